@@ -1,0 +1,62 @@
+// The settings file: "Sweepkin.ini", an initialization file that keeps the user's
+// choices from one start to the next. Every reader and writer goes through
+// Settings, opened for one operation and dropped right after it; nothing is cached,
+// so each read sees the file as it is now.
+//
+// Reads never fail: a missing file, section or key, or a value that is no number,
+// gives the caller's default. Writes replace one value in place, keep every other
+// line of the file as it was, and reach the disk atomically (a temporary file in the
+// same folder, then rename). A failed write throws SettingsWriteError.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sweepkin {
+
+inline constexpr std::string_view kSettingsFileName = "Sweepkin.ini";
+
+// $XDG_CONFIG_HOME/Sweepkin.ini, by default ~/.config/Sweepkin.ini: the one place for
+// every reader and writer.
+std::string SettingsPath();
+
+// Thrown by a write that did not reach the file; what() is "Unable to write to
+// Sweepkin.ini" (the name the accessor was opened with, without its folder).
+class SettingsWriteError : public std::runtime_error {
+public:
+    explicit SettingsWriteError(std::string_view fileName);
+};
+
+// The integer conversion of a profile value: optional leading blanks, then a signed
+// decimal in 32-bit range, or "$", "x", "X", "0x", "0X" and up to 32 bits of
+// hexadecimal taken as a bit pattern; nothing may follow. nullopt when it fails.
+std::optional<std::int32_t> ParseProfileInteger(std::string_view text);
+
+class Settings {
+public:
+    // Remembers the path; touches nothing on disk.
+    explicit Settings(std::string path = SettingsPath());
+
+    // At most 1023 characters of the value; the default when the file, the section
+    // or the key is missing. Sections and keys match without regard to case.
+    std::string ReadText(std::string_view section, std::string_view key,
+                         std::string_view defaultValue) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+    // Create the file, section and key as needed; throw SettingsWriteError on failure.
+    void WriteText(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace sweepkin
