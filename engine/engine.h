@@ -1,0 +1,22 @@
+// The cleaning engine. How its pieces fit:
+//
+//   RunCleanup (cleanup.h)        one whole run, in its fixed order
+//     WalkTree (walk.h)           depth-first walk of one tree, one entry at a time
+//       CleanDefaultEntry,        the per-entry handlers: select, unprotect, remove
+//       CleanFoundEntry           or list, log and count (entry_handlers.h)
+//         ReportLogWriter         the report log's lines (report_log.h)
+//   FileSystem (file_system.h)    every operating-system call, with a POSIX
+//                                 implementation; a Win32 one can take its place
+//
+// The program around the engine supplies the user's choices (CleanOptions) and the
+// display elements the run moves (RunDisplay), both in run_state.h. The engine uses
+// only the standard library and the operating system, never throws across its
+// interface, and reports failures as values.
+#pragma once
+
+#include "engine/cleanup.h"
+#include "engine/entry_handlers.h"
+#include "engine/file_system.h"
+#include "engine/report_log.h"
+#include "engine/run_state.h"
+#include "engine/walk.h"

@@ -1,0 +1,154 @@
+#include "engine/report_log.h"
+
+#include <array>
+#include <charconv>
+
+namespace sweepkin {
+namespace {
+
+constexpr std::string_view kRule =
+    "----------------------------------------------------------------------------------------\n";
+static_assert(kRule.size() == 89);
+
+constexpr std::string_view kTitle =
+    "Sweepkin 1.1 report log - Copyright (C) 2026 The Sweepkin developers\n\n";
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, 0 when it is not one.
+std::size_t Utf8Length(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < length) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+void AppendHexEscape(std::string& out, unsigned char c) {
+    out.append("\\x");
+    out.push_back(kHex[c >> 4]);
+    out.push_back(kHex[c & 0xF]);
+}
+
+// Appends `s` with every control character, every backslash and every byte outside a
+// UTF-8 sequence escaped, so the result is printable UTF-8 on one line.
+void AppendEscaped(std::string& out, std::string_view s) {
+    while (!s.empty()) {
+        const unsigned char c = static_cast<unsigned char>(s.front());
+        std::size_t length = Utf8Length(s);
+        if (length == 0) {
+            AppendHexEscape(out, c);
+            length = 1;
+        } else if (c == '\\') {
+            out.append("\\\\");
+        } else if (c == '\n') {
+            out.append("\\n");
+        } else if (c == '\t') {
+            out.append("\\t");
+        } else if (c == '\r') {
+            out.append("\\r");
+        } else if (c < 0x20 || c == 0x7F) {
+            AppendHexEscape(out, c);
+        } else if (c == 0xC2 && static_cast<unsigned char>(s[1]) < 0xA0) {
+            // C1 controls: a terminal takes U+009B for the start of a command.
+            AppendHexEscape(out, c);
+            AppendHexEscape(out, static_cast<unsigned char>(s[1]));
+        } else {
+            out.append(s.substr(0, length));
+        }
+        s.remove_prefix(length);
+    }
+}
+
+bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+void AppendSize(std::string& out, std::int64_t size) {
+    std::array<char, 24> digits;
+    // Sizes are never negative here; the shift keeps whole KBytes.
+    const auto kbytes = static_cast<std::uint64_t>(size < 0 ? 0 : size >> 10);
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), kbytes).ptr;
+    const std::size_t length = static_cast<std::size_t>(end - digits.data());
+    out.append(digits.data(), length);
+    if (length < 4) out.append(4 - length, ' ');
+}
+
+}  // namespace
+
+void AppendDisplayName(std::string& out, std::string_view directory, std::string_view name) {
+    const std::size_t start = out.size();
+    AppendEscaped(out, directory);
+    AppendEscaped(out, name);
+
+    std::size_t characters = 0;
+    for (std::size_t i = start; i < out.size(); ++i) characters += IsLeadByte(out[i]);
+    if (characters <= kNameColumnWidth) {
+        out.append(kNameColumnWidth - characters, ' ');
+        return;
+    }
+    // Keep the end of the path, which names the entry: "..." and the last characters.
+    constexpr std::size_t kKept = kNameColumnWidth - 3;
+    std::size_t cut = out.size();
+    for (std::size_t kept = 0; kept < kKept;) kept += IsLeadByte(out[--cut]);
+    out.replace(start, cut - start, "...");
+}
+
+std::string ReportLogHeader() {
+    std::string header(kTitle);
+    header.append(kRule);
+    header.append("Status  Filename");
+    header.append(kNameColumnWidth - 8, ' ');
+    header.append(" Size (Kb)\n\n");
+    header.append(kRule);
+    return header;
+}
+
+void AppendEntryLine(std::string& out, LogStatus status, std::string_view directory,
+                     std::string_view name, std::int64_t size) {
+    out.append(status == LogStatus::Deleted ? "Deleted " : "Error   ");
+    AppendDisplayName(out, directory, name);
+    out.push_back(' ');
+    AppendSize(out, size);
+    out.push_back('\n');
+}
+
+void ReportLogWriter::Open(std::FILE* file, const EntryStat& identity) {
+    Close();
+    file_ = file;
+    identity_ = identity;
+    const std::string header = ReportLogHeader();
+    std::fwrite(header.data(), 1, header.size(), file_);
+}
+
+void ReportLogWriter::Close() {
+    if (file_ == nullptr) return;
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+void ReportLogWriter::Write(LogStatus status, std::string_view directory, std::string_view name,
+                            std::int64_t size) {
+    if (file_ == nullptr) return;
+    line_.clear();
+    AppendEntryLine(line_, status, directory, name, size);
+    std::fwrite(line_.data(), 1, line_.size(), file_);
+}
+
+}  // namespace sweepkin

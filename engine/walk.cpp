@@ -1,0 +1,126 @@
+#include "engine/walk.h"
+
+#include <new>
+#include <vector>
+
+namespace sweepkin {
+namespace {
+
+// The directories found but not yet walked, as paths relative to the root, each
+// ending in "/". A stack: all paths live end to end in one buffer, so pushing and
+// popping allocate nothing once the buffer has grown.
+class PendingDirs {
+public:
+    PendingDirs() { starts_.reserve(MaxPendingDirs + 1); }
+
+    bool Empty() const { return starts_.empty(); }
+    std::size_t Size() const { return starts_.size(); }
+
+    void PushRoot() { starts_.push_back(paths_.size()); }
+
+    void Push(std::string_view parent, std::string_view name) {
+        starts_.push_back(paths_.size());
+        paths_.append(parent).append(name).push_back('/');
+    }
+
+    void PopInto(std::string& path) {
+        const std::size_t start = starts_.back();
+        starts_.pop_back();
+        path.assign(paths_, start);
+        paths_.resize(start);
+    }
+
+private:
+    std::string paths_;
+    std::vector<std::size_t> starts_;
+};
+
+class OpenDir {
+public:
+    OpenDir(FileSystem& fs, DirHandle dir) : fs_(fs), dir_(dir) {}
+    ~OpenDir() { fs_.Close(dir_); }
+    OpenDir(const OpenDir&) = delete;
+    OpenDir& operator=(const OpenDir&) = delete;
+
+private:
+    FileSystem& fs_;
+    DirHandle dir_;
+};
+
+std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {
+    std::uint32_t attributes = 0;
+    if (stat.readOnly) attributes |= kAttrReadOnly;
+    if (name.front() == '.') attributes |= kAttrHidden;
+    if (stat.type == EntryType::Directory) attributes |= kAttrDirectory;
+    return attributes;
+}
+
+WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath,
+                WalkHandler& handler) {
+    // A mount point is a stranger's root even where the system cannot flag it.
+    EntryStat rootStat;
+    if (!fs.Stat(root, ".", rootStat)) return WalkDone;
+
+    PendingDirs pending;
+    pending.PushRoot();
+    std::string relative;
+    std::string directory;
+    directory.reserve(4096);
+    DirBatch batch;
+    batch.buffer.resize(64 * 1024);
+    FoundEntry entry;
+
+    while (!pending.Empty()) {
+        pending.PopInto(relative);
+        DirHandle dir;
+        if (!fs.OpenBeneath(root, relative.c_str(), dir)) continue;
+        OpenDir closer(fs, dir);
+        directory.assign(rootPath).append(relative);
+        batch.filled = batch.offset = 0;
+        entry.Directory = dir;
+
+        std::string_view name;
+        while (fs.NextName(dir, batch, name) == ListStep::Entry) {
+            if (name == "." || name == "..") continue;
+            // An entry gone between the listing and the stat is nothing to hand over.
+            if (!fs.Stat(dir, name.data(), entry.Stat)) continue;
+            if (entry.Stat.device != rootStat.device) entry.Stat.mountPoint = true;
+            const bool isDirectory = entry.Stat.type == EntryType::Directory;
+            entry.Name = name;
+            entry.Size = isDirectory ? 0 : entry.Stat.size;
+            entry.Attributes = AttributesOf(entry.Stat, name);
+
+            if (handler(directory, entry) != 0) return WalkStopped;
+            if (isDirectory && !entry.Stat.mountPoint) {
+                if (pending.Size() >= MaxPendingDirs) return WalkListFull;
+                pending.Push(relative, name);
+            }
+        }
+    }
+    return WalkDone;
+}
+
+}  // namespace
+
+WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath,
+                    WalkHandler& handler) {
+    try {
+        return Walk(fs, root, rootPath, handler);
+    } catch (const std::bad_alloc&) {
+        return WalkNoMemory;
+    }
+}
+
+WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler) {
+    DirHandle root;
+    EntryStat stat;
+    try {
+        if (!fs.OpenRoot(std::string(rootPath), root, stat)) return WalkDone;
+    } catch (const std::bad_alloc&) {
+        return WalkNoMemory;
+    }
+    OpenDir closer(fs, root);
+    return WalkTree(fs, root, rootPath, handler);
+}
+
+}  // namespace sweepkin

@@ -1,0 +1,58 @@
+// WalkTree: visits every entry of a directory tree, depth first and without
+// recursion, and hands each one to a handler with the path of the directory that
+// holds it. It decides nothing about the entries; the handlers do.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/file_system.h"
+
+namespace sweepkin {
+
+// Attribute bits as the handlers see them.
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrSystem = 0x04;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+
+// One directory entry as the walk hands it over; valid during the handler call.
+struct FoundEntry {
+    std::int64_t Size = 0;  // bytes; 0 for a directory
+    std::uint32_t Attributes = 0;
+    std::string_view Name;  // the entry's own name, NUL-terminated behind the view
+    EntryStat Stat;         // the rest of the listing record
+    DirHandle Directory;    // the directory that listed it: change the entry through it
+};
+
+// The pending list holds at most this many directories found but not yet walked.
+inline constexpr int MaxPendingDirs = 4000;
+
+enum WalkResult : int {
+    WalkDone = 0,        // the whole tree was walked
+    WalkListFull = -1,   // a subdirectory did not fit into the pending list
+    WalkNoMemory = -2,   // no memory for a copy of a path
+    WalkStopped = -4,    // the handler returned non-zero
+};
+
+class WalkHandler {
+public:
+    // `directory` ends in "/" and `directory` + `entry.Name` is the entry's full path.
+    // Returns 0 to go on, anything else to stop the walk.
+    virtual int operator()(std::string_view directory, const FoundEntry& entry) = 0;
+
+protected:
+    ~WalkHandler() = default;
+};
+
+// Walks the directory `rootPath` (it ends in "/"), opened by the user's path. A root
+// that cannot be opened is walked like an empty one.
+WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler);
+
+// Walks an already open root; `rootPath` is its path for the handler's eyes only.
+WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath,
+                    WalkHandler& handler);
+
+}  // namespace sweepkin
