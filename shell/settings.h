@@ -7,6 +7,12 @@
 // gives the caller's default. Writes replace one value in place, keep every other
 // line of the file as it was, and reach the disk atomically (a temporary file in the
 // same folder, then rename). A failed write throws SettingsWriteError.
+//
+// The format and its reading rules are the Windows profile functions' and live in
+// ini_format.h; this file adds the file itself. A file without the owner's write bit
+// is read-only and no write replaces it, not even an administrator's. A symbolic link
+// in the file's place is written through: its target is replaced, the link stays.
+// A replaced file keeps its permission bits (and owner, where the writer may keep it).
 #pragma once
 
 #include <cstdint>
@@ -26,7 +32,7 @@ std::string SettingsPath();
 // Thrown by a write that did not reach the file; what() is "Unable to write to
 // Sweepkin.ini" (the name the accessor was opened with, without its folder).
 class SettingsWriteError : public std::runtime_error {
-public:
+  public:
     explicit SettingsWriteError(std::string_view fileName);
 };
 
@@ -36,26 +42,30 @@ public:
 std::optional<std::int32_t> ParseProfileInteger(std::string_view text);
 
 class Settings {
-public:
+  public:
     // Remembers the path; touches nothing on disk.
     explicit Settings(std::string path = SettingsPath());
 
     // At most 1023 characters of the value; the default when the file, the section
-    // or the key is missing. Sections and keys match without regard to case.
+    // or the key is missing. Sections and keys match without regard to case, blanks
+    // around names and values are dropped, and one pair of quotes around the value
+    // ("x" or 'x') is removed, as GetPrivateProfileString does.
     std::string ReadText(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-    // Create the file, section and key as needed; throw SettingsWriteError on failure.
+    // Create the folder, file, section and key as needed; throw SettingsWriteError on
+    // failure, also for a line break or NUL in the names or the value, or a key name
+    // that would not read back (empty, with '=', or starting with '[' or ';').
     void WriteText(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

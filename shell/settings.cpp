@@ -1,0 +1,232 @@
+#include "shell/settings.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "shell/ini_format.h"
+
+namespace sweepkin {
+namespace {
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+std::string_view FolderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string_view NameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Close and report its error: on some file systems a failed write shows only here.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+// The whole of a regular file; nullopt when it cannot be opened or read, or is no
+// regular file (O_NONBLOCK so that a FIFO in its place cannot stall the program).
+std::optional<std::string> ReadRegularFile(const std::string& path, int extraFlags = 0) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got == 0) return text;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool MakeFolders(std::string_view folder) {
+    std::string path;
+    std::size_t pos = 0;
+    while (pos < folder.size()) {
+        const std::size_t slash = folder.find('/', pos + 1);
+        path.assign(folder.substr(0, slash));
+        pos = slash == std::string_view::npos ? folder.size() : slash;
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat status {};
+    return ::stat(std::string(folder).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t put = ::write(fd, data.data(), data.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// The file a write replaces: the path itself, or the file a symbolic link there
+// points to, so that a settings file kept elsewhere and linked in (as dotfile
+// managers do) stays linked. nullopt when it cannot be written: something other
+// than a regular file, a dangling link, or a file without write permission, which
+// Windows refuses as read-only even to an administrator.
+struct Target {
+    std::string path;
+    std::optional<struct stat> existing;
+};
+
+std::optional<Target> FindTarget(const std::string& path) {
+    Target target{path, std::nullopt};
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) return std::nullopt;
+        return target;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
+        target.path = resolved;
+        if (::lstat(target.path.c_str(), &status) != 0) return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0 ||
+        ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return std::nullopt;
+    }
+    target.existing = status;
+    return target;
+}
+
+// Writes text to a temporary file beside the target and renames it over the target,
+// so that the file is always either the old one or the new one, whole.
+bool ReplaceFile(const Target& target, std::string_view text) {
+    const std::string_view folder = FolderOf(target.path);
+    if (!target.existing && !MakeFolders(folder)) return false;
+
+    std::string temporary =
+        std::string(folder) + "/." + std::string(NameOf(target.path)) + ".XXXXXX";
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.get() < 0) return false;
+
+    bool written = WriteAll(file.get(), text);
+    if (written && target.existing) {
+        // Keep the owner when an administrator writes a user's file; a plain user
+        // cannot give a file away, and then it stays theirs.
+        [[maybe_unused]] const int kept =
+            ::fchown(file.get(), target.existing->st_uid, target.existing->st_gid);
+        written = ::fchmod(file.get(), target.existing->st_mode & 07777) == 0;
+    }
+    written = written && ::fsync(file.get()) == 0;
+    written = file.Close() && written;
+    if (!written || ::rename(temporary.c_str(), target.path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+
+    // The rename itself reaches the disk with the folder; the new file is in place
+    // either way, so a failure here is no failed write.
+    Descriptor dir(::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return true;
+}
+
+}  // namespace
+
+std::string SettingsPath() {
+    std::string folder;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME");
+        config != nullptr && config[0] == '/') {
+        folder = config;
+    } else if (std::string home = HomeFolder(); !home.empty()) {
+        folder = home + "/.config";
+    } else {
+        return {};
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.back() != '/') folder += '/';
+    return folder + std::string(kSettingsFileName);
+}
+
+SettingsWriteError::SettingsWriteError(std::string_view fileName)
+    : std::runtime_error("Unable to write to " + std::string(fileName)) {}
+
+Settings::Settings(std::string path) : path_(std::move(path)) {}
+
+std::string Settings::ReadText(std::string_view section, std::string_view key,
+                               std::string_view defaultValue) const {
+    const std::optional<std::string> text = ReadRegularFile(path_);
+    return ini::ReadProfileString(text.value_or(std::string()), section, key, defaultValue);
+}
+
+std::int32_t Settings::ReadInteger(std::string_view section, std::string_view key,
+                                   std::int32_t defaultValue) const {
+    return ParseProfileInteger(ReadText(section, key, "")).value_or(defaultValue);
+}
+
+bool Settings::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void Settings::WriteText(std::string_view section, std::string_view key, std::string_view value) {
+    const SettingsWriteError failed(NameOf(path_));
+    if (path_.empty()) throw failed;
+    const std::optional<Target> target = FindTarget(path_);
+    if (!target) throw failed;
+
+    std::string old;
+    if (target->existing) {
+        std::optional<std::string> text = ReadRegularFile(target->path, O_NOFOLLOW);
+        if (!text) throw failed;
+        old = std::move(*text);
+    }
+    const std::optional<std::string> text = ini::WriteProfileString(old, section, key, value);
+    if (!text) throw failed;
+    if (target->existing && *text == old) return;
+    if (!ReplaceFile(*target, *text)) throw failed;
+}
+
+void Settings::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteText(section, key, std::to_string(value));
+}
+
+void Settings::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteText(section, key, value ? "1" : "0");
+}
+
+}  // namespace sweepkin
