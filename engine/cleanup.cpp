@@ -216,18 +216,22 @@ std::string FormatSummary(std::string_view drive, const CleanRunState& state) {
 std::string FormatRunNotes(const CleanRunState& state, ReportMode report) {
     std::string notes;
     if (state.CutShort == WalkListFull) {
-        notes.append("\n\nThe walk was incomplete: more than 4000 folders were waiting to be "
-                     "walked, so part of the drive was not looked at.");
+        notes.append(
+            "\n\nThe walk was incomplete: more than 4000 folders were waiting to be "
+            "walked, so part of the drive was not looked at.");
     } else if (state.CutShort == WalkNoMemory) {
-        notes.append("\n\nThe walk was incomplete: memory ran out, so part of the drive was "
-                     "not looked at.");
+        notes.append(
+            "\n\nThe walk was incomplete: memory ran out, so part of the drive was "
+            "not looked at.");
     }
     if (report != ReportMode::Disabled) {
         if (state.LogPath.empty()) {
             notes.append("\n\nNo report log could be created; the run went on without one.");
         } else if (!state.LogAtRoot) {
-            notes.append("\n\nThe report log could not be created at the root of the drive; "
-                         "it is at ")
+            notes
+                .append(
+                    "\n\nThe report log could not be created at the root of the drive; "
+                    "it is at ")
                 .append(state.LogPath);
         }
     }

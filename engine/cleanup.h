@@ -15,10 +15,10 @@
 namespace sweepkin {
 
 enum class RunOutcome {
-    Finished,     // the whole drive was walked
-    Cancelled,    // the user stopped the run
-    Incomplete,   // a walk was cut short (too many folders waiting, no memory)
-    NoDrive,      // no drive was chosen, or it is no directory: nothing was touched
+    Finished,    // the whole drive was walked
+    Cancelled,   // the user stopped the run
+    Incomplete,  // a walk was cut short (too many folders waiting, no memory)
+    NoDrive,     // no drive was chosen, or it is no directory: nothing was touched
 };
 
 inline constexpr std::string_view kCancelText = "Clean-up cancelled at the user request\n";

@@ -11,7 +11,9 @@ namespace {
 constexpr auto kPumpInterval = std::chrono::milliseconds(100);
 constexpr std::uint32_t kEntriesPerClockCheck = 64;
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool NeverTouched(const FoundEntry& entry) {
     return entry.Stat.type == EntryType::Special || entry.Stat.mountPoint;

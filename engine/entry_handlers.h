@@ -37,11 +37,11 @@ NameTail TailOf(std::string_view directory, std::string_view name);
 bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail);
 
 class CleanFoundEntry final : public WalkHandler {
-public:
+  public:
     explicit CleanFoundEntry(RunContext& context);
     int operator()(std::string_view directory, const FoundEntry& entry) override;
 
-private:
+  private:
     void Pump(std::string_view directory);
 
     RunContext& context_;
@@ -50,11 +50,11 @@ private:
 };
 
 class CleanDefaultEntry final : public WalkHandler {
-public:
+  public:
     explicit CleanDefaultEntry(RunContext& context) : context_(context) {}
     int operator()(std::string_view directory, const FoundEntry& entry) override;
 
-private:
+  private:
     RunContext& context_;
 };
 

@@ -27,9 +27,9 @@ enum class EntryType : std::uint8_t { File, Directory, Symlink, Special };
 // What one lstat-like call tells about an entry.
 struct EntryStat {
     EntryType type = EntryType::File;
-    bool readOnly = false;    // the owner may not write it
-    bool mountPoint = false;  // the root of another mounted file system
-    std::int64_t size = 0;    // bytes, never following a link
+    bool readOnly = false;      // the owner may not write it
+    bool mountPoint = false;    // the root of another mounted file system
+    std::int64_t size = 0;      // bytes, never following a link
     std::int64_t modified = 0;  // seconds since 1970
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -56,7 +56,7 @@ struct DirBatch {
 enum class ListStep { Entry, End, Failed };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // Opens a directory named by the user (a drive, a TEMP folder): the path is taken

@@ -20,7 +20,9 @@
 namespace sweepkin {
 namespace {
 
-int Fd(DirHandle dir) { return static_cast<int>(dir.value); }
+int Fd(DirHandle dir) {
+    return static_cast<int>(dir.value);
+}
 
 EntryType TypeOf(mode_t mode) {
     if (S_ISREG(mode)) return EntryType::File;
@@ -50,7 +52,7 @@ std::string EnvironmentFolder(const char* variable, const char* fallbackUnderHom
 }
 
 class PosixFileSystem final : public FileSystem {
-public:
+  public:
     bool OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) override {
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return false;
@@ -152,8 +154,8 @@ public:
     std::FILE* CreateTextFile(DirHandle dir, const char* name, EntryStat& stat) override {
         // No O_TRUNC before the checks: a link or a second name of another file
         // planted under this name must not empty that file.
-        const int fd = ::openat(Fd(dir), name,
-                                O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        const int fd =
+            ::openat(Fd(dir), name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd < 0) return nullptr;
         struct stat st;
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
@@ -211,7 +213,7 @@ public:
         return state.empty() ? state : state + "/sweepkin";
     }
 
-private:
+  private:
     // Where openat2 is missing: one component at a time, none a link, none "..",
     // none on another file system.
     bool OpenByComponents(DirHandle root, const char* path, DirHandle& dir) {

@@ -48,8 +48,22 @@ void AppendHexEscape(std::string& out, unsigned char c) {
     out.push_back(kHex[c & 0xF]);
 }
 
-// Appends `s` with every control character, every backslash and every byte outside a
-// UTF-8 sequence escaped, so the result is printable UTF-8 on one line.
+bool IsLeadByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+void AppendSize(std::string& out, std::int64_t size) {
+    std::array<char, 24> digits;
+    // Sizes are never negative here; the shift keeps whole KBytes.
+    const auto kbytes = static_cast<std::uint64_t>(size < 0 ? 0 : size >> 10);
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), kbytes).ptr;
+    const std::size_t length = static_cast<std::size_t>(end - digits.data());
+    out.append(digits.data(), length);
+    if (length < 4) out.append(4 - length, ' ');
+}
+
+}  // namespace
+
 void AppendEscaped(std::string& out, std::string_view s) {
     while (!s.empty()) {
         const unsigned char c = static_cast<unsigned char>(s.front());
@@ -77,20 +91,6 @@ void AppendEscaped(std::string& out, std::string_view s) {
         s.remove_prefix(length);
     }
 }
-
-bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
-
-void AppendSize(std::string& out, std::int64_t size) {
-    std::array<char, 24> digits;
-    // Sizes are never negative here; the shift keeps whole KBytes.
-    const auto kbytes = static_cast<std::uint64_t>(size < 0 ? 0 : size >> 10);
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), kbytes).ptr;
-    const std::size_t length = static_cast<std::size_t>(end - digits.data());
-    out.append(digits.data(), length);
-    if (length < 4) out.append(4 - length, ' ');
-}
-
-}  // namespace
 
 void AppendDisplayName(std::string& out, std::string_view directory, std::string_view name) {
     const std::size_t start = out.size();

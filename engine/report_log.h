@@ -19,6 +19,10 @@ inline constexpr int kNameColumnWidth = 70;
 
 enum class LogStatus { Deleted, Error };
 
+// Appends `text` with control characters, backslashes and bytes that are no UTF-8
+// escaped ("\n", "\x1B"), so that it shows as printable text on one line.
+void AppendEscaped(std::string& out, std::string_view text);
+
 // Appends `fullName` as the log shows it: escaped, cut to its last characters when it
 // exceeds the column, and padded with spaces to exactly kNameColumnWidth characters.
 void AppendDisplayName(std::string& out, std::string_view directory, std::string_view name);
@@ -31,7 +35,7 @@ void AppendEntryLine(std::string& out, LogStatus status, std::string_view direct
                      std::string_view name, std::int64_t size);
 
 class ReportLogWriter {
-public:
+  public:
     ReportLogWriter() = default;
     ~ReportLogWriter() { Close(); }
     ReportLogWriter(const ReportLogWriter&) = delete;
@@ -49,7 +53,7 @@ public:
     // True for the log file itself, which a run never removes.
     bool Is(const EntryStat& stat) const { return IsOpen() && SameFile(stat, identity_); }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     EntryStat identity_;
     std::string line_;

@@ -19,7 +19,7 @@ enum class ReportMode { Disabled = 0, Create = 1, View = 2 };
 // level for every entry, the default-locations switch before that pass, the report
 // mode at the end. An implementation may read them from live controls.
 class CleanOptions {
-public:
+  public:
     // The directory at the top of the run, usually a mount point ("/", "/home");
     // empty when the user chose none.
     virtual std::string Drive() const = 0;
@@ -31,7 +31,7 @@ public:
     virtual ReportMode Report() const = 0;
     virtual bool ServerMode() const = 0;
 
-protected:
+  protected:
     ~CleanOptions() = default;
 };
 
@@ -48,7 +48,7 @@ struct OptionValues {
 };
 
 class FixedOptions final : public CleanOptions {
-public:
+  public:
     explicit FixedOptions(OptionValues values) : values_(std::move(values)) {}
     OptionValues& Values() { return values_; }
 
@@ -61,14 +61,14 @@ public:
     ReportMode Report() const override { return values_.report; }
     bool ServerMode() const override { return values_.serverMode; }
 
-private:
+  private:
     OptionValues values_;
 };
 
 // The process page as the run sees it: its progress bar, its instructions text,
 // and the program's services the run calls on.
 class RunDisplay {
-public:
+  public:
     virtual int ProgressPosition() const = 0;
     virtual void SetProgressPosition(int position) = 0;
     virtual int ProgressMaximum() const = 0;
@@ -89,7 +89,7 @@ public:
     // Opens the report log in the user's viewer without waiting for it.
     virtual void OpenInViewer(const std::string& path) = 0;
 
-protected:
+  protected:
     ~RunDisplay() = default;
 };
 

@@ -10,7 +10,7 @@ namespace {
 // ending in "/". A stack: all paths live end to end in one buffer, so pushing and
 // popping allocate nothing once the buffer has grown.
 class PendingDirs {
-public:
+  public:
     PendingDirs() { starts_.reserve(MaxPendingDirs + 1); }
 
     bool Empty() const { return starts_.empty(); }
@@ -30,19 +30,19 @@ public:
         paths_.resize(start);
     }
 
-private:
+  private:
     std::string paths_;
     std::vector<std::size_t> starts_;
 };
 
 class OpenDir {
-public:
+  public:
     OpenDir(FileSystem& fs, DirHandle dir) : fs_(fs), dir_(dir) {}
     ~OpenDir() { fs_.Close(dir_); }
     OpenDir(const OpenDir&) = delete;
     OpenDir& operator=(const OpenDir&) = delete;
 
-private:
+  private:
     FileSystem& fs_;
     DirHandle dir_;
 };
@@ -55,8 +55,7 @@ std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {
     return attributes;
 }
 
-WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath,
-                WalkHandler& handler) {
+WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkHandler& handler) {
     // A mount point is a stranger's root even where the system cannot flag it.
     EntryStat rootStat;
     if (!fs.Stat(root, ".", rootStat)) return WalkDone;

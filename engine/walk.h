@@ -31,19 +31,19 @@ struct FoundEntry {
 inline constexpr int MaxPendingDirs = 4000;
 
 enum WalkResult : int {
-    WalkDone = 0,        // the whole tree was walked
-    WalkListFull = -1,   // a subdirectory did not fit into the pending list
-    WalkNoMemory = -2,   // no memory for a copy of a path
-    WalkStopped = -4,    // the handler returned non-zero
+    WalkDone = 0,       // the whole tree was walked
+    WalkListFull = -1,  // a subdirectory did not fit into the pending list
+    WalkNoMemory = -2,  // no memory for a copy of a path
+    WalkStopped = -4,   // the handler returned non-zero
 };
 
 class WalkHandler {
-public:
+  public:
     // `directory` ends in "/" and `directory` + `entry.Name` is the entry's full path.
     // Returns 0 to go on, anything else to stop the walk.
     virtual int operator()(std::string_view directory, const FoundEntry& entry) = 0;
 
-protected:
+  protected:
     ~WalkHandler() = default;
 };
 

@@ -1,0 +1,110 @@
+#include "runner/arguments.h"
+
+namespace sweepkin {
+namespace {
+
+std::optional<Kinds> ParseKinds(std::string_view list) {
+    Kinds kinds;
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view kind = list.substr(0, comma);
+        if (kind == "temporary") {
+            kinds.temporary = true;
+        } else if (kind == "unneeded") {
+            kinds.unneeded = true;
+        } else if (kind == "installation") {
+            kinds.installation = true;
+        } else {
+            return std::nullopt;
+        }
+        if (comma == std::string_view::npos) return kinds;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+std::optional<ReportMode> ParseReport(std::string_view mode) {
+    if (mode == "disabled") return ReportMode::Disabled;
+    if (mode == "create") return ReportMode::Create;
+    if (mode == "view") return ReportMode::View;
+    return std::nullopt;
+}
+
+std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
+    return "sweepkin-run: bad value for " + std::string(option) + ": '" + std::string(value) +
+           "' (expected " + std::string(expected) + ")";
+}
+
+}  // namespace
+
+ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) {
+    ParsedArguments parsed;
+    RunnerArguments& out = parsed.arguments;
+    for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
+        std::string_view option = args[i];
+        std::optional<std::string_view> inlineValue;
+        if (const std::size_t equals = option.find('=');
+            option.starts_with("--") && equals != std::string_view::npos) {
+            inlineValue = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        }
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            parsed.error = "sweepkin-run: " + std::string(option) + " needs a value";
+            return std::nullopt;
+        };
+        const bool takesValue = option == "--drive" || option == "--kinds" || option == "--level" ||
+                                option == "--report" || option == "--mount-table";
+        if (inlineValue && !takesValue) {
+            parsed.error = "sweepkin-run: " + std::string(option) + " takes no value";
+            break;
+        }
+
+        if (option == "--drive") {
+            if (auto v = value()) out.drive = std::string(*v);
+        } else if (option == "--kinds") {
+            if (auto v = value()) {
+                out.kinds = ParseKinds(*v);
+                if (!out.kinds)
+                    parsed.error = BadValue(option, *v,
+                                            "a comma list of temporary, unneeded, "
+                                            "installation");
+            }
+        } else if (option == "--level") {
+            if (auto v = value()) {
+                if (v->size() == 1 && (*v)[0] >= '0' && (*v)[0] <= '3')
+                    out.level = (*v)[0] - '0';
+                else
+                    parsed.error = BadValue(option, *v, "0, 1, 2 or 3");
+            }
+        } else if (option == "--preview") {
+            out.level = 0;
+        } else if (option == "--default") {
+            out.cleanDefault = true;
+        } else if (option == "--no-default") {
+            out.cleanDefault = false;
+        } else if (option == "--report") {
+            if (auto v = value()) {
+                out.report = ParseReport(*v);
+                if (!out.report) parsed.error = BadValue(option, *v, "disabled, create or view");
+            }
+        } else if (option == "--mount-table") {
+            if (auto v = value()) out.mountTable = std::string(*v);
+        } else if (option == "--server") {
+            out.server = true;
+        } else if (option == "--quiet") {
+            out.quiet = true;
+        } else if (option == "--list-drives") {
+            out.listDrives = true;
+        } else if (option == "--help" || option == "-h") {
+            out.help = true;
+        } else if (option == "--version") {
+            out.version = true;
+        } else {
+            parsed.error = "sweepkin-run: unknown option '" + std::string(option) + "'";
+        }
+    }
+    return parsed;
+}
+
+}  // namespace sweepkin

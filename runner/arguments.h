@@ -1,0 +1,48 @@
+// The command line of sweepkin-run. Parsing is separate from running so that every
+// option and every refusal can be tested without starting a run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/run_state.h"
+
+namespace sweepkin {
+
+inline constexpr std::string_view kRunnerUsage =
+    "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
+    "                    [--default | --no-default] [--report disabled|create|view]\n"
+    "                    [--server] [--quiet] [--list-drives] [--mount-table FILE]\n"
+    "                    [--help] [--version]\n";
+
+struct Kinds {
+    bool temporary = false;
+    bool unneeded = false;
+    bool installation = false;
+};
+
+// What the command line says; an option left out keeps the saved choice.
+struct RunnerArguments {
+    std::optional<std::string> drive;
+    std::optional<Kinds> kinds;
+    std::optional<int> level;
+    std::optional<bool> cleanDefault;
+    std::optional<ReportMode> report;
+    std::optional<bool> server;
+    bool quiet = false;
+    bool listDrives = false;
+    std::optional<std::string> mountTable;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedArguments {
+    RunnerArguments arguments;
+    std::string error;  // one line naming the bad value; empty when all is well
+};
+
+ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args);
+
+}  // namespace sweepkin

@@ -1,0 +1,109 @@
+// sweepkin-run: one clean-up from a terminal or a scheduler, with the wizard's
+// engine and the wizard's saved choices; its options override each choice.
+#include <unistd.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/cleanup.h"
+#include "runner/arguments.h"
+#include "runner/terminal_display.h"
+
+namespace sweepkin {
+namespace {
+
+enum ExitStatus { kFinished = 0, kCancelled = 1, kBadArguments = 2, kIncomplete = 3 };
+
+constexpr std::string_view kHelp =
+    "Removes junk files from one drive, as the Sweepkin wizard does.\n"
+    "\n"
+    "  --drive DIR          the directory to clean, usually a mount point; the walk\n"
+    "                       stays on its file system and the log goes to DIR/Sweepkin.log\n"
+    "  --kinds LIST         comma list of temporary, unneeded, installation\n"
+    "  --level 0-3          0 only lists; 1 and 3 also remove read-only files, 2 does not\n"
+    "  --preview            the same as --level 0\n"
+    "  --default            first empty the trash folders and $TEMP and $TMP\n"
+    "  --no-default         leave them alone\n"
+    "  --report MODE        disabled (log removed after the run), create, or view\n"
+    "                       (opened with xdg-open)\n"
+    "  --server             low priority, yielding the processor as it goes\n"
+    "  --quiet              no progress line on standard error\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete.\n";
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "%s\n%.*s", message.c_str(), static_cast<int>(kRunnerUsage.size()),
+                 kRunnerUsage.data());
+    return kBadArguments;
+}
+
+// Server mode keeps out of other programs' way: lowest CPU priority, idle I/O class.
+void LowerPriority() {
+    ::setpriority(PRIO_PROCESS, 0, 19);
+    constexpr int kIoprioWhoProcess = 1, kIoprioClassIdle = 3, kIoprioClassShift = 13;
+    ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIoprioClassIdle << kIoprioClassShift);
+}
+
+int Main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const ParsedArguments parsed = ParseRunnerArguments(args);
+    if (!parsed.error.empty()) return Refuse(parsed.error);
+    const RunnerArguments& a = parsed.arguments;
+    if (a.help) {
+        std::printf("%.*s\n%.*s", static_cast<int>(kRunnerUsage.size()), kRunnerUsage.data(),
+                    static_cast<int>(kHelp.size()), kHelp.data());
+        return kFinished;
+    }
+    if (a.version) {
+        std::printf("sweepkin-run 1.1.0\n");
+        return kFinished;
+    }
+
+    OptionValues values;  // the saved choices' defaults
+    if (a.drive) values.drive = *a.drive;
+    if (a.kinds) {
+        values.temporary = a.kinds->temporary;
+        values.unneeded = a.kinds->unneeded;
+        values.installation = a.kinds->installation;
+    }
+    if (a.level) values.aggressiveness = *a.level;
+    if (a.cleanDefault) values.cleanDefault = *a.cleanDefault;
+    if (a.report) values.report = *a.report;
+    if (a.server) values.serverMode = *a.server;
+
+    if (values.drive.empty()) return Refuse("sweepkin-run: no drive to clean (--drive DIR)");
+    struct stat st;
+    if (::stat(values.drive.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return Refuse("sweepkin-run: not a directory: '" + values.drive + "'");
+
+    if (values.serverMode) LowerPriority();
+    CleanRunState state;
+    TerminalDisplay display(state, !a.quiet && ::isatty(STDERR_FILENO));
+    TerminalDisplay::CatchInterrupts();
+    const RunOutcome outcome = RunCleanup(FixedOptions(values), display, state);
+    display.ClearLine();
+    std::printf("%s\n", display.Instructions().c_str());
+    switch (outcome) {
+        case RunOutcome::Finished:
+            return kFinished;
+        case RunOutcome::Cancelled:
+            return kCancelled;
+        case RunOutcome::Incomplete:
+            return kIncomplete;
+        case RunOutcome::NoDrive:
+            break;
+    }
+    return Refuse("sweepkin-run: cannot open '" + values.drive + "'");
+}
+
+}  // namespace
+}  // namespace sweepkin
+
+int main(int argc, char** argv) {
+    return sweepkin::Main(argc, argv);
+}

@@ -1,0 +1,128 @@
+#include "runner/terminal_display.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+#include "engine/report_log.h"
+
+extern char** environ;
+
+namespace sweepkin {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
+int TerminalWidth() {
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(CleanRunState& state, bool showProgress)
+    : state_(state), showProgress_(showProgress) {}
+
+TerminalDisplay::~TerminalDisplay() {
+    ClearLine();
+}
+
+void TerminalDisplay::CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void TerminalDisplay::PumpMessages() {
+    if (interrupted) state_.CancelRequested = true;
+    const auto now = std::chrono::steady_clock::now();
+    if (showProgress_ && now - lastDraw_ >= kRedrawInterval) {
+        lastDraw_ = now;
+        Draw();
+    }
+}
+
+void TerminalDisplay::NoteWorkingOn(std::string_view directory) {
+    if (!showProgress_) return;
+    workingOn_.clear();
+    AppendEscaped(workingOn_, directory);
+}
+
+void TerminalDisplay::Draw() {
+    const int percent = maximum_ > 0 ? std::clamp(position_ * 100 / maximum_, 0, 100) : 0;
+    constexpr int kBarWidth = 20;
+    const int filled = percent * kBarWidth / 100;
+    line_.assign("\r[");
+    line_.append(static_cast<std::size_t>(filled), '#');
+    line_.append(static_cast<std::size_t>(kBarWidth - filled), ' ');
+    char figure[16];
+    std::snprintf(figure, sizeof figure, "] %3d%% ", percent);
+    line_.append(figure);
+
+    // The folder's tail fills what is left of the line, cut on a character boundary.
+    const std::size_t width = static_cast<std::size_t>(TerminalWidth() - 1);
+    const std::size_t used = line_.size() - 1;
+    const std::size_t room = width > used ? width - used : 0;
+    std::string_view folder = workingOn_;
+    std::size_t characters = 0;
+    for (char c : folder) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (characters > room && room > 3) {
+        std::size_t cut = folder.size();
+        for (std::size_t kept = 0; kept < room - 3;)
+            kept += (static_cast<unsigned char>(folder[--cut]) & 0xC0) != 0x80;
+        line_.append("...").append(folder.substr(cut));
+    } else if (characters <= room) {
+        line_.append(folder);
+    }
+    line_.append("\x1b[K");
+    std::fwrite(line_.data(), 1, line_.size(), stderr);
+    std::fflush(stderr);
+    lineShown_ = true;
+}
+
+void TerminalDisplay::ClearLine() {
+    if (!lineShown_) return;
+    std::fputs("\r\x1b[K", stderr);
+    std::fflush(stderr);
+    lineShown_ = false;
+}
+
+void TerminalDisplay::ShowCancelled(std::string_view text, std::string_view) {
+    ClearLine();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void TerminalDisplay::OpenInViewer(const std::string& path) {
+    ClearLine();
+    // Started, not waited for: the viewer outlives the run.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    char program[] = "xdg-open";
+    std::string file = path;
+    char* argv[] = {program, file.data(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0)
+        std::fprintf(stderr, "sweepkin-run: could not start xdg-open on %s\n", path.c_str());
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+}  // namespace sweepkin
