@@ -1,0 +1,318 @@
+#include "shell/drive_list.h"
+
+#include <blkid/blkid.h>
+#include <libmount/libmount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace sweepkin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// File-system types by drive type. A type on one of these lists wins over what
+// libmount says: it calls tmpfs and overlay pseudo file systems.
+constexpr std::array<std::string_view, 2> kRamDiskTypes = {"tmpfs", "ramfs"};
+constexpr std::array<std::string_view, 2> kCdRomTypes = {"iso9660", "udf"};
+constexpr std::array<std::string_view, 9> kNetworkTypes = {
+    "nfs", "nfs4", "cifs", "smb3", "fuse.sshfs", "9p", "ceph", "glusterfs", "davfs"};
+constexpr std::array<std::string_view, 13> kFixedTypes = {
+    "ext2",  "ext3", "ext4",  "xfs",     "btrfs", "f2fs",   "vfat",
+    "exfat", "ntfs", "ntfs3", "fuseblk", "zfs",   "overlay"};
+constexpr std::array<std::string_view, 18> kPseudoTypes = {
+    "proc",     "sysfs",   "cgroup",    "cgroup2",    "devtmpfs",    "devpts",
+    "mqueue",   "debugfs", "tracefs",   "securityfs", "bpf",         "pstore",
+    "configfs", "fusectl", "hugetlbfs", "autofs",     "binfmt_misc", "nsfs"};
+
+template <std::size_t N>
+bool IsIn(std::string_view value, const std::array<std::string_view, N>& list) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// `path` is `folder` or lies beneath it, by whole components.
+bool IsUnder(std::string_view path, std::string_view folder) {
+    if (folder == "/") return path.starts_with('/');
+    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The system's own mounts: never a drive, whatever their file system.
+bool IsSystemMount(std::string_view target) {
+    if (IsUnder(target, "/run")) return !IsUnder(target, "/run/media");
+    return IsUnder(target, "/proc") || IsUnder(target, "/sys") || IsUnder(target, "/dev");
+}
+
+struct Mount {
+    int id = 0;
+    int parent = 0;
+    dev_t device = 0;
+    std::string target;
+    std::string source;
+    std::string fsType;
+    bool pseudo = false;
+    bool network = false;
+};
+
+std::string Text(const char* value) {
+    return value ? value : "";
+}
+
+// libmount decodes the table's escapes ("\040" for a blank) and knows the pseudo and
+// network file systems; lines it cannot parse are skipped.
+std::vector<Mount> ReadMountTable(const std::string& path) {
+    std::vector<Mount> mounts;
+    std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)> table(
+        mnt_new_table_from_file(path.c_str()), mnt_unref_table);
+    std::unique_ptr<libmnt_iter, decltype(&mnt_free_iter)> iter(mnt_new_iter(MNT_ITER_FORWARD),
+                                                                mnt_free_iter);
+    if (!table || !iter) return mounts;
+    libmnt_fs* fs = nullptr;
+    while (mnt_table_next_fs(table.get(), iter.get(), &fs) == 0) {
+        Mount mount;
+        mount.target = Text(mnt_fs_get_target(fs));
+        if (!mount.target.starts_with('/')) continue;
+        mount.id = mnt_fs_get_id(fs);
+        mount.parent = mnt_fs_get_parent_id(fs);
+        mount.device = mnt_fs_get_devno(fs);
+        mount.source = Text(mnt_fs_get_source(fs));
+        mount.fsType = Text(mnt_fs_get_fstype(fs));
+        mount.pseudo = mnt_fs_is_pseudofs(fs) != 0;
+        mount.network = mnt_fs_is_netfs(fs) != 0;
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
+}
+
+// The mounts a path can reach, sorted by mount point. Of several mounts on one mount
+// point only the last is visible. A mount is also hidden when a later mount covers
+// the folder it sits in: then the mount beneath it in the tree (its parent) is no
+// longer the one that holds its mount point.
+std::vector<const Mount*> VisibleMounts(const std::vector<Mount>& mounts) {
+    std::map<std::string_view, const Mount*> topmost;
+    for (const Mount& mount : mounts) topmost[mount.target] = &mount;
+
+    std::unordered_map<int, const Mount*> byId;
+    for (const Mount& mount : mounts) {
+        if (mount.id > 0) byId.emplace(mount.id, &mount);
+    }
+    auto find = [&byId](int id) -> const Mount* {
+        auto it = byId.find(id);
+        return it == byId.end() ? nullptr : it->second;
+    };
+
+    // A folder sorts before everything beneath it, so the mounts that hold a mount
+    // point are settled before it.
+    std::map<std::string_view, const Mount*> visible;
+    std::vector<const Mount*> result;
+    for (const auto& [target, mount] : topmost) {
+        // The mount this stack of mounts sits on.
+        const Mount* below = find(mount->parent);
+        for (std::size_t steps = 0; below && below->target == target && steps < mounts.size();
+             ++steps) {
+            below = find(below->parent);
+        }
+        const Mount* holder = nullptr;
+        for (std::string_view folder = target; !holder && folder != "/";) {
+            std::size_t slash = folder.rfind('/');
+            folder = slash == 0 ? std::string_view("/") : folder.substr(0, slash);
+            auto it = visible.find(folder);
+            if (it != visible.end()) holder = it->second;
+        }
+        if (below && holder && holder != below) continue;
+        visible.emplace(target, mount);
+        result.push_back(mount);
+    }
+    return result;
+}
+
+// The device's folder in sysfs (a disk or a partition), empty when it has none.
+fs::path DeviceFolder(const Mount& mount, const std::string& sysfs) {
+    fs::path link;
+    if (major(mount.device) != 0) {
+        link = fs::path(sysfs) / "dev/block" /
+               (std::to_string(major(mount.device)) + ":" + std::to_string(minor(mount.device)));
+    } else if (mount.source.starts_with("/dev/")) {
+        // btrfs and zfs show an anonymous device number; their source names the disk.
+        fs::path name = fs::path(mount.source).filename();
+        if (name.empty() || name == "." || name == "..") return {};
+        link = fs::path(sysfs) / "class/block" / name;
+    } else {
+        return {};
+    }
+    std::error_code error;
+    fs::path folder = fs::canonical(link, error);
+    return error ? fs::path() : folder;
+}
+
+bool IsRemovableDevice(const fs::path& device) {
+    if (device.empty()) return false;
+    std::error_code error;
+    const fs::path disk = fs::exists(device / "partition", error) ? device.parent_path() : device;
+    std::ifstream file(disk / "removable");
+    char flag = 0;
+    return file.get(flag) && flag == '1';
+}
+
+// Drive type of a mount from its file system, its place and its device; 0 for what
+// is no drive.
+int ClassifyMount(const Mount& mount, const std::string& sysfs) {
+    const std::string_view type = mount.fsType;
+    if (IsIn(type, kRamDiskTypes)) return kDriveRamDisk;
+    // Before removable: an optical drive's device is removable too.
+    if (IsIn(type, kCdRomTypes)) return kDriveCdRom;
+    if (IsIn(type, kNetworkTypes) || mount.network) return kDriveNetwork;
+    if (IsIn(type, kPseudoTypes)) return kDriveUnknown;
+    const bool local = IsIn(type, kFixedTypes) || (!mount.pseudo && major(mount.device) != 0);
+    if (!local) return kDriveUnknown;
+    if (IsUnder(mount.target, "/media") || IsUnder(mount.target, "/run/media") ||
+        IsRemovableDevice(DeviceFolder(mount, sysfs))) {
+        return kDriveRemovable;
+    }
+    return kDriveFixed;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// udev writes "\x20" for a blank, and so on, in the link names.
+std::string DecodeLinkName(std::string_view name) {
+    std::string decoded;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
+            HexDigit(name[i + 2]) >= 0 && HexDigit(name[i + 3]) >= 0) {
+            decoded += static_cast<char>(HexDigit(name[i + 2]) * 16 + HexDigit(name[i + 3]));
+            i += 3;
+        } else {
+            decoded += name[i];
+        }
+    }
+    return decoded;
+}
+
+// Device name ("sda2", "dm-0") to label, from the links of the by-label folder.
+std::map<std::string, std::string> LabelsByDevice(const std::string& byLabel) {
+    std::map<std::string, std::string> labels;
+    std::error_code error;
+    for (fs::directory_iterator it(byLabel, error), end; !error && it != end; it.increment(error)) {
+        fs::path target = fs::read_symlink(it->path(), error);
+        if (error) {
+            error.clear();
+            continue;
+        }
+        labels.emplace(target.filename().string(), DecodeLinkName(it->path().filename().string()));
+    }
+    return labels;
+}
+
+// The label as libblkid reads it from the device's superblock.
+std::string ProbeLabel(dev_t device) {
+    std::unique_ptr<char, decltype(&std::free)> name(blkid_devno_to_devname(device), std::free);
+    if (!name) return {};
+    struct stat info {};
+    if (stat(name.get(), &info) != 0 || !S_ISBLK(info.st_mode) || info.st_rdev != device) {
+        return {};
+    }
+    std::unique_ptr<blkid_struct_probe, decltype(&blkid_free_probe)> probe(
+        blkid_new_probe_from_filename(name.get()), blkid_free_probe);
+    if (!probe) return {};
+    blkid_probe_enable_superblocks(probe.get(), 1);
+    blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_LABEL);
+    const char* label = nullptr;
+    if (blkid_do_safeprobe(probe.get()) != 0 ||
+        blkid_probe_lookup_value(probe.get(), "LABEL", &label, nullptr) != 0) {
+        return {};
+    }
+    return Text(label);
+}
+
+std::string VolumeLabel(const Mount& mount, const DriveSources& sources,
+                        const std::map<std::string, std::string>& labels) {
+    std::string device = DeviceFolder(mount, sources.sysfs).filename().string();
+    if (device.empty() && mount.source.starts_with("/dev/")) {
+        device = fs::path(mount.source).filename().string();
+    }
+    if (auto it = labels.find(device); !device.empty() && it != labels.end()) return it->second;
+    if (sources.probeDevices && major(mount.device) != 0) return ProbeLabel(mount.device);
+    return {};
+}
+
+std::string EntryText(const Mount& mount, int type, const DriveSources& sources,
+                      const std::map<std::string, std::string>& labels) {
+    if (type == kDriveRemovable) return mount.target;
+    if (type == kDriveNetwork && !mount.source.empty() && mount.source != "none") {
+        return mount.target + " " + mount.source;
+    }
+    return mount.target + " [" + VolumeLabel(mount, sources, labels) + "]";
+}
+
+}  // namespace
+
+std::vector<DriveEntry> ListDrives(const DriveSources& sources) {
+    const std::vector<Mount> mounts = ReadMountTable(sources.mountInfo);
+    const std::map<std::string, std::string> labels = LabelsByDevice(sources.byLabel);
+    std::vector<DriveEntry> drives;
+    for (const Mount* mount : VisibleMounts(mounts)) {
+        if (IsSystemMount(mount->target)) continue;
+        const int type = ClassifyMount(*mount, sources.sysfs);
+        if (type < kDriveRemovable) continue;
+        drives.push_back({EntryText(*mount, type, sources, labels), mount->target, type});
+    }
+    return drives;
+}
+
+int QueryDriveType(const std::string& path, const DriveSources& sources) {
+    std::error_code error;
+    const std::string real = fs::canonical(path, error).string();
+    if (error) return kDriveUnexistent;
+    const std::vector<Mount> mounts = ReadMountTable(sources.mountInfo);
+    const Mount* holder = nullptr;
+    for (const Mount* mount : VisibleMounts(mounts)) {
+        if (IsUnder(real, mount->target) &&
+            (!holder || mount->target.size() > holder->target.size())) {
+            holder = mount;
+        }
+    }
+    return holder ? ClassifyMount(*holder, sources.sysfs) : kDriveUnknown;
+}
+
+std::string_view DriveTypeName(int type) {
+    static constexpr std::array<std::string_view, 7> kNames = {
+        "(Unknown)", "(Unexistent)", "(Removeble)", "(Fixed)",
+        "(Network)", "(CD-ROM)",     "(RAM-Disk)"};
+    return type >= 0 && type < static_cast<int>(kNames.size()) ? kNames[type] : kNames[0];
+}
+
+std::optional<DriveSpace> QueryDriveSpace(const std::string& drive, FileSystem& fileSystem) {
+    DriveSpace space;
+    if (!fileSystem.QuerySpace(drive, space)) return std::nullopt;
+    return space;
+}
+
+std::string DriveInfoText(std::string_view entryText, int type,
+                          const std::optional<DriveSpace>& space) {
+    std::string text = "Drive ";
+    text += entryText;
+    text += ' ';
+    text += DriveTypeName(type);
+    text += '\n';
+    if (space) {
+        text += "Total: " + std::to_string(space->totalKBytes) + " KBytes\n";
+        text += "Used: " + std::to_string(space->usedKBytes) + " KBytes\n";
+        text += "Free: " + std::to_string(space->freeKBytes) + " KBytes\n";
+    }
+    return text;
+}
+
+}  // namespace sweepkin

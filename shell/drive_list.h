@@ -1,0 +1,71 @@
+// The system's drives, as the drive page lists them and sweepkin-run accepts them.
+//
+// A drive is a mounted file system, named by its mount point. ListDrives reads the
+// mount table, drops what is no drive (pseudo file systems, the system's own mounts
+// under /proc, /sys, /dev and /run, mounts hidden by a later one) and gives one entry
+// per visible mount in byte order of the mount point: the text the box shows, the
+// mount point kept beside it, and the drive type. QueryDriveType answers for any
+// path, listed or not, with the same numbers; DriveTypeName gives their names.
+// DriveInfoText builds the drive page's information label from an entry, its type
+// and, when known, its space (QueryDriveSpace).
+//
+// Every outside input (mount table, sysfs, the by-label folder, the real devices)
+// comes through DriveSources, so the list can be built from fixtures. Nothing here
+// throws or fails: what cannot be read is left out or left blank.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/file_system.h"
+
+namespace sweepkin {
+
+// Drive types, numbered as on Windows.
+inline constexpr int kDriveUnknown = 0;
+inline constexpr int kDriveUnexistent = 1;
+inline constexpr int kDriveRemovable = 2;
+inline constexpr int kDriveFixed = 3;
+inline constexpr int kDriveNetwork = 4;
+inline constexpr int kDriveCdRom = 5;
+inline constexpr int kDriveRamDisk = 6;
+
+struct DriveEntry {
+    std::string text;   // "/home [DATA]", "/srv/share server:/export", "/media/usb"
+    std::string drive;  // the mount point: "/", "/home"
+    int type = kDriveUnknown;
+
+    bool operator==(const DriveEntry&) const = default;
+};
+
+struct DriveSources {
+    std::string mountInfo = "/proc/self/mountinfo";
+    std::string sysfs = "/sys";
+    std::string byLabel = "/dev/disk/by-label";
+    // Read the label from the device itself (libblkid) when the by-label folder has
+    // none. This reads the machine's real devices, so fixtures turn it off.
+    bool probeDevices = true;
+};
+
+// The drives of types 2 to 6, in byte order of the mount point.
+std::vector<DriveEntry> ListDrives(const DriveSources& sources = {});
+
+// The type of the drive that holds `path`: kDriveUnexistent when the path does not
+// exist, kDriveUnknown for a pseudo file system or an unreadable mount table.
+int QueryDriveType(const std::string& path, const DriveSources& sources = {});
+
+// "(Unknown)", "(Unexistent)", "(Removeble)", ...; "(Unknown)" for any other value.
+std::string_view DriveTypeName(int type);
+
+// The space of the file system that holds `drive`; nullopt when it cannot be read.
+std::optional<DriveSpace> QueryDriveSpace(const std::string& drive,
+                                          FileSystem& fileSystem = SystemFileSystem());
+
+// "Drive " + entry text + " " + type name + "\n", then, when the space is known, one
+// line each for the total, used and free KBytes.
+std::string DriveInfoText(std::string_view entryText, int type,
+                          const std::optional<DriveSpace>& space);
+
+}  // namespace sweepkin

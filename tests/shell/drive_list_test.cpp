@@ -1,0 +1,294 @@
+#include "shell/drive_list.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+namespace sweepkin {
+
+void PrintTo(const DriveEntry& entry, std::ostream* out) {
+    *out << "{\"" << entry.text << "\", \"" << entry.drive << "\", " << entry.type << "}";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kTables = SWEEPKIN_TEST_DATA "/mountinfo/";
+
+// Each test gets its own folder for the fake sysfs and by-label trees and for any
+// table it writes.
+class DriveListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Taken once: each test points TMP into its own folder, gone after it.
+        static const fs::path base = fs::temp_directory_path();
+        std::string name = (base / "drive_list_test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        root_ = fs::canonical(name);
+        for (const char* variable :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TEMP", "TMP"}) {
+            setenv(variable, root_.c_str(), 1);
+        }
+        fs::create_directories(root_ / "sys");
+        fs::create_directories(root_ / "by-label");
+    }
+
+    void TearDown() override { fs::remove_all(root_); }
+
+    DriveSources Sources(const std::string& table) const {
+        DriveSources sources;
+        sources.mountInfo = table.starts_with('/') ? table : kTables + table;
+        sources.sysfs = root_ / "sys";
+        sources.byLabel = root_ / "by-label";
+        sources.probeDevices = false;
+        return sources;
+    }
+
+    // A disk under sys/devices (and a partition of it, when `partition` is given),
+    // reached from sys/dev/block/MAJ:MIN as on a real system.
+    void AddBlockDevice(const std::string& majorMinor, const std::string& disk,
+                        const std::string& partition, bool removable) {
+        const fs::path diskFolder = root_ / "sys/devices" / disk;
+        fs::create_directories(diskFolder);
+        std::ofstream(diskFolder / "removable") << (removable ? "1\n" : "0\n");
+        fs::path device = diskFolder;
+        if (!partition.empty()) {
+            device /= partition;
+            fs::create_directories(device);
+            std::ofstream(device / "partition") << "1\n";
+        }
+        fs::create_directories(root_ / "sys/dev/block");
+        fs::create_symlink(fs::path("../..") / fs::relative(device, root_ / "sys"),
+                           root_ / "sys/dev/block" / majorMinor);
+    }
+
+    // A by-label link as udev makes it; the name is given escaped.
+    void AddLabel(const std::string& linkName, const std::string& device) {
+        fs::create_symlink(fs::path("../..") / device, root_ / "by-label" / linkName);
+    }
+
+    std::string WriteTable(const std::string& text) const {
+        const fs::path path = root_ / "mountinfo";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(DriveListTest, DesktopListsDisksSnapAndTmpButNoSystemMounts) {
+    AddLabel("Home\\x20Data", "nvme0n1p3");
+    AddLabel("ESP", "nvme0n1p1");
+    EXPECT_THAT(ListDrives(Sources("desktop")),
+                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                            DriveEntry{"/boot/efi [ESP]", "/boot/efi", kDriveFixed},
+                            DriveEntry{"/home [Home Data]", "/home", kDriveFixed},
+                            DriveEntry{"/snap/core22/1380 []", "/snap/core22/1380", kDriveFixed},
+                            DriveEntry{"/tmp []", "/tmp", kDriveRamDisk}));
+}
+
+TEST_F(DriveListTest, ServerShowsNetworkSourcesAndSkipsAutofsLxcfsAndUnknownTypes) {
+    AddBlockDevice("254:0", "virtual/block/dm-0", "", false);
+    AddBlockDevice("254:1", "virtual/block/dm-1", "", false);
+    AddLabel("data", "dm-1");
+    // The kernel's name of the device decides, not the name in the mount source.
+    AddLabel("decoy", "vg-data");
+    EXPECT_THAT(
+        ListDrives(Sources("server")),
+        ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                    DriveEntry{"/boot []", "/boot", kDriveFixed},
+                    DriveEntry{"/mnt/nas nas.local:/volume1/backup", "/mnt/nas", kDriveNetwork},
+                    DriveEntry{"/mnt/sshfs admin@backup:/srv", "/mnt/sshfs", kDriveNetwork},
+                    DriveEntry{"/mnt/win //winsrv/Public Docs", "/mnt/win", kDriveNetwork},
+                    DriveEntry{"/srv/data [data]", "/srv/data", kDriveFixed},
+                    DriveEntry{"/srv/share fileserver:/export", "/srv/share", kDriveNetwork},
+                    DriveEntry{"/srv/tmp []", "/srv/tmp", kDriveRamDisk}));
+}
+
+TEST_F(DriveListTest, LiveSystemListsOverlayRootAndTheMediumAsCdRom) {
+    // An optical drive is a removable device, yet its disc stays a CD-ROM.
+    AddBlockDevice("11:0", "ata2/block/sr0", "", true);
+    AddLabel("d-live\\x2012.5.0\\x20xf\\x20amd64", "sr0");
+    EXPECT_THAT(
+        ListDrives(Sources("live")),
+        ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                    DriveEntry{"/cdrom [d-live 12.5.0 xf amd64]", "/cdrom", kDriveCdRom},
+                    DriveEntry{"/tmp []", "/tmp", kDriveRamDisk},
+                    DriveEntry{"/usr/lib/live/mount/medium [d-live 12.5.0 xf amd64]",
+                               "/usr/lib/live/mount/medium", kDriveCdRom},
+                    DriveEntry{"/usr/lib/live/mount/rootfs/filesystem.squashfs []",
+                               "/usr/lib/live/mount/rootfs/filesystem.squashfs", kDriveFixed}));
+}
+
+TEST_F(DriveListTest, RemovableByDiskFlagOrMediaFolderShowsOnlyTheMountPoint) {
+    AddBlockDevice("8:2", "pci0/ata1/block/sda", "sda2", false);
+    AddBlockDevice("8:3", "pci0/ata1/block/sda", "sda3", false);
+    AddBlockDevice("8:17", "pci0/usb1/block/sdb", "sdb1", true);
+    AddBlockDevice("8:33", "pci0/usb2/block/sdc", "sdc1", true);
+    AddBlockDevice("8:49", "pci0/usb3/block/sdd", "sdd1", false);
+    AddBlockDevice("11:0", "pci0/ata2/block/sr0", "", true);
+    AddLabel("STICK", "sdb1");
+    AddLabel("Debian\\x2012", "sr0");
+    AddLabel("Data\\x20\\x26\\x20Müsik", "sda3");
+    EXPECT_THAT(ListDrives(Sources("removable")),
+                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                            DriveEntry{"/data [Data & Müsik]", "/data", kDriveFixed},
+                            DriveEntry{"/media/cdrom0 [Debian 12]", "/media/cdrom0", kDriveCdRom},
+                            DriveEntry{"/media/user/STICK", "/media/user/STICK", kDriveRemovable},
+                            DriveEntry{"/mnt/My Backup", "/mnt/My Backup", kDriveRemovable},
+                            DriveEntry{"/run/media/user/Photos", "/run/media/user/Photos",
+                                       kDriveRemovable}));
+}
+
+TEST_F(DriveListTest, OnlyTheVisibleMountOfAMountPointIsListed) {
+    // Out of order as the kernel may print them: /dev before the root it sits on.
+    const std::string table = WriteTable(
+        "17 10 0:5 / /dev rw - devtmpfs udev rw\n"
+        "10 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "11 10 8:2 / /mnt rw - ext4 /dev/sda2 rw\n"
+        "12 11 8:3 / /mnt/a rw - ext4 /dev/sda3 rw\n"
+        "13 11 0:50 / /mnt rw - tmpfs tmpfs rw\n"  // covers /mnt and with it /mnt/a
+        "14 10 0:51 / /media/x rw - tmpfs tmpfs rw\n"
+        "15 14 8:4 / /media/x rw - vfat /dev/sdb1 rw\n"
+        "16 13 8:5 / /mnt/b rw - ext4 /dev/sda5 rw\n"
+        "18 16 8:6 / /mnt/b/c rw - ext4 /dev/sda6 rw\n"
+        "19 18 8:7 / /mnt/b/c rw - ext4 /dev/sda7 rw\n"
+        "20 19 8:8 / /mnt/b/c/d rw - ext4 /dev/sda8 rw\n");
+    EXPECT_THAT(ListDrives(Sources(table)),
+                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                            DriveEntry{"/media/x", "/media/x", kDriveRemovable},
+                            DriveEntry{"/mnt []", "/mnt", kDriveRamDisk},
+                            DriveEntry{"/mnt/b []", "/mnt/b", kDriveFixed},
+                            DriveEntry{"/mnt/b/c []", "/mnt/b/c", kDriveFixed},
+                            DriveEntry{"/mnt/b/c/d []", "/mnt/b/c/d", kDriveFixed}));
+}
+
+TEST_F(DriveListTest, OrderIsByteOrderOfTheMountPointWithoutUpperCasing) {
+    const std::string table = WriteTable(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 8:2 / /data rw - ext4 /dev/sda2 rw\n"
+        "3 1 8:3 / /Data rw - ext4 /dev/sda3 rw\n"
+        "4 2 8:4 / /data/x rw - ext4 /dev/sda4 rw\n"
+        "5 1 8:5 / /data\\040x rw - ext4 /dev/sda5 rw\n"
+        "6 1 8:6 / /\xc3\xa9t\xc3\xa9 rw - ext4 /dev/sda6 rw\n");
+    std::vector<std::string> drives;
+    for (const DriveEntry& entry : ListDrives(Sources(table))) drives.push_back(entry.drive);
+    EXPECT_THAT(drives, ElementsAre("/", "/Data", "/data", "/data x", "/data/x", "/été"));
+}
+
+TEST_F(DriveListTest, UnreadableInputsGiveNoDrivesOrBlankLabels) {
+    DriveSources missing = Sources("no-such-table");
+    EXPECT_THAT(ListDrives(missing), IsEmpty());
+    EXPECT_EQ(QueryDriveType(root_, missing), kDriveUnknown);
+
+    // Lines libmount cannot read are skipped; a missing sysfs or by-label folder
+    // only costs the label and the removable flag.
+    DriveSources partial =
+        Sources(WriteTable("2 1 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"
+                           "this is no mount line\n"
+                           "\n"
+                           "3 1 8:18 /mnt/usb2 rw - vfat\n"));
+    partial.sysfs = root_ / "no-sys";
+    partial.byLabel = root_ / "no-labels";
+    EXPECT_THAT(ListDrives(partial),
+                ElementsAre(DriveEntry{"/mnt/usb []", "/mnt/usb", kDriveFixed}));
+}
+
+TEST_F(DriveListTest, QueryDriveTypeTakesTheMountThatHoldsThePath) {
+    const std::string p = root_.string();
+    for (const char* folder :
+         {"stick/sub", "stickX", "ram", "proc", "odd", "net", "cd", "my disk"}) {
+        fs::create_directories(root_ / folder);
+    }
+    fs::create_directory_symlink(root_ / "ram", root_ / "link");
+    AddBlockDevice("8:17", "usb1/block/sdb", "sdb1", true);
+    const DriveSources sources =
+        Sources(WriteTable("1 0 8:2 / / rw - ext4 /dev/sda2 rw\n"
+                           "2 1 8:17 / " +
+                           p +
+                           "/stick rw - vfat /dev/sdb1 rw\n"
+                           "3 1 0:40 / " +
+                           p +
+                           "/ram rw - tmpfs tmpfs rw\n"
+                           "4 1 0:41 / " +
+                           p +
+                           "/proc rw - proc proc rw\n"
+                           "5 1 0:42 / " +
+                           p +
+                           "/odd rw - fuse.rclone remote: rw\n"
+                           "6 1 0:43 / " +
+                           p +
+                           "/net rw - nfs srv:/x rw\n"
+                           "7 1 11:0 / " +
+                           p +
+                           "/cd ro - iso9660 /dev/sr0 ro\n"
+                           "8 1 0:44 / " +
+                           p + "/my\\040disk rw - ramfs none rw\n"));
+
+    const std::pair<std::string, int> cases[] = {
+        {p, kDriveFixed},
+        {p + "/stick/sub", kDriveRemovable},
+        {p + "/stickX", kDriveFixed},  // a sibling, not beneath /stick
+        {p + "/ram/", kDriveRamDisk},
+        {p + "/link", kDriveRamDisk},  // by where the link leads
+        {p + "/proc", kDriveUnknown},
+        {p + "/odd", kDriveUnknown},
+        {p + "/net", kDriveNetwork},
+        {p + "/cd", kDriveCdRom},
+        {p + "/my disk", kDriveRamDisk},
+        {p + "/missing", kDriveUnexistent},
+        {p + "/stick/missing/x", kDriveUnexistent},
+        {"", kDriveUnexistent},
+    };
+    for (const auto& [path, type] : cases) {
+        EXPECT_EQ(QueryDriveType(path, sources), type) << path;
+    }
+}
+
+TEST(DriveTypeNameTest, NamesEveryValueAndUnknownOutsideTheTable) {
+    const std::pair<int, std::string_view> cases[] = {
+        {-1, "(Unknown)"}, {0, "(Unknown)"},   {1, "(Unexistent)"}, {2, "(Removeble)"},
+        {3, "(Fixed)"},    {4, "(Network)"},   {5, "(CD-ROM)"},     {6, "(RAM-Disk)"},
+        {7, "(Unknown)"},  {1000, "(Unknown)"}};
+    for (const auto& [type, name] : cases) EXPECT_EQ(DriveTypeName(type), name) << type;
+}
+
+TEST(DriveInfoTextTest, TypeLineThenSpaceLinesWhenKnown) {
+    EXPECT_EQ(DriveInfoText("/media/usb", kDriveRemovable, std::nullopt),
+              "Drive /media/usb (Removeble)\n");
+    EXPECT_EQ(DriveInfoText("", kDriveFixed, std::nullopt), "Drive  (Fixed)\n");
+    EXPECT_EQ(DriveInfoText("/srv/share server:/export", 9, std::nullopt),
+              "Drive /srv/share server:/export (Unknown)\n");
+    // Past 32 bits: an 8 TB disk.
+    EXPECT_EQ(
+        DriveInfoText("/home [DATA]", kDriveFixed, DriveSpace{8589934592, 6442450944, 2147483648}),
+        "Drive /home [DATA] (Fixed)\n"
+        "Total: 8589934592 KBytes\n"
+        "Used: 6442450944 KBytes\n"
+        "Free: 2147483648 KBytes\n");
+}
+
+TEST_F(DriveListTest, RealMountTableGivesConsistentEntries) {
+    const std::vector<DriveEntry> drives = ListDrives();
+    std::vector<std::string> order;
+    for (const DriveEntry& entry : drives) {
+        order.push_back(entry.drive);
+        EXPECT_GE(entry.type, kDriveRemovable) << entry.text;
+        EXPECT_LE(entry.type, kDriveRamDisk) << entry.text;
+        EXPECT_TRUE(entry.text.starts_with(entry.drive)) << entry.text;
+        EXPECT_EQ(QueryDriveType(entry.drive), entry.type) << entry.text;
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end());
+}
+
+}  // namespace
+}  // namespace sweepkin
