@@ -238,6 +238,7 @@ constexpr std::string_view kHandMade =
     "Temporary='1'\n"
     "Unneeded=\"\n"
     "Quoted=\"a\"b\"\n"
+    "Mixed=\"x'\n"
     "Installation\n"
     "Default=\n"
     "Empty =  \t\n"
@@ -258,10 +259,12 @@ TEST_F(SettingsTest, ReadsByTheProfileRules) {
         {"about", "SHOW", "d", "0"},
         {"Options", "Agressivity", "d", "0x10"},
         {"  Options ", "\tagressivity ", "d", "0x10"},
-        {"Options", "Report", "d", "7"},        // one pair of quotes goes
-        {"Options", "Temporary", "d", "1"},     // single quotes too
-        {"Options", "Unneeded", "d", "\""},     // a lone quote stays
-        {"Options", "Quoted", "d", "a\"b"},     // only the outer pair goes
+        {"Options", "Report", "d", "7"},     // one pair of quotes goes
+        {"Options", "Temporary", "d", "1"},  // single quotes too
+        {"Options", "Unneeded", "d", "\""},  // a lone quote stays
+        {"Options", "Quoted", "d", "a\"b"},
+        {"Options", "Mixed", "d",
+         "\"x'"},  // quotes that do not match stay     // only the outer pair goes
         {"Options", "Installation", "d", "d"},  // no '=': no value
         {"Options", "Default", "d", ""},        // present and empty
         {"Options", "Empty", "d", ""},          //
