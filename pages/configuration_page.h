@@ -1,0 +1,37 @@
+// The configuration page, always the last: its four switches decide which pages the
+// next start shows and whether cleaning runs in server mode; Close saves them and
+// ends the program.
+#pragma once
+
+#include <QString>
+
+#include "pages/wizard_page.h"
+#include "ui_configuration_page.h"
+
+namespace sweepkin {
+
+class TfrmConfiguration final : public WizardPage {
+    Q_OBJECT
+
+  public:
+    explicit TfrmConfiguration(const PageContext& context);
+
+    // Server mode as loaded at start; the cleaning run reads it from here.
+    bool ServerMode() const { return ui.chkServer->isChecked(); }
+
+  protected:
+    void FormShow() override;
+
+  private:
+    void FormCreate();
+    void chkConfigurationClick();
+    void butNextClick();
+
+    Ui::Configuration ui;
+};
+
+// The question asked when the configuration page is switched off; it names the folder
+// that holds the settings file, with the home folder written as "~".
+QString ConfigurationWarning(const QString& settingsPath, const QString& home);
+
+}  // namespace sweepkin

@@ -1,0 +1,47 @@
+#include "pages/page_art.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+#include <QSvgRenderer>
+
+namespace sweepkin {
+namespace {
+
+QImage Render(const QString& resource, QSize size) {
+    QSvgRenderer renderer(resource);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    return image;
+}
+
+}  // namespace
+
+QPixmap WizardPicture() {
+    return QPixmap::fromImage(Render(QStringLiteral(":/art/wizard-picture.svg"), QSize(200, 300)));
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(
+            Render(QStringLiteral(":/art/sweepkin-icon.svg"), QSize(side, side))));
+    return icon;
+}
+
+QString CopyrightNotice(const QString& version) {
+    return QStringLiteral("Sweepkin %1 - Copyright (C) 2026 The Sweepkin developers").arg(version);
+}
+
+QFont PageFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace sweepkin

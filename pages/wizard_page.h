@@ -1,0 +1,83 @@
+// The common ground of the seven pages: each is a fixed-size top-level window with
+// the picture on the left and its own controls on the right, and implements the
+// shell's Page so that the page flow can show, hide and release it.
+#pragma once
+
+#include <QWidget>
+#include <exception>
+
+#include "shell/message_box.h"
+#include "shell/page.h"
+#include "shell/page_flow.h"
+
+class QLabel;
+class QPushButton;
+
+namespace sweepkin {
+
+// What the pages reach from their handlers: the flow (and through it the other pages
+// and termination) and the message boxes.
+struct PageContext {
+    PageFlow& flow;
+    MessageBoxes& boxes;
+};
+
+enum class MaximiseBox { Without, With };
+
+class WizardPage : public QWidget, public Page {
+    Q_OBJECT
+
+  public:
+    // Attaches the page to the flow at once: the flow knows the page while the page's
+    // own create handler runs.
+    WizardPage(PageId id, const PageContext& context,
+               MaximiseBox maximiseBox = MaximiseBox::Without);
+
+    void Show() override;
+    void Hide() override;
+    void Release() override;
+    bool Visible() const override;
+
+    PageId Id() const { return id_; }
+
+  signals:
+    // The flow has released this page; it is deleted back in the event loop.
+    void Released();
+
+  protected:
+    // After setupUi: puts the picture in place and names the buttons that Enter
+    // (default) and Esc (cancel) press; either may be null.
+    void SetUpPage(QLabel* picture, QPushButton* defaultButton, QPushButton* cancelButton);
+
+    // Runs before the page becomes visible, each time it goes from hidden to shown.
+    virtual void FormShow() {}
+
+    // Runs a handler so that no exception crosses into Qt: an exception stops the
+    // handler where it was raised, and the user sees it in the error box.
+    template <class Handler>
+    void Guarded(Handler&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ShowException(boxes_, error);
+        }
+    }
+
+    PageFlow& Flow() const { return flow_; }
+    MessageBoxes& Boxes() const { return boxes_; }
+
+    void keyPressEvent(QKeyEvent* event) override;
+    // FormCloseQuery: the window closes only when ConfirmExit says yes.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    PageId id_;
+    PageFlow& flow_;
+    MessageBoxes& boxes_;
+    QPushButton* defaultButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    bool placed_ = false;
+    bool released_ = false;
+};
+
+}  // namespace sweepkin

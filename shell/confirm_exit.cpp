@@ -1,0 +1,11 @@
+#include "shell/confirm_exit.h"
+
+namespace sweepkin {
+
+bool ConfirmExit(MessageBoxes& boxes, Application& app) {
+    if (boxes.Ask("Are you sure to exit?", "Sweepkin - Exit -") != Answer::Yes) return false;
+    app.Terminate();
+    return true;
+}
+
+}  // namespace sweepkin

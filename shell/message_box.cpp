@@ -1,0 +1,11 @@
+#include "shell/message_box.h"
+
+#include <string>
+
+namespace sweepkin {
+
+void ShowException(MessageBoxes& boxes, const std::exception& error) {
+    boxes.ShowError(std::string(error.what()) + ".", "Sweepkin");
+}
+
+}  // namespace sweepkin
