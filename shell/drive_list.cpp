@@ -14,6 +14,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/report_log.h"
+
 namespace sweepkin {
 namespace {
 
@@ -248,13 +250,22 @@ std::string VolumeLabel(const Mount& mount, const DriveSources& sources,
     return {};
 }
 
+// Mount points, labels and sources may hold control characters (a stick's label is
+// anyone's to choose); the text is shown and printed, so they come escaped.
 std::string EntryText(const Mount& mount, int type, const DriveSources& sources,
                       const std::map<std::string, std::string>& labels) {
-    if (type == kDriveRemovable) return mount.target;
+    std::string text;
+    AppendEscaped(text, mount.target);
+    if (type == kDriveRemovable) return text;
     if (type == kDriveNetwork && !mount.source.empty() && mount.source != "none") {
-        return mount.target + " " + mount.source;
+        text += ' ';
+        AppendEscaped(text, mount.source);
+        return text;
     }
-    return mount.target + " [" + VolumeLabel(mount, sources, labels) + "]";
+    text += " [";
+    AppendEscaped(text, VolumeLabel(mount, sources, labels));
+    text += ']';
+    return text;
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ inline constexpr int kDriveCdRom = 5;
 inline constexpr int kDriveRamDisk = 6;
 
 struct DriveEntry {
-    std::string text;   // "/home [DATA]", "/srv/share server:/export", "/media/usb"
-    std::string drive;  // the mount point: "/", "/home"
+    // "/home [DATA]", "/srv/share server:/export", "/media/usb"; control characters
+    // and backslashes escaped as in the report log.
+    std::string text;
+    std::string drive;  // the mount point as it is: "/", "/home"
     int type = kDriveUnknown;
 
     bool operator==(const DriveEntry&) const = default;

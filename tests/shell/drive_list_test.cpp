@@ -184,6 +184,18 @@ TEST_F(DriveListTest, OrderIsByteOrderOfTheMountPointWithoutUpperCasing) {
     EXPECT_THAT(drives, ElementsAre("/", "/Data", "/data", "/data x", "/data/x", "/été"));
 }
 
+TEST_F(DriveListTest, ControlCharactersShowEscapedWhileTheDriveKeepsThemRaw) {
+    AddLabel("Evil\\x1b]0;pwned\\x07", "sda1");
+    const std::string table = WriteTable(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 8:2 / /mnt/two\\012lines rw - ext4 /dev/sda2 rw\n"
+        "3 1 0:40 / /srv/net rw - nfs evil\x1b[2J:/x rw\n");
+    EXPECT_THAT(ListDrives(Sources(table)),
+                ElementsAre(DriveEntry{"/ [Evil\\x1B]0;pwned\\x07]", "/", kDriveFixed},
+                            DriveEntry{"/mnt/two\\nlines []", "/mnt/two\nlines", kDriveFixed},
+                            DriveEntry{"/srv/net evil\\x1B[2J:/x", "/srv/net", kDriveNetwork}));
+}
+
 TEST_F(DriveListTest, UnreadableInputsGiveNoDrivesOrBlankLabels) {
     DriveSources missing = Sources("no-such-table");
     EXPECT_THAT(ListDrives(missing), IsEmpty());
@@ -274,6 +286,14 @@ TEST(DriveInfoTextTest, TypeLineThenSpaceLinesWhenKnown) {
         "Total: 8589934592 KBytes\n"
         "Used: 6442450944 KBytes\n"
         "Free: 2147483648 KBytes\n");
+}
+
+TEST_F(DriveListTest, DriveSpaceIsKnownForAnExistingFolderOnly) {
+    EXPECT_FALSE(QueryDriveSpace((root_ / "missing").string()).has_value());
+    const std::optional<DriveSpace> space = QueryDriveSpace(root_.string());
+    ASSERT_TRUE(space.has_value());
+    EXPECT_GT(space->totalKBytes, 0);
+    EXPECT_LE(space->usedKBytes + space->freeKBytes, space->totalKBytes);
 }
 
 TEST_F(DriveListTest, RealMountTableGivesConsistentEntries) {
