@@ -1,0 +1,441 @@
+#include "engine/cleanup.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "tests/engine/recording_display.h"
+#include "tests/support/temp_tree.h"
+
+namespace sweepkin {
+namespace {
+
+using testing::RecordingDisplay;
+using testing::TempTree;
+
+// The system's file system, with the used-space query and the log's creation under
+// the test's control.
+class SteeredFileSystem final : public FileSystem {
+  public:
+    std::optional<std::int64_t> usedKBytes;  // nullopt: the query fails
+    bool realSpace = true;
+    int failTextFiles = 0;  // how many CreateTextFile calls fail first
+
+    bool OpenRoot(const std::string& p, DirHandle& d, EntryStat& s) override {
+        return fs_.OpenRoot(p, d, s);
+    }
+    bool OpenBeneath(DirHandle r, const char* p, DirHandle& d) override {
+        return fs_.OpenBeneath(r, p, d);
+    }
+    void Close(DirHandle d) override { fs_.Close(d); }
+    ListStep NextName(DirHandle d, DirBatch& b, std::string_view& n) override {
+        return fs_.NextName(d, b, n);
+    }
+    bool Stat(DirHandle d, const char* n, EntryStat& s) override { return fs_.Stat(d, n, s); }
+    bool MakeWritable(DirHandle d, const char* n, const EntryStat& e) override {
+        return fs_.MakeWritable(d, n, e);
+    }
+    bool RemoveFile(DirHandle d, const char* n, const EntryStat& e) override {
+        return fs_.RemoveFile(d, n, e);
+    }
+    bool RemoveDirectory(DirHandle d, const char* n) override { return fs_.RemoveDirectory(d, n); }
+    std::FILE* CreateTextFile(DirHandle d, const char* n, EntryStat& s) override {
+        if (failTextFiles > 0) {
+            --failTextFiles;
+            return nullptr;
+        }
+        return fs_.CreateTextFile(d, n, s);
+    }
+    bool OpenOrCreateFolder(const std::string& p, DirHandle& d) override {
+        return fs_.OpenOrCreateFolder(p, d);
+    }
+    bool QuerySpace(const std::string& p, DriveSpace& s) override {
+        if (realSpace) return fs_.QuerySpace(p, s);
+        if (!usedKBytes) return false;
+        s.usedKBytes = *usedKBytes;
+        return true;
+    }
+    std::vector<std::string> DriveTrashFolders() override { return fs_.DriveTrashFolders(); }
+    std::string HomeTrashFolder() override { return fs_.HomeTrashFolder(); }
+    std::string UserStateFolder() override { return fs_.UserStateFolder(); }
+
+  private:
+    FileSystem& fs_ = SystemFileSystem();
+};
+
+class Cleanup : public ::testing::Test {
+  protected:
+    Cleanup() {
+        tree.Dir("drive");
+        values.drive = tree.Path("drive");
+        values.temporary = true;
+        values.unneeded = false;
+        values.cleanDefault = false;
+        values.report = ReportMode::Create;
+    }
+
+    RunOutcome Run() { return RunCleanup(FixedOptions(values), display, state, fs); }
+
+    std::string Log() const { return tree.Read("drive/Sweepkin.log"); }
+
+    // The entry lines of the log, header left out.
+    std::vector<std::string> LogLines(const std::string& log) const {
+        std::vector<std::string> lines;
+        std::size_t start = ReportLogHeader().size();
+        while (start < log.size()) {
+            const std::size_t end = log.find('\n', start);
+            lines.push_back(log.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
+    std::vector<std::string> LogLines() const { return LogLines(Log()); }
+
+    // An entry line as the log shows `shown` (a path short enough to need no cut).
+    static std::string Entry(const std::string& status, const std::string& shown,
+                             const std::string& size = "0   ") {
+        std::string line = status;
+        line.resize(8, ' ');
+        return line + shown + std::string(70 - shown.size(), ' ') + " " + size;
+    }
+
+    TempTree tree;
+    OptionValues values;
+    RecordingDisplay display;
+    CleanRunState state;
+    SteeredFileSystem fs;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST_F(Cleanup, LevelsDecideWhatIsUnprotectedAndRemoved) {
+    struct Case {
+        int level;
+        bool readOnlyGoes, writableGoes;
+    };
+    for (const Case c :
+         {Case{0, false, false}, Case{1, true, true}, Case{2, false, true}, Case{3, true, true}}) {
+        TempTree own;
+        own.File("drive/ro.tmp", 10, 0444);
+        own.File("drive/rw.tmp", 10);
+        own.File("drive/keep.txt", 10);
+        values.drive = own.Path("drive");
+        values.aggressiveness = c.level;
+        EXPECT_EQ(Run(), RunOutcome::Finished);
+
+        EXPECT_EQ(own.Exists("drive/ro.tmp"), !c.readOnlyGoes) << "level " << c.level;
+        EXPECT_EQ(own.Exists("drive/rw.tmp"), !c.writableGoes) << "level " << c.level;
+        EXPECT_TRUE(own.Exists("drive/keep.txt"));
+        if (!c.readOnlyGoes) {
+            EXPECT_EQ(ModeOf(own.Path("drive/ro.tmp")), 0444u);
+        }
+
+        const std::string log = own.Read("drive/Sweepkin.log");
+        const auto lines = LogLines(log);
+        const std::string status = c.level == 0 ? "Error  " : "Deleted";
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.readOnlyGoes + c.writableGoes) +
+                                    (c.level == 0 ? 2 : 0));
+        for (const std::string& line : lines) EXPECT_EQ(line.substr(0, 7), status);
+        EXPECT_EQ(state.ErrorsFound, c.level == 0 ? 2 : 0);
+        EXPECT_EQ(state.CleanedFiles, c.readOnlyGoes + c.writableGoes);
+        EXPECT_EQ(state.ProcessedFiles, 4);  // the log is an entry of the drive too
+    }
+}
+
+TEST_F(Cleanup, FolderSelectedByNameGoesOnlyWhenEmpty) {
+    tree.Dir("drive/OLD.BAK");
+    tree.File("drive/FULL.BAK/x.tmp", 5);
+    values.unneeded = true;
+    values.aggressiveness = 2;
+    Run();
+    EXPECT_FALSE(tree.Exists("drive/OLD.BAK"));
+    EXPECT_TRUE(tree.Exists("drive/FULL.BAK"));
+    EXPECT_FALSE(tree.Exists("drive/FULL.BAK/x.tmp")) << "walked after all";
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Entry("Deleted", tree.Path("drive/OLD.BAK"))),
+              lines.end());
+    EXPECT_EQ(state.CleanedFiles, 2);
+    EXPECT_EQ(state.BytesFreed, 5);
+}
+
+TEST_F(Cleanup, OwnLogIsListedButNeverRemoved) {
+    values.unneeded = true;
+    values.temporary = false;
+    for (int level : {0, 1, 2, 3}) {
+        values.aggressiveness = level;
+        Run();
+        ASSERT_TRUE(tree.Exists("drive/Sweepkin.log")) << level;
+        const auto lines = LogLines();
+        if (level == 0) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], Entry("Error", tree.Path("drive/Sweepkin.log")));
+        } else {
+            EXPECT_TRUE(lines.empty()) << level;
+        }
+    }
+}
+
+TEST_F(Cleanup, LinksAreRemovedNeverFollowedAndSpecialFilesStay) {
+    tree.File("outside/file.tmp", 5);
+    tree.File("outside/dir/inner.tmp", 5);
+    tree.Link("drive/link.tmp", tree.Path("outside/file.tmp"));
+    tree.Link("drive/dirlink.tmp", tree.Path("outside/dir"));
+    tree.Link("drive/plain-link", tree.Path("outside/dir"));
+    tree.Fifo("drive/pipe.tmp");
+    values.aggressiveness = 3;
+    Run();
+    EXPECT_FALSE(tree.Exists("drive/link.tmp"));
+    EXPECT_FALSE(tree.Exists("drive/dirlink.tmp"));
+    EXPECT_TRUE(tree.Exists("drive/plain-link"));
+    EXPECT_TRUE(tree.Exists("drive/pipe.tmp"));
+    EXPECT_TRUE(tree.Exists("outside/file.tmp"));
+    EXPECT_TRUE(tree.Exists("outside/dir/inner.tmp"));
+    EXPECT_EQ(state.CleanedFiles, 2);
+    EXPECT_EQ(state.ProcessedFiles, 5);
+}
+
+TEST_F(Cleanup, NameWithLineFeedIsRemovedAndLoggedOnOneLine) {
+    tree.File("drive/a\nb.tmp", 5);
+    values.aggressiveness = 2;
+    Run();
+    EXPECT_FALSE(tree.Exists("drive/a\nb.tmp"));
+    EXPECT_EQ(LogLines(), std::vector<std::string>{Entry("Deleted", tree.Path("drive/a\\nb.tmp"))});
+}
+
+TEST_F(Cleanup, CountsSizesInBytesAndKBytes) {
+    tree.File("drive/a.tmp", 1023);
+    tree.File("drive/b.tmp", 2048);
+    tree.File("drive/c.txt", 4096);
+    values.aggressiveness = 1;
+    Run();
+    EXPECT_EQ(state.BytesFreed, 3071);
+    EXPECT_EQ(state.KBytesProcessed, 0 + 2 + 4);
+    EXPECT_NE(display.instructions.find("  KBytes Freed: 2\n"), std::string::npos);
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Entry("Deleted", tree.Path("drive/a.tmp"))),
+              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), Entry("Deleted", tree.Path("drive/b.tmp"), "2   ")),
+        lines.end());
+}
+
+TEST_F(Cleanup, DefaultLocationsAreEmptiedFirstWithoutSelection) {
+    const std::string uid = std::to_string(::getuid());
+    tree.File("drive/.Trash-" + uid + "/files/a.txt", 5);
+    tree.File("drive/.Trash/" + uid + "/b.txt", 5);
+    tree.File("data/Trash/files/c.txt", 5);
+    tree.File("temp/t1.txt", 5);
+    tree.File("temp/sub/t2.txt", 5);
+    tree.Dir("temp/empty-sub");
+    tree.File("drive/kept.txt", 5);
+    values.cleanDefault = true;
+    values.aggressiveness = 2;
+    Run();
+
+    for (const std::string& gone :
+         {"drive/.Trash-" + uid + "/files/a.txt", "drive/.Trash/" + uid + "/b.txt",
+          std::string("data/Trash/files/c.txt"), std::string("temp/t1.txt"),
+          std::string("temp/sub/t2.txt"), std::string("temp/empty-sub")})
+        EXPECT_FALSE(tree.Exists(gone)) << gone;
+    EXPECT_TRUE(tree.Exists("temp/sub")) << "a folder that held entries stays, emptied";
+    EXPECT_TRUE(tree.Exists("temp"));
+    EXPECT_TRUE(tree.Exists("drive/kept.txt"));
+    EXPECT_EQ(display.steps, 1);
+    // Files are logged, folders are not; the main pass adds nothing here.
+    EXPECT_EQ(LogLines().size(), 5u);
+    EXPECT_EQ(state.CleanedFiles, 5);
+
+    // TMP naming the same folder walks it again, and the second walk finds the
+    // emptied folder empty.
+    tree.SetEnv("TMP", tree.Path("temp"));
+    tree.File("temp/sub/t3.txt", 5);
+    Run();
+    EXPECT_FALSE(tree.Exists("temp/sub"));
+    EXPECT_EQ(state.CleanedFiles, 1);
+}
+
+TEST_F(Cleanup, DefaultLocationsSkippedWhenOffAndEmptyVariablesIgnored) {
+    tree.File("temp/t1.txt", 5);
+    values.aggressiveness = 2;
+    Run();
+    EXPECT_TRUE(tree.Exists("temp/t1.txt"));
+    EXPECT_EQ(display.steps, 0);
+
+    tree.SetEnv("TEMP", "");
+    tree.SetEnv("TMP", "");
+    values.cleanDefault = true;
+    Run();
+    EXPECT_TRUE(tree.Exists("temp/t1.txt"));
+    EXPECT_EQ(display.steps, 1);
+}
+
+TEST_F(Cleanup, CancelFinishesTheEntryAtHandThenStops) {
+    for (int i = 0; i < 5; ++i) tree.File("drive/f" + std::to_string(i) + ".tmp", 2048);
+    fs.realSpace = false;
+    fs.usedKBytes = 100;  // every 2 KB entry moves the percentage, so every entry pumps
+    values.aggressiveness = 2;
+    for (ReportMode report : {ReportMode::Disabled, ReportMode::View}) {
+        values.report = report;
+        display = RecordingDisplay{};
+        display.onPump = [this] { state.CancelRequested = true; };
+        EXPECT_EQ(Run(), RunOutcome::Cancelled);
+        // The first entry to move the percentage pumps, gets the cancel, and still goes.
+        EXPECT_EQ(state.CleanedFiles, 1);
+        EXPECT_EQ(LogLines(tree.Read("drive/Sweepkin.log")).size(),
+                  report == ReportMode::View ? 1u : 0u);
+        EXPECT_EQ(display.position, 2) << "the bar stays where the run stopped";
+        const auto box = std::find_if(display.events.begin(), display.events.end(),
+                                      [](const std::string& e) { return e.starts_with("cancel"); });
+        ASSERT_NE(box, display.events.end());
+        EXPECT_EQ(*box, "cancel box Sweepkin - Cancel - Clean-up cancelled at the user request\n");
+        EXPECT_LT(box - display.events.begin(),
+                  std::find(display.events.begin(), display.events.end(), "summary") -
+                      display.events.begin());
+        EXPECT_NE(display.instructions.find(
+                      "  Processed Files: " + std::to_string(state.ProcessedFiles) + "\n"),
+                  std::string::npos);
+        EXPECT_LE(state.ProcessedFiles, 2) << "the log itself may come first";
+        EXPECT_EQ(tree.Exists("drive/Sweepkin.log"), report == ReportMode::View);
+    }
+}
+
+TEST_F(Cleanup, ReportModeDecidesWhatBecomesOfTheLog) {
+    for (ReportMode report : {ReportMode::Disabled, ReportMode::Create, ReportMode::View}) {
+        values.report = report;
+        display = RecordingDisplay{};
+        Run();
+        EXPECT_EQ(tree.Exists("drive/Sweepkin.log"), report != ReportMode::Disabled);
+        const bool viewed =
+            std::find(display.events.begin(), display.events.end(),
+                      "view " + tree.Path("drive/Sweepkin.log")) != display.events.end();
+        EXPECT_EQ(viewed, report == ReportMode::View);
+        EXPECT_EQ(display.events.front(), "busy");
+    }
+}
+
+TEST_F(Cleanup, RefusesNoDriveOrOneThatIsNoFolderBeforeTouchingAnything) {
+    tree.File("plain-file");
+    for (const std::string& drive :
+         {std::string(), tree.Path("plain-file"), tree.Path("nowhere")}) {
+        values.drive = drive;
+        EXPECT_EQ(Run(), RunOutcome::NoDrive) << drive;
+        EXPECT_TRUE(display.events.empty());
+    }
+}
+
+TEST_F(Cleanup, EveryRunStartsFromZero) {
+    tree.File("drive/a.tmp", 5);
+    values.aggressiveness = 0;
+    Run();
+    Run();
+    EXPECT_EQ(state.ErrorsFound, 1);
+    EXPECT_EQ(state.ProcessedFiles, 2);
+}
+
+TEST_F(Cleanup, UsedSpaceBelowOneHundredKBytesFallsBackToTwoMillion) {
+    fs.realSpace = false;
+    for (auto [used, expected] : {std::pair<std::optional<std::int64_t>, std::int64_t>{99, 2000000},
+                                  {100, 100},
+                                  {-5, 2000000},
+                                  {std::nullopt, 2000000}}) {
+        fs.usedKBytes = used;
+        Run();
+        EXPECT_EQ(state.UsedKBytes, expected);
+    }
+}
+
+TEST_F(Cleanup, ProgressMaximumDoublesOnlyOnABarThatKeepsTheLargerValue) {
+    for (int i = 0; i < 60; ++i) tree.File("drive/f" + std::to_string(i), 2048);
+    fs.realSpace = false;
+    fs.usedKBytes = 100;
+    for (bool keeps : {true, false}) {
+        display = RecordingDisplay{};
+        display.keepsLargerValue = keeps;
+        Run();
+        const auto doubled =
+            std::count(display.events.begin(), display.events.end(), "maximum 200");
+        EXPECT_EQ(doubled, keeps ? 1 : 0);
+        EXPECT_EQ(display.position, display.maximum) << "a finished run fills the bar";
+        EXPECT_GE(display.pumps, 60) << "each entry moved the percentage";
+    }
+}
+
+TEST_F(Cleanup, LogGoesToTheStateFolderWhenTheRootRefusesIt) {
+    fs.failTextFiles = 1;
+    Run();
+    const std::string fallback = tree.Path("state/sweepkin/Sweepkin.log");
+    EXPECT_EQ(state.LogPath, fallback);
+    EXPECT_FALSE(tree.Exists("drive/Sweepkin.log"));
+    EXPECT_EQ(tree.Read("state/sweepkin/Sweepkin.log").substr(0, 8), "Sweepkin");
+    EXPECT_NE(display.instructions.find("it is at " + fallback), std::string::npos);
+
+    fs.failTextFiles = 2;
+    EXPECT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_TRUE(state.LogPath.empty());
+    EXPECT_NE(display.instructions.find("No report log could be created"), std::string::npos);
+}
+
+TEST_F(Cleanup, ReadOnlyDriveKeepsItsLogInTheStateFolder) {
+    tree.File("drive/a.tmp", 5);
+    if (::mount(tree.Path("drive").c_str(), tree.Path("drive").c_str(), nullptr, MS_BIND,
+                nullptr) != 0 ||
+        ::mount(nullptr, tree.Path("drive").c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                nullptr) != 0) {
+        ::umount2(tree.Path("drive").c_str(), MNT_DETACH);
+        GTEST_SKIP() << "mounting is not permitted here";
+    }
+    values.aggressiveness = 0;
+    Run();
+    ::umount2(tree.Path("drive").c_str(), MNT_DETACH);
+    EXPECT_EQ(state.LogPath, tree.Path("state/sweepkin/Sweepkin.log"));
+    EXPECT_EQ(state.ErrorsFound, 1);
+}
+
+TEST_F(Cleanup, WalkCutShortIsReportedAsIncomplete) {
+    for (int i = 0; i <= MaxPendingDirs; ++i) tree.Dir("drive/d" + std::to_string(i));
+    EXPECT_EQ(Run(), RunOutcome::Incomplete);
+    EXPECT_NE(display.instructions.find("Elapsed Time: 0 secs\n\nThe walk was incomplete: more "
+                                        "than 4000 folders"),
+              std::string::npos);
+}
+
+TEST(Summary, ElapsedTimes) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0 secs"},         {59, "59 secs"},        {60, "60 secs"},
+        {61, "1 mins 1 secs"}, {125, "2 mins 5 secs"}, {3600, "60 mins 0 secs"}};
+    for (auto [seconds, text] : cases) EXPECT_EQ(FormatElapsed(seconds), text);
+}
+
+TEST(Summary, PiecesInOrder) {
+    CleanRunState state;
+    state.ProcessedFiles = 3000000000LL;
+    state.KBytesProcessed = 12;
+    state.CleanedFiles = 3;
+    state.BytesFreed = 2047;
+    state.ErrorsFound = 0;
+    state.StartClock = 1000;
+    state.EndClock = 1000 + 59999;  // 59.999 seconds count as 59
+    EXPECT_EQ(FormatSummary("/home", state),
+              "Sweepkin has finished the clean-up\n\n"
+              "Report on drive /home\n" +
+                  std::string(68, '-') +
+                  "\n"
+                  "  Processed Files: 3000000000\n"
+                  "  KBytes Processed: 12\n"
+                  "  Cleaned Files: 3\n"
+                  "  KBytes Freed: 1\n"
+                  "  Errors Found: 0\n"
+                  "  Elapsed Time: 59 secs");
+}
+
+}  // namespace
+}  // namespace sweepkin

@@ -1,0 +1,72 @@
+// Which entries each kind selects, decided on the name's last characters and the
+// size, without touching a disk.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/entry_handlers.h"
+
+namespace sweepkin {
+namespace {
+
+struct Case {
+    std::string name;
+    EntryType type;
+    std::int64_t size;
+    const char* kinds;  // t = temporary, u = unneeded, i = installation
+    bool selected;
+};
+
+bool Select(const Case& c, bool mountPoint = false) {
+    OptionValues values;
+    values.temporary = std::string(c.kinds).find('t') != std::string::npos;
+    values.unneeded = std::string(c.kinds).find('u') != std::string::npos;
+    values.installation = std::string(c.kinds).find('i') != std::string::npos;
+    FoundEntry entry;
+    entry.Name = c.name;
+    entry.Stat.type = c.type;
+    entry.Stat.mountPoint = mountPoint;
+    entry.Size = c.size;
+    return IsSelected(FixedOptions(values), entry, TailOf("/dir/", c.name));
+}
+
+TEST(Selection, ByKindTable) {
+    const auto F = EntryType::File, D = EntryType::Directory, L = EntryType::Symlink,
+               S = EntryType::Special;
+    const Case cases[] = {
+        {"SETUP.EX_", F, 9, "i", true},     {"SETUP.EX_", F, 9, "tu", false},
+        {"README.TX~", F, 9, "u", true},    {"README.TX~", F, 9, "ti", false},
+        {"X.$$$", F, 9, "t", true},         {"X.$$$", F, 9, "u", true},
+        {"X.$$$", F, 9, "i", false},        {"A.TMP", F, 9, "t", true},
+        {"b.tmp", F, 9, "t", true},         {"b.tmp", F, 9, "ui", false},
+        {"b.TmP", F, 9, "t", true},         {"~lock", F, 9, "t", true},
+        {"~lock", F, 9, "u", false},        {"a~b", F, 9, "t", false},
+        {"empty.txt", F, 0, "u", true},     {"empty.txt", F, 0, "ti", false},
+        {"folder", D, 0, "u", false},  // the size test is for files only
+        {"OLD.BAK", D, 0, "u", true},       {"link.tmp", L, 9, "t", true},
+        {"link", L, 0, "u", false},         {"pipe.tmp", S, 0, "tui", false},
+        {"x.Cab", F, 9, "i", true},         {"x.log", F, 9, "u", true},
+        {"x.fts", F, 9, "u", true},         {"x.gid", F, 9, "u", true},
+        {"x.hst", F, 9, "u", true},         {"x.old", F, 9, "u", true},
+        {"x.bak", F, 9, "u", true},         {"x.tmpx", F, 9, "tui", false},
+        {"tmp", F, 9, "t", false},          {"anything", F, 9, "", false},
+        {"empty", F, 0, "", false},         {"\xC3\xA9.tmp", F, 9, "t", true},
+        {"x.\xC3\xA9mp", F, 9, "t", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Select(c), c.selected) << c.name << " kinds '" << c.kinds << "'";
+}
+
+TEST(Selection, MountPointsAreNeverSelected) {
+    EXPECT_FALSE(Select({"mnt.tmp", EntryType::Directory, 0, "tui", true}, true));
+}
+
+TEST(Selection, TailReachesIntoTheFolderForShortNames) {
+    // The tail is the last four characters of the whole path, upper-cased.
+    EXPECT_TRUE(TailOf("/a.", "tmp").Is(".TMP"));
+    EXPECT_TRUE(TailOf("/x/", "b").Is("/X/B"));
+    EXPECT_EQ(TailOf("", "ab").Last(), 'B');
+}
+
+}  // namespace
+}  // namespace sweepkin
