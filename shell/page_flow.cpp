@@ -44,6 +44,7 @@ void PageFlow::Move(PageId from, PageId to) {
 }
 
 void PageFlow::Forward(PageId from) {
+    if (!Exists(from)) return;
     switch (from) {
         case PageId::About:
             Move(from, PageId::Drive);
@@ -82,7 +83,7 @@ bool PageFlow::CanGoBack(PageId from) const {
 }
 
 void PageFlow::Back(PageId from) {
-    if (!CanGoBack(from)) return;
+    if (!Exists(from) || !CanGoBack(from)) return;
     switch (from) {
         // The welcome page's Previous is its Exit button.
         case PageId::About:

@@ -23,7 +23,7 @@ class PageFlow {
     void Start();
 
     // Next (Finish, Close) and Previous (Exit) of a page, after the page's own checks
-    // and settings writes have succeeded.
+    // and settings writes have succeeded. A released page moves nowhere.
     void Forward(PageId from);
     void Back(PageId from);
     // False where a page's Previous leads nowhere: the closing and configuration
