@@ -12,7 +12,8 @@
 // ini_format.h; this file adds the file itself. A file without the owner's write bit
 // is read-only and no write replaces it, not even an administrator's. A symbolic link
 // in the file's place is written through: its target is replaced, the link stays.
-// A replaced file keeps its permission bits (and owner, where the writer may keep it).
+// A replaced file keeps its permission bits (and owner, where the writer may keep it);
+// a new file is the owner's alone (0600), in a folder made as needed (0700).
 #pragma once
 
 #include <cstdint>
