@@ -11,6 +11,7 @@
 
 #include "engine/cleanup.h"
 #include "runner/arguments.h"
+#include "runner/saved_choices.h"
 #include "runner/terminal_display.h"
 
 namespace sweepkin {
@@ -19,7 +20,8 @@ namespace {
 enum ExitStatus { kFinished = 0, kCancelled = 1, kBadArguments = 2, kIncomplete = 3 };
 
 constexpr std::string_view kHelp =
-    "Removes junk files from one drive, as the Sweepkin wizard does.\n"
+    "Removes junk files from one drive, as the Sweepkin wizard does, with the choices\n"
+    "the wizard saved in Sweepkin.ini; each option overrides one of them.\n"
     "\n"
     "  --drive DIR          the directory to clean, usually a mount point; the walk\n"
     "                       stays on its file system and the log goes to DIR/Sweepkin.log\n"
@@ -32,6 +34,8 @@ constexpr std::string_view kHelp =
     "                       (opened with xdg-open)\n"
     "  --server             low priority, yielding the processor as it goes\n"
     "  --quiet              no progress line on standard error\n"
+    "  --list-drives        print the drive list: index, text and type\n"
+    "  --mount-table FILE   read the drive list from FILE, not /proc/self/mountinfo\n"
     "  --help, --version\n"
     "\n"
     "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete.\n";
@@ -64,7 +68,22 @@ int Main(int argc, char** argv) {
         return kFinished;
     }
 
-    OptionValues values;  // the saved choices' defaults
+    DriveSources sources;
+    if (a.mountTable) {
+        sources.mountInfo = *a.mountTable;
+        sources.probeDevices = false;  // a table from elsewhere names no device of ours
+    }
+    if (a.listDrives) {
+        const std::vector<DriveEntry> drives = ListDrives(sources);
+        for (std::size_t i = 0; i < drives.size(); ++i) {
+            const std::string_view type = DriveTypeName(drives[i].type);
+            std::printf("%zu %s %.*s\n", i, drives[i].text.c_str(), static_cast<int>(type.size()),
+                        type.data());
+        }
+        return kFinished;
+    }
+
+    OptionValues values = LoadSavedChoices(sources);
     if (a.drive) values.drive = *a.drive;
     if (a.kinds) {
         values.temporary = a.kinds->temporary;
@@ -76,7 +95,11 @@ int Main(int argc, char** argv) {
     if (a.report) values.report = *a.report;
     if (a.server) values.serverMode = *a.server;
 
-    if (values.drive.empty()) return Refuse("sweepkin-run: no drive to clean (--drive DIR)");
+    if (values.drive.empty())
+        return Refuse(
+            "sweepkin-run: no drive to clean: none saved by the wizard, or the saved one "
+            "is not in the drive list (--list-drives); give one with --drive DIR");
+
     struct stat st;
     if (::stat(values.drive.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return Refuse("sweepkin-run: not a directory: '" + values.drive + "'");
