@@ -1,0 +1,61 @@
+#include "runner/arguments.h"
+
+#include <gtest/gtest.h>
+
+namespace sweepkin {
+namespace {
+
+ParsedArguments Parse(std::initializer_list<std::string_view> args) {
+    return ParseRunnerArguments(std::vector<std::string_view>(args));
+}
+
+TEST(RunnerArguments, OptionsAndTheirValues) {
+    const ParsedArguments p =
+        Parse({"--drive", "/srv", "--kinds", "installation,temporary", "--level=3", "--no-default",
+               "--report", "create", "--server", "--quiet", "--mount-table", "/tmp/t"});
+    ASSERT_EQ(p.error, "");
+    const RunnerArguments& a = p.arguments;
+    EXPECT_EQ(a.drive, "/srv");
+    ASSERT_TRUE(a.kinds);
+    EXPECT_TRUE(a.kinds->temporary);
+    EXPECT_FALSE(a.kinds->unneeded);
+    EXPECT_TRUE(a.kinds->installation);
+    EXPECT_EQ(a.level, 3);
+    EXPECT_EQ(a.cleanDefault, false);
+    EXPECT_EQ(a.report, ReportMode::Create);
+    EXPECT_EQ(a.server, true);
+    EXPECT_TRUE(a.quiet);
+    EXPECT_EQ(a.mountTable, "/tmp/t");
+}
+
+TEST(RunnerArguments, LeftOutOptionsKeepTheSavedChoice) {
+    const ParsedArguments p = Parse({});
+    EXPECT_EQ(p.error, "");
+    EXPECT_FALSE(p.arguments.drive || p.arguments.kinds || p.arguments.level ||
+                 p.arguments.cleanDefault || p.arguments.report || p.arguments.server);
+    EXPECT_EQ(Parse({"--preview"}).arguments.level, 0);
+    EXPECT_EQ(Parse({"--level", "1", "--preview"}).arguments.level, 0);
+    EXPECT_EQ(Parse({"--no-default", "--default"}).arguments.cleanDefault, true);
+}
+
+TEST(RunnerArguments, BadValuesAreNamed) {
+    const std::pair<std::initializer_list<std::string_view>, std::string> cases[] = {
+        {{"--level", "4"}, "bad value for --level: '4'"},
+        {{"--level", "-1"}, "bad value for --level: '-1'"},
+        {{"--level", "22"}, "bad value for --level: '22'"},
+        {{"--kinds", "temporary,junk"}, "bad value for --kinds: 'temporary,junk'"},
+        {{"--kinds", ""}, "bad value for --kinds: ''"},
+        {{"--report", "print"}, "bad value for --report: 'print'"},
+        {{"--drive"}, "--drive needs a value"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--quiet=yes"}, "--quiet takes no value"},
+    };
+    for (const auto& [args, message] : cases) {
+        const std::string error = Parse(args).error;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+}  // namespace
+}  // namespace sweepkin

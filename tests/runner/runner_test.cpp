@@ -1,0 +1,186 @@
+// sweepkin-run end to end: the real program on drives made by the test.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_tree.h"
+
+extern char** environ;
+
+namespace sweepkin {
+namespace {
+
+using testing::TempTree;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+class Runner {
+  public:
+    explicit Runner(TempTree& tree) : tree_(tree) {}
+
+    pid_t Start(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {SWEEPKIN_RUN};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, tree_.Path("stdout").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, tree_.Path("stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    Result Wait(pid_t pid) {
+        Result r;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = tree_.Read("stdout");
+        r.err = tree_.Read("stderr");
+        return r;
+    }
+
+    Result Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+
+  private:
+    TempTree& tree_;
+};
+
+class RunnerTest : public ::testing::Test {
+  protected:
+    RunnerTest() {
+        tree.File("drive/junk.tmp", 3000);
+        tree.File("drive/keep.txt", 10);
+        tree.File("drive/sub/old.bak", 10);
+        // A viewer that only notes what it was asked to open.
+        tree.File("bin/xdg-open", 1, 0755);
+        std::ofstream(tree.Path("bin/xdg-open"))
+            << "#!/bin/sh\nprintf '%s' \"$1\" > '" << tree.Path("viewed") << ".part'\nmv '"
+            << tree.Path("viewed") << ".part' '" << tree.Path("viewed") << "'\n";
+        tree.SetEnv("PATH", tree.Path("bin") + ":" + std::getenv("PATH"));
+    }
+
+    TempTree tree;
+    Runner runner{tree};
+};
+
+TEST_F(RunnerTest, CleansAFixtureDriveWithEveryReportMode) {
+    for (const std::string mode : {"disabled", "create", "view"}) {
+        tree.File("drive/junk.tmp", 3000);
+        const Result r = runner.Run(
+            {"--drive", tree.Path("drive"), "--no-default", "--report", mode, "--level", "2"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+        EXPECT_FALSE(tree.Exists("drive/sub/old.bak"));
+        EXPECT_TRUE(tree.Exists("drive/keep.txt"));
+        EXPECT_EQ(tree.Exists("drive/Sweepkin.log"), mode != "disabled") << mode;
+        EXPECT_EQ(r.out.rfind("Sweepkin has finished the clean-up\n\nReport on drive " +
+                                  tree.Path("drive") + "\n",
+                              0),
+                  0u)
+            << r.out;
+        EXPECT_NE(r.out.find("  Cleaned Files: "), std::string::npos);
+        EXPECT_EQ(r.err, "") << "no progress line off a terminal";
+    }
+    // The viewer is started, not waited for.
+    for (int i = 0; i < 100 && !tree.Exists("viewed"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(tree.Read("viewed"), tree.Path("drive/Sweepkin.log"));
+}
+
+TEST_F(RunnerTest, RefusesBadArgumentsAndDrivesThatAreNoFolders) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--drive", tree.Path("drive"), "--level", "9"}, "'9'"},
+        {{"--drive", tree.Path("drive/keep.txt")}, "not a directory"},
+        {{"--drive", tree.Path("missing")}, "not a directory"},
+        {{}, "no drive to clean"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Result r = runner.Run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: sweepkin-run"), std::string::npos);
+        EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+    }
+}
+
+TEST_F(RunnerTest, IncompleteWalkExitsWithThree) {
+    for (int i = 0; i <= 4000; ++i) tree.Dir("drive/many/d" + std::to_string(i));
+    const Result r = runner.Run({"--drive", tree.Path("drive"), "--preview", "--no-default"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.out.find("The walk was incomplete"), std::string::npos);
+}
+
+TEST_F(RunnerTest, InterruptActsAsCancel) {
+    // Server mode sleeps a millisecond at most entries, so the run lasts seconds.
+    for (int i = 0; i < 4000; ++i) tree.File("drive/many/f" + std::to_string(i) + ".txt", 1);
+    const pid_t pid = runner.Start({"--drive", tree.Path("drive"), "--preview", "--no-default",
+                                    "--server", "--report", "create"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(pid, SIGINT);
+    const Result r = runner.Wait(pid);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Clean-up cancelled at the user request\n");
+    EXPECT_NE(r.out.find("Sweepkin has finished the clean-up"), std::string::npos);
+    EXPECT_TRUE(tree.Exists("drive/Sweepkin.log")) << "closed and kept by its report mode";
+}
+
+// Without options the runner cleans the drive the wizard saved, by its index in the
+// drive list, with the saved choices, and leaves the settings file as it was.
+TEST(RunnerSavedChoices, CleanTheSavedDriveWithTheSavedChoices) {
+    TempTree tree("/tmp");  // a drive under /dev would not be listed
+    tree.File("drive/setup.cab", 10);
+    tree.File("drive/junk.tmp", 10);
+    tree.File("drive/keep.txt", 10);
+    tree.File("temp/t.txt", 10);
+    const std::string settings =
+        "; edited by hand\r\n[Drive]\r\nDrive=1\r\n[Options]\r\nTemporary=0\r\n"
+        "Installation=1\r\nAgressivity=9\r\nDefault=0\r\nReport=1\r\n[Other]\r\nx=y\r\n";
+    std::ofstream(tree.Path("config/Sweepkin.ini"), std::ios::binary) << settings;
+    std::ofstream(tree.Path("mountinfo"))
+        << "21 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+        << "90 21 0:60 / " << tree.Path("drive") << " rw,relatime shared:2 - tmpfs tmpfs rw\n";
+
+    Runner runner(tree);
+    const Result list = runner.Run({"--list-drives", "--mount-table", tree.Path("mountinfo")});
+    EXPECT_EQ(list.out, "0 / [] (Fixed)\n1 " + tree.Path("drive") + " [] (RAM-Disk)\n");
+
+    const Result r = runner.Run({"--mount-table", tree.Path("mountinfo")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(tree.Exists("drive/setup.cab")) << "installation kind, level 3";
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp")) << "temporary kind off";
+    EXPECT_TRUE(tree.Exists("drive/keep.txt"));
+    EXPECT_TRUE(tree.Exists("temp/t.txt")) << "default locations off";
+    EXPECT_TRUE(tree.Exists("drive/Sweepkin.log")) << "report: create";
+    EXPECT_EQ(tree.Read("config/Sweepkin.ini"), settings);
+
+    // An option overrides its one choice.
+    const Result listing =
+        runner.Run({"--mount-table", tree.Path("mountinfo"), "--kinds", "temporary", "--preview"});
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+    EXPECT_NE(tree.Read("drive/Sweepkin.log").find("Error   " + tree.Path("drive/junk.tmp")),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace sweepkin
