@@ -21,8 +21,8 @@ namespace sweepkin::testing {
 
 class TempTree {
   public:
-    TempTree() {
-        std::string pattern = BaseFolder() + "/sweepkin-test-XXXXXX";
+    explicit TempTree(const std::string& base = BaseFolder()) {
+        std::string pattern = base + "/sweepkin-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         root_ = pattern;
         for (const char* folder : {"home", "config", "data", "state", "temp"}) Dir(folder);
