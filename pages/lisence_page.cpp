@@ -7,7 +7,7 @@ namespace {
 
 // A summary of LICENSE, with where to reach the project.
 const char* const kTermsText =
-    "Sweepkin is free software, released under the MIT License.\n"
+    "Sweepkin is free software under the MIT License.\n"
     "Copyright (C) 2026 The Sweepkin developers\n\n"
     "You may use, copy, modify, merge, publish, distribute, sublicense and sell copies of "
     "it, free of charge, provided this copyright notice and the permission notice are "

@@ -1,0 +1,626 @@
+// The real pages, headless: windows, controls, keys and the settings file they
+// leave behind, each test in a settings folder of its own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/configuration_page.h"
+#include "pages/wizard.h"
+#include "scripted_message_boxes.h"
+#include "shell/page_flow.h"
+#include "shell/settings.h"
+
+namespace sweepkin {
+namespace {
+
+using Pages = std::vector<PageId>;
+
+class CountingApplication final : public Application {
+  public:
+    void Terminate() override { ++terminations; }
+    int terminations = 0;
+};
+
+std::string Describe(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+void FlushReleases() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class PagesTest : public ::testing::Test {
+  public:
+    PagesTest() {
+        EXPECT_TRUE(folder_.isValid());
+        const QByteArray root = folder_.path().toLocal8Bit();
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TEMP", "TMP"})
+            qputenv(name, root);
+        qputenv("XDG_CONFIG_HOME", root + "/.config");
+        std::filesystem::create_directories(root.toStdString() + "/.config");
+    }
+    ~PagesTest() override {
+        wizard_.reset();
+        FlushReleases();
+    }
+
+    // The settings file as the next start finds it.
+    static void WriteSettings(const std::string& text) { std::ofstream(SettingsPath()) << text; }
+    static std::string Setting(const char* section, const char* key) {
+        return Settings().ReadText(section, key, "(none)");
+    }
+    // Writes fail from now on: the settings folder lies below a regular file.
+    void BreakSettingsFolder() {
+        const QString blocker = folder_.filePath(QStringLiteral("blocker"));
+        std::ofstream(blocker.toStdString()) << "not a folder\n";
+        qputenv("XDG_CONFIG_HOME", (blocker + QStringLiteral("/config")).toLocal8Bit());
+    }
+    void RepairSettingsFolder() {
+        qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit() + "/.config");
+    }
+
+    // Creates the seven pages and shows the first, as the program entry does.
+    void Start() {
+        wizard_.reset();
+        FlushReleases();
+        flow_ = std::make_unique<PageFlow>(app_);
+        wizard_ = std::make_unique<Wizard>(PageContext{*flow_, boxes_});
+        flow_->Start();
+    }
+    // From a fresh start to `id` by Next on every page before it.
+    void WalkTo(PageId id) {
+        Start();
+        for (int i = 0; i < static_cast<int>(id); ++i)
+            Control<QPushButton>(static_cast<PageId>(i), "butNext")->click();
+        FlushReleases();
+        ASSERT_EQ(VisiblePages(), Pages{id});
+    }
+
+    WizardPage* Page(PageId id) const { return wizard_->Find(id); }
+    template <class Widget = QWidget>
+    Widget* Control(PageId id, const char* name) const {
+        Widget* widget = Page(id)->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    // A key press as the user makes it: to the page's focused control, passed on to
+    // the page when the control does not take it.
+    void Press(PageId id, Qt::Key key) {
+        QWidget* page = Page(id);
+        QTest::keyClick(page->focusWidget() != nullptr ? page->focusWidget() : page, key);
+    }
+    Pages VisiblePages() const {
+        Pages visible;
+        for (int i = 0; i < kPageCount; ++i) {
+            const WizardPage* page = Page(static_cast<PageId>(i));
+            if (page != nullptr && page->isVisible()) visible.push_back(static_cast<PageId>(i));
+        }
+        return visible;
+    }
+
+    QTemporaryDir folder_;
+    CountingApplication app_;
+    ScriptedMessageBoxes boxes_;
+    std::unique_ptr<PageFlow> flow_;
+    std::unique_ptr<Wizard> wizard_;
+};
+
+// ---- windows and controls --------------------------------------------------------
+
+TEST_F(PagesTest, EveryPageIsAFixedWindowWithItsCaptionIconAndFont) {
+    const struct {
+        PageId id;
+        const char* caption;
+        bool maximiseBox;
+    } cases[] = {
+        {PageId::About, "Sweepkin - About - (Step 1 of 6)", false},
+        {PageId::Drive, "Sweepkin - Drive - (Step 2 of 6)", false},
+        {PageId::Options, "Sweepkin - Options - (Step 3 of 6)", false},
+        {PageId::Options2, "Sweepkin - Options - (Step 4 of 6)", false},
+        {PageId::Process, "Sweepkin - Process - (Step 5 of 6)", false},
+        {PageId::Lisence, "Sweepkin - Lisence - (Step 6 of 6)", false},
+        {PageId::Configuration, "Sweepkin - Configuration -", true},
+    };
+    const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                               ? QStringLiteral("MS Sans Serif")
+                               : QStringLiteral("Liberation Sans");
+    Start();
+    for (const auto& c : cases) {
+        const WizardPage* page = Page(c.id);
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(page->windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(page->minimumSize(), QSize(472, 293));
+        EXPECT_EQ(page->maximumSize(), QSize(472, 293));
+        const Qt::WindowFlags flags = page->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximiseBox);
+        EXPECT_FALSE(page->windowIcon().isNull());
+        EXPECT_EQ(QFontInfo(page->font()).family(), family);
+        EXPECT_EQ(QFontInfo(page->font()).pixelSize(), 11);
+        const auto* picture = Control<QLabel>(c.id, "imgImage");
+        EXPECT_EQ(picture->pixmap().size(), QSize(200, 300));
+        EXPECT_TRUE(picture->toolTip().startsWith(QStringLiteral("Sweepkin 1.")));
+    }
+}
+
+TEST_F(PagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
+    const struct {
+        PageId id;
+        const char* name;
+        QRect place;
+        const char* text;  // nullptr: set at creation, checked elsewhere
+        const char* hint;
+    } cases[] = {
+        {PageId::About, "lblInternal", {0, 0, 200, 300}, nullptr, "Internal information"},
+        {PageId::About, "imgImage", {0, 0, 200, 300}, "", nullptr},
+        {PageId::About, "lblInstructions", {201, 0, 270, 250}, nullptr, "About"},
+        {PageId::About, "butPrevious", {242, 263, 75, 25}, "&Exit", "Exit Sweepkin"},
+        {PageId::About, "butNext", {362, 263, 75, 25}, "&Next", "Next page"},
+        {PageId::Drive, "butPrevious", {242, 263, 75, 25}, "&Previous", "Previous page"},
+        {PageId::Drive, "butNext", {362, 263, 75, 25}, "&Next", "Next page"},
+        {PageId::Options, "butPrevious", {242, 263, 75, 25}, "&Previous", ""},
+        {PageId::Options, "butNext", {362, 263, 75, 25}, "&Next", ""},
+        {PageId::Options2, "imgImage", {0, 0, 200, 301}, "", nullptr},
+        {PageId::Options2, "butPrevious", {242, 263, 75, 25}, "&Previous", ""},
+        {PageId::Options2, "butNext", {362, 263, 75, 25}, "&Next", ""},
+        {PageId::Process, "butPrevious", {242, 263, 75, 25}, "&Previous", "Previous page"},
+        {PageId::Process, "butNext", {362, 263, 75, 25}, "&Clean", "Clean disk"},
+        {PageId::Lisence, "lblInstructions", {201, 0, 270, 250}, nullptr, "Lisence"},
+        {PageId::Lisence, "butPrevious", {242, 263, 75, 25}, "&Previous", "Previous page"},
+        {PageId::Lisence, "butNext", {362, 263, 75, 25}, "&Finish", "Finish Sweepkin"},
+        {PageId::Configuration,
+         "lblInstructions",
+         {201, 0, 270, 50},
+         "Choose the options you want to use Sweepkin",
+         "Drive"},
+        {PageId::Configuration,
+         "lblAbout",
+         {233, 80, 239, 17},
+         "Shows or hides the About screen (Step 1 of 6).",
+         "Shows or hides the About screen (Step 1 of 6)"},
+        {PageId::Configuration,
+         "lblLisence",
+         {233, 120, 239, 17},
+         "Shows or hides the Lisence screen (Step 6 of 6).",
+         "Shows or hides the Lisence screen (Step 6 of 6)"},
+        {PageId::Configuration,
+         "lblConfiguration",
+         {233, 159, 239, 31},
+         "Shows or hides the Configuration screen (this one).",
+         "Shows or hides the Configuration screen (this one)"},
+        {PageId::Configuration,
+         "lblServer",
+         {233, 207, 239, 31},
+         "Sets Sweepkin for running in a low priority mode (very useful for servers).",
+         "Sets Sweepkin for running in a low priority mode (very useful for servers)."},
+        {PageId::Configuration, "butNext", {304, 263, 75, 25}, "&Close", ""},
+        {PageId::Configuration,
+         "chkAbout",
+         {213, 63, 259, 17},
+         "Show &About screen",
+         "Shows or hides the About screen (Step 1 of 6)"},
+        {PageId::Configuration,
+         "chkLisence",
+         {213, 103, 259, 17},
+         "Show &Lisence screen",
+         "Shows or hides the Lisence screen (Step 6 of 6)"},
+        {PageId::Configuration,
+         "chkConfiguration",
+         {213, 142, 259, 18},
+         "Show &Configuration screen",
+         "Shows or hides the Configuration screen (this one)"},
+        {PageId::Configuration,
+         "chkServer",
+         {213, 190, 259, 18},
+         "Run in &Server mode",
+         "Sets Sweepkin for running in a low priority mode (very useful for servers)."},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QWidget* control = Control(c.id, c.name);
+        EXPECT_EQ(Describe(control->geometry()), Describe(c.place));
+        if (c.hint != nullptr) {
+            EXPECT_EQ(control->toolTip().toStdString(), c.hint);
+        }
+        if (c.text == nullptr) continue;
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(control)) text = label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            text = button->text();
+        EXPECT_EQ(text.toStdString(), c.text);
+    }
+    // The picture lies over the internal label; the closing page's Previous and the
+    // Lisence switch can never be used.
+    EXPECT_FALSE(Control(PageId::About, "lblInternal")->isVisible());
+    EXPECT_FALSE(Control(PageId::Lisence, "butPrevious")->isEnabled());
+    EXPECT_FALSE(Control(PageId::Configuration, "chkLisence")->isEnabled());
+}
+
+TEST_F(PagesTest, TabOrderStartsAtNextAndEnterAndEscGoToTheirButtons) {
+    const struct {
+        PageId id;
+        std::vector<std::string> tabOrder;
+        bool enterIsNext;
+        const char* escButton;
+    } cases[] = {
+        {PageId::About, {"butNext", "butPrevious"}, true, "butPrevious"},
+        {PageId::Drive, {"butNext", "butPrevious"}, true, "butPrevious"},
+        {PageId::Options, {"butNext", "butPrevious"}, false, nullptr},
+        {PageId::Options2, {"butNext", "butPrevious"}, false, nullptr},
+        {PageId::Process, {"butNext", "butPrevious"}, false, nullptr},
+        {PageId::Lisence, {"butNext", "butPrevious"}, true, "butPrevious"},
+        {PageId::Configuration,
+         {"butNext", "chkAbout", "chkLisence", "chkConfiguration", "chkServer"},
+         true,
+         nullptr},
+    };
+    Start();
+    for (const auto& c : cases) {
+        WizardPage* page = Page(c.id);
+        SCOPED_TRACE(page->objectName().toStdString());
+        std::vector<std::string> order;
+        QWidget* first = page->focusWidget();
+        ASSERT_NE(first, nullptr);
+        QWidget* widget = first;
+        do {
+            if (widget != page && (widget->focusPolicy() & Qt::TabFocus) != 0)
+                order.push_back(widget->objectName().toStdString());
+            widget = widget->nextInFocusChain();
+        } while (widget != first);
+        EXPECT_EQ(order, c.tabOrder);
+        EXPECT_EQ(Control<QPushButton>(c.id, "butNext")->isDefault(), c.enterIsNext);
+    }
+}
+
+// Nothing is cut off: every text fits its control at the page font.
+TEST_F(PagesTest, EveryTextFitsItsControl) {
+    Start();
+    for (int i = 0; i < kPageCount; ++i) {
+        WizardPage* page = Page(static_cast<PageId>(i));
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            SCOPED_TRACE(label->objectName().toStdString());
+            const QRect room = label->contentsRect();
+            const int flags =
+                static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            const QRect needed =
+                QFontMetrics(label->font()).boundingRect(room, flags, label->text());
+            EXPECT_LE(needed.width(), room.width());
+            EXPECT_LE(needed.height(), room.height());
+        }
+        for (const QCheckBox* box : page->findChildren<QCheckBox*>()) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_LE(box->sizeHint().width(), box->width());
+        }
+        for (const QPushButton* button : page->findChildren<QPushButton*>()) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            const QFontMetrics metrics(button->font());
+            EXPECT_LE(
+                metrics.horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + 8,
+                button->width());
+            EXPECT_LE(metrics.height() + 4, button->height());
+        }
+    }
+}
+
+// ---- welcome page ----------------------------------------------------------------
+
+TEST_F(PagesTest, WelcomeComesFirstAndEnterWritesAboutShowAndMovesOn) {
+    Start();
+    EXPECT_EQ(VisiblePages(), Pages{PageId::About});
+    EXPECT_EQ(Control<QLabel>(PageId::About, "lblInstructions")->text().toStdString(),
+              "Welcome to Sweepkin Version 1.1!\n\nSweepkin is a software specially designed to "
+              "help you in the task of mantaining your hard disk.\n\nIt has the ability to easily "
+              "remove your temporary, not needed, and installation files\n\nNext you will be "
+              "asked for the drive to clean and for the options you want to use.\n\nWe encourage "
+              "you to run Sweepkin at least once a week in order to keep fine your system "
+              "performance and avoid the degradation that represents the excess of unneded files "
+              "in your hard disk");
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+
+    Press(PageId::About, Qt::Key_Return);
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
+    EXPECT_EQ(Setting("About", "Show"), "1");
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(PagesTest, EscOnWelcomeEndsWithoutAsking) {
+    Start();
+    Press(PageId::About, Qt::Key_Escape);
+    EXPECT_EQ(app_.terminations, 1);
+    EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+TEST_F(PagesTest, DoubleClickSwapsPictureAndInternalLabelAndTheChoiceOutlivesAMove) {
+    Start();
+    auto* picture = Control<QLabel>(PageId::About, "imgImage");
+    auto* internal = Control<QLabel>(PageId::About, "lblInternal");
+    EXPECT_EQ(internal->text().toStdString(),
+              "Sweepkin \nVersion 1.1 \nBuild 45\n\n\nBy The Sweepkin developers");
+
+    QTest::mouseDClick(picture, Qt::LeftButton);
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_TRUE(internal->isVisible());
+
+    Press(PageId::About, Qt::Key_Return);
+    Press(PageId::Drive, Qt::Key_Escape);
+    EXPECT_EQ(VisiblePages(), Pages{PageId::About});
+    EXPECT_TRUE(internal->isVisible());
+
+    QTest::mouseDClick(internal, Qt::LeftButton);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_FALSE(internal->isVisible());
+}
+
+TEST_F(PagesTest, WelcomeSwitchedOffIsSkippedAndReleasedAndDrivePreviousIsDisabled) {
+    WriteSettings("[About]\nShow=0\n");
+    Start();
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
+    FlushReleases();
+    EXPECT_EQ(Page(PageId::About), nullptr);
+    EXPECT_FALSE(Control(PageId::Drive, "butPrevious")->isEnabled());
+    Press(PageId::Drive, Qt::Key_Escape);
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
+    EXPECT_EQ(app_.terminations, 0);
+}
+
+TEST_F(PagesTest, WelcomeSwitchedOffWhileRunningStaysOnScreen) {
+    Start();
+    Press(PageId::About, Qt::Key_Return);
+    WriteSettings("[About]\nShow=0\n");
+    Press(PageId::Drive, Qt::Key_Escape);
+    FlushReleases();
+    EXPECT_EQ(VisiblePages(), Pages{PageId::About});
+}
+
+TEST_F(PagesTest, CloseBoxAsksAndOnlyYesEnds) {
+    for (PageId id : {PageId::About, PageId::Drive}) {
+        WalkTo(id);
+        WizardPage* page = Page(id);
+        boxes_.Queue(Answer::No);
+        EXPECT_FALSE(page->close());
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(app_.terminations, 0);
+        boxes_.Queue(Answer::Yes);
+        EXPECT_TRUE(page->close());
+        EXPECT_EQ(app_.terminations, 1);
+        ASSERT_EQ(boxes_.shown.size(), 2u);
+        EXPECT_EQ(boxes_.shown[1].text, "Are you sure to exit?");
+        EXPECT_EQ(boxes_.shown[1].title, "Sweepkin - Exit -");
+        boxes_.shown.clear();
+        app_.terminations = 0;
+    }
+}
+
+// ---- closing page ----------------------------------------------------------------
+
+TEST_F(PagesTest, ClosingPageReleasesTheFirstFourAndFinishLeadsToConfiguration) {
+    WalkTo(PageId::Lisence);
+    for (PageId id : {PageId::About, PageId::Drive, PageId::Options, PageId::Options2})
+        EXPECT_EQ(Page(id), nullptr);
+    for (PageId id : {PageId::Process, PageId::Lisence, PageId::Configuration})
+        EXPECT_NE(Page(id), nullptr);
+    const QString terms = Control<QLabel>(PageId::Lisence, "lblInstructions")->text();
+    EXPECT_TRUE(terms.contains(QStringLiteral("MIT License")));
+    EXPECT_TRUE(terms.endsWith(QStringLiteral("the issue tracker of the Sweepkin project")));
+
+    Press(PageId::Lisence, Qt::Key_Escape);
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Lisence});
+    EXPECT_EQ(app_.terminations, 0);
+
+    Press(PageId::Lisence, Qt::Key_Return);
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Configuration});
+    EXPECT_EQ(Setting("Lisence", "Show"), "1");
+}
+
+TEST_F(PagesTest, ShowSwitchesOffEndTheProgramWhereTheirPageWouldShow) {
+    WriteSettings("[Lisence]\nShow=0\n");
+    WalkTo(PageId::Process);
+    Control<QPushButton>(PageId::Process, "butNext")->click();
+    EXPECT_EQ(app_.terminations, 1);
+    EXPECT_FALSE(Page(PageId::Process)->isVisible());
+
+    app_.terminations = 0;
+    WriteSettings("[Configuration]\nShow=0\n");
+    WalkTo(PageId::Lisence);
+    Press(PageId::Lisence, Qt::Key_Return);
+    EXPECT_EQ(app_.terminations, 1);
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// ---- configuration page ----------------------------------------------------------
+
+TEST_F(PagesTest, ConfigurationLoadsItsSwitchesAtStartWithoutAsking) {
+    const struct {
+        std::string file;
+        bool about, lisence, configuration, server;
+    } cases[] = {
+        {"", true, true, true, false},
+        {"[About]\nShow=0\n[Configuration]\nShow=1\nServer=1\n", false, true, true, true},
+        {"[Lisence]\nShow=0\n[Configuration]\nShow=0\nServer=-1\n", true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteSettings(c.file);
+        Start();
+        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "chkAbout")->isChecked(), c.about);
+        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "chkLisence")->isChecked(), c.lisence);
+        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "chkConfiguration")->isChecked(),
+                  c.configuration);
+        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "chkServer")->isChecked(), c.server);
+    }
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(PagesTest, ClearingTheConfigurationSwitchAsksAndNoPutsItBack) {
+    WalkTo(PageId::Configuration);
+    auto* configuration = Control<QCheckBox>(PageId::Configuration, "chkConfiguration");
+    auto* server = Control<QCheckBox>(PageId::Configuration, "chkServer");
+
+    boxes_.Queue(Answer::No);
+    configuration->click();
+    EXPECT_TRUE(configuration->isChecked());
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Question);
+    EXPECT_EQ(boxes_.shown[0].title, "Sweepkin - Warning -");
+    EXPECT_EQ(boxes_.shown[0].text,
+              "If you select not to show the configuration\nscreen, you showld manually edit the "
+              "Sweepkin.ini file in your\n~/.config directory or remove it, in order to change "
+              "the program\nconfiguration again.\n\nAre you sure you want not to show the "
+              "configuration screen any more?");
+
+    boxes_.Queue(Answer::Yes);
+    configuration->click();
+    EXPECT_FALSE(configuration->isChecked());
+    EXPECT_EQ(boxes_.shown.size(), 2u);
+
+    // While it is cleared, the server switch asks again; No puts the configuration
+    // switch back and the server switch keeps its own change.
+    boxes_.Queue(Answer::No);
+    server->click();
+    EXPECT_TRUE(configuration->isChecked());
+    EXPECT_TRUE(server->isChecked());
+    EXPECT_EQ(boxes_.shown.size(), 3u);
+
+    server->click();  // the configuration switch is on: nothing to ask
+    EXPECT_EQ(boxes_.shown.size(), 3u);
+    EXPECT_EQ(boxes_.Unanswered(), 0u);
+}
+
+TEST_F(PagesTest, CloseWritesTheFourSwitchesAndEnds) {
+    WalkTo(PageId::Configuration);
+    Control<QCheckBox>(PageId::Configuration, "chkAbout")->click();
+    Control<QCheckBox>(PageId::Configuration, "chkServer")->click();
+    boxes_.Queue(Answer::Yes);
+    Control<QCheckBox>(PageId::Configuration, "chkConfiguration")->click();
+
+    // Enter from a check box presses Close; Esc does nothing here.
+    Control(PageId::Configuration, "chkServer")->setFocus();
+    Press(PageId::Configuration, Qt::Key_Escape);
+    EXPECT_EQ(app_.terminations, 0);
+    Press(PageId::Configuration, Qt::Key_Return);
+    EXPECT_EQ(app_.terminations, 1);
+    EXPECT_EQ(Setting("About", "Show"), "0");
+    EXPECT_EQ(Setting("Lisence", "Show"), "1");
+    EXPECT_EQ(Setting("Configuration", "Show"), "0");
+    EXPECT_EQ(Setting("Configuration", "Server"), "1");
+
+    // The next start skips the welcome page.
+    Start();
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
+}
+
+TEST(ConfigurationWarningTest, NamesTheSettingsFolderWithTildeForHome) {
+    const struct {
+        const char* path;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/home/ann/.config/Sweepkin.ini", "/home/ann", "~/.config"},
+        {"/home/ann/.config/Sweepkin.ini", "/home/ann/", "~/.config"},
+        {"/home/ann/Sweepkin.ini", "/home/ann", "~"},
+        {"/home/anna/.config/Sweepkin.ini", "/home/ann", "/home/anna/.config"},
+        {"/etc/xdg/Sweepkin.ini", "/home/ann", "/etc/xdg"},
+        {"/root/.config/Sweepkin.ini", "/", "/root/.config"},
+        {"/root/.config/Sweepkin.ini", "", "/root/.config"},
+    };
+    for (const auto& c : cases) {
+        const QString text =
+            ConfigurationWarning(QString::fromUtf8(c.path), QString::fromUtf8(c.home));
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("in your\n%1 directory or remove it").arg(QString::fromUtf8(c.folder))))
+            << c.path << " " << c.home << ": " << text.toStdString();
+    }
+}
+
+// ---- settings writes -------------------------------------------------------------
+
+TEST_F(PagesTest, FailedWriteShowsTheErrorBoxAndKeepsThePage) {
+    for (PageId id : {PageId::About, PageId::Lisence, PageId::Configuration}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        WalkTo(id);
+        app_.terminations = 0;
+        boxes_.shown.clear();
+        BreakSettingsFolder();
+        Press(id, Qt::Key_Return);
+        EXPECT_EQ(VisiblePages(), Pages{id});
+        EXPECT_EQ(app_.terminations, 0);
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Error);
+        EXPECT_EQ(boxes_.shown[0].text, "Unable to write to Sweepkin.ini.");
+        EXPECT_EQ(boxes_.shown[0].title, "Sweepkin");
+
+        // Pressing again once the file can be written goes on.
+        RepairSettingsFolder();
+        Press(id, Qt::Key_Return);
+        EXPECT_TRUE(VisiblePages() != Pages{id} || app_.terminations == 1);
+        EXPECT_EQ(boxes_.shown.size(), 1u);
+    }
+}
+
+TEST_F(PagesTest, SettingsFileAfterEachWayOut) {
+    const std::string none = "(none)";
+    const struct {
+        const char* path;
+        PageId page;
+        std::function<void(PagesTest&)> leave;
+        std::string about, lisence, configuration, server;
+    } cases[] = {
+        {"Exit on the welcome page", PageId::About,
+         [](PagesTest& t) { t.Press(PageId::About, Qt::Key_Escape); }, none, none, none, none},
+        {"close box on the drive page", PageId::Drive,
+         [](PagesTest& t) {
+             t.boxes_.Queue(Answer::Yes);
+             t.Page(PageId::Drive)->close();
+         },
+         "1", none, none, none},
+        {"close box on the configuration page", PageId::Configuration,
+         [](PagesTest& t) {
+             t.boxes_.Queue(Answer::Yes);
+             t.Page(PageId::Configuration)->close();
+         },
+         "1", "1", none, none},
+        {"Close on the configuration page", PageId::Configuration,
+         [](PagesTest& t) { t.Press(PageId::Configuration, Qt::Key_Return); }, "1", "1", "1", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::filesystem::remove(SettingsPath());
+        app_.terminations = 0;
+        WalkTo(c.page);
+        c.leave(*this);
+        EXPECT_EQ(app_.terminations, 1);
+        EXPECT_EQ(Setting("About", "Show"), c.about);
+        EXPECT_EQ(Setting("Lisence", "Show"), c.lisence);
+        EXPECT_EQ(Setting("Configuration", "Show"), c.configuration);
+        EXPECT_EQ(Setting("Configuration", "Server"), c.server);
+    }
+}
+
+}  // namespace
+}  // namespace sweepkin
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
