@@ -5,8 +5,8 @@
 namespace sweepkin {
 namespace {
 
-ParsedArguments Parse(std::initializer_list<std::string_view> args) {
-    return ParseRunnerArguments(std::vector<std::string_view>(args));
+ParsedArguments Parse(const std::vector<std::string_view>& args) {
+    return ParseRunnerArguments(args);
 }
 
 TEST(RunnerArguments, OptionsAndTheirValues) {
@@ -39,7 +39,7 @@ TEST(RunnerArguments, LeftOutOptionsKeepTheSavedChoice) {
 }
 
 TEST(RunnerArguments, BadValuesAreNamed) {
-    const std::pair<std::initializer_list<std::string_view>, std::string> cases[] = {
+    const std::pair<std::vector<std::string_view>, std::string> cases[] = {
         {{"--level", "4"}, "bad value for --level: '4'"},
         {{"--level", "-1"}, "bad value for --level: '-1'"},
         {{"--level", "22"}, "bad value for --level: '22'"},
