@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "pages/wizard.h"
 #include "scripted_message_boxes.h"
 #include "shell/page_flow.h"
+#include "shell/qt_platform.h"
 #include "shell/settings.h"
 
 namespace sweepkin {
@@ -613,6 +615,32 @@ TEST_F(PagesTest, SettingsFileAfterEachWayOut) {
         EXPECT_EQ(Setting("Configuration", "Show"), c.configuration);
         EXPECT_EQ(Setting("Configuration", "Server"), c.server);
     }
+}
+
+// ---- the real event loop ---------------------------------------------------------
+
+// With Qt's own termination: the skipped welcome page goes once the loop runs, and a
+// termination request lets its handler run on and then ends the loop.
+TEST_F(PagesTest, ReleaseAndTerminateTakeEffectInTheEventLoop) {
+    WriteSettings("[About]\nShow=0\n");
+    QtApplication qtApplication;
+    PageFlow flow(qtApplication);
+    Wizard wizard(PageContext{flow, boxes_});
+    flow.Start();
+    EXPECT_NE(wizard.Find(PageId::About), nullptr);  // queued, not yet carried out
+
+    bool releasedInLoop = false;
+    bool handlerRanOn = false;
+    QTimer::singleShot(0, [&] {
+        releasedInLoop = wizard.Find(PageId::About) == nullptr;
+        flow.Terminate();
+        handlerRanOn = true;
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a hung loop fails
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(releasedInLoop);
+    EXPECT_TRUE(handlerRanOn);
+    EXPECT_TRUE(wizard.Find(PageId::Drive)->isVisible());
 }
 
 }  // namespace
