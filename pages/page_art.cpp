@@ -1,5 +1,6 @@
 #include "pages/page_art.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -18,10 +19,18 @@ QImage Render(const QString& resource, QSize size) {
     return image;
 }
 
+// Drawn at the screen's pixel density, so that a scaled screen shows it sharp.
+QPixmap RenderSharp(const QString& resource, QSize size) {
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap = QPixmap::fromImage(Render(resource, size * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
 }  // namespace
 
 QPixmap WizardPicture() {
-    return QPixmap::fromImage(Render(QStringLiteral(":/art/wizard-picture.svg"), QSize(200, 300)));
+    return RenderSharp(QStringLiteral(":/art/wizard-picture.svg"), QSize(200, 300));
 }
 
 QIcon ProgramIcon() {

@@ -156,7 +156,7 @@ TEST_F(PagesTest, EveryPageIsAFixedWindowWithItsCaptionIconAndFont) {
         EXPECT_EQ(QFontInfo(page->font()).family(), family);
         EXPECT_EQ(QFontInfo(page->font()).pixelSize(), 11);
         const auto* picture = Control<QLabel>(c.id, "imgImage");
-        EXPECT_EQ(picture->pixmap().size(), QSize(200, 300));
+        EXPECT_EQ(picture->pixmap().deviceIndependentSize(), QSizeF(200, 300));
         EXPECT_TRUE(picture->toolTip().startsWith(QStringLiteral("Sweepkin 1.")));
     }
 }
@@ -410,6 +410,21 @@ TEST_F(PagesTest, CloseBoxAsksAndOnlyYesEnds) {
         boxes_.shown.clear();
         app_.terminations = 0;
     }
+}
+
+TEST_F(PagesTest, MiddlePagesGoBackAndOnAndOnlyTheDrivePageTakesEsc) {
+    WalkTo(PageId::Process);
+    for (PageId id : {PageId::Process, PageId::Options2, PageId::Options}) {
+        Press(id, Qt::Key_Escape);
+        EXPECT_EQ(VisiblePages(), Pages{id});
+        Control<QPushButton>(id, "butPrevious")->click();
+    }
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
+    EXPECT_TRUE(Control(PageId::Drive, "butPrevious")->isEnabled());
+    Press(PageId::Drive, Qt::Key_Return);
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Options});
+    EXPECT_EQ(app_.terminations, 0);
+    EXPECT_TRUE(boxes_.shown.empty());
 }
 
 // ---- closing page ----------------------------------------------------------------
