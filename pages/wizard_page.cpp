@@ -103,8 +103,12 @@ void WizardPage::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool WizardPage::FormCloseQuery() {
+    return ConfirmExit(boxes_, flow_.App());
+}
+
 void WizardPage::closeEvent(QCloseEvent* event) {
-    if (ConfirmExit(boxes_, flow_.App()))
+    if (FormCloseQuery())
         event->accept();
     else
         event->ignore();

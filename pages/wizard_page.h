@@ -66,8 +66,11 @@ class WizardPage : public QWidget, public Page {
     PageFlow& Flow() const { return flow_; }
     MessageBoxes& Boxes() const { return boxes_; }
 
+    // Whether the user's close request (close box, system menu, Alt+F4) may close the
+    // window: what ConfirmExit answers, the same on every page.
+    bool FormCloseQuery();
+
     void keyPressEvent(QKeyEvent* event) override;
-    // FormCloseQuery: the window closes only when ConfirmExit says yes.
     void closeEvent(QCloseEvent* event) override;
 
   private:
