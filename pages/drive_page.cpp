@@ -1,13 +1,50 @@
 #include "pages/drive_page.h"
 
+#include "shell/settings.h"
+
 namespace sweepkin {
 
-TfrmDrive::TfrmDrive(const PageContext& context) : WizardPage(PageId::Drive, context) {
+TfrmDrive::TfrmDrive(const PageContext& context, const std::vector<DriveEntry>& drives)
+    : WizardPage(PageId::Drive, context) {
     ui.setupUi(this);
     SetUpPage(ui.imgImage, ui.butNext, ui.butPrevious);
+    for (const DriveEntry& entry : drives)
+        ui.cboDrives->addItem(QString::fromStdString(entry.text),
+                              QString::fromStdString(entry.drive));
+    connect(ui.cboDrives, &QComboBox::currentIndexChanged, this, &TfrmDrive::cboDrivesChange);
     connect(ui.butPrevious, &QPushButton::clicked, this, &TfrmDrive::butPreviousClick);
     connect(ui.butNext, &QPushButton::clicked, this, &TfrmDrive::butNextClick);
     ui.butNext->setFocus();
+    Guarded([this] { FormCreate(); });
+}
+
+void TfrmDrive::FormCreate() {
+    const int index = Settings().ReadInteger("Drive", "Drive", 0);
+    // A stored position outside the list selects nothing.
+    ui.cboDrives->setCurrentIndex(index >= 0 && index < ui.cboDrives->count() ? index : -1);
+    UpdateDriveInfo();
+}
+
+std::string TfrmDrive::SelectedDrive() const {
+    return ui.cboDrives->currentData().toString().toStdString();
+}
+
+void TfrmDrive::cboDrivesChange() {
+    UpdateDriveInfo();
+}
+
+void TfrmDrive::UpdateDriveInfo() {
+    const std::string drive = SelectedDrive();
+    std::string text;
+    if (drive.empty()) {
+        // No choice: the type of the root, as the empty box text gives it.
+        text = DriveInfoText("", QueryDriveType("/"), std::nullopt);
+    } else {
+        text = DriveInfoText(ui.cboDrives->currentText().toStdString(), QueryDriveType(drive),
+                             QueryDriveSpace(drive));
+    }
+    ui.lblInformation->setText(QString::fromStdString(text));
+    ui.lblInformation->repaint();
 }
 
 void TfrmDrive::WelcomeReleased() {
@@ -19,7 +56,15 @@ void TfrmDrive::butPreviousClick() {
 }
 
 void TfrmDrive::butNextClick() {
-    Guarded([this] { Flow().Forward(PageId::Drive); });
+    // With no drive at all there is nothing the run could clean.
+    if (ui.cboDrives->count() == 0) {
+        Boxes().Notify("No drive was found to clean.\n", "Sweepkin - Error -");
+        return;
+    }
+    Guarded([this] {
+        Settings().WriteInteger("Drive", "Drive", ui.cboDrives->currentIndex());
+        Flow().Forward(PageId::Drive);
+    });
 }
 
 }  // namespace sweepkin

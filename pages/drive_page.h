@@ -1,9 +1,14 @@
-// The drive page, step 2: the user picks the drive to clean. For now the page holds
-// its window, picture and the two moves; the drive box and its information label
-// come with the drive list.
+// The drive page, step 2: the user picks the drive to clean from the drives the
+// wizard was given, and the page describes the chosen one (type and space). The box
+// is the only store of the choice while the program runs: the cleaning run takes the
+// drive from here, as the mount point kept beside each entry's text.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "pages/wizard_page.h"
+#include "shell/drive_list.h"
 #include "ui_drive_page.h"
 
 namespace sweepkin {
@@ -12,12 +17,18 @@ class TfrmDrive final : public WizardPage {
     Q_OBJECT
 
   public:
-    explicit TfrmDrive(const PageContext& context);
+    TfrmDrive(const PageContext& context, const std::vector<DriveEntry>& drives);
 
     // The welcome page has been released (skipped at start): Previous leads nowhere.
     void WelcomeReleased();
 
+    // The mount point of the selected entry; empty when nothing is selected.
+    std::string SelectedDrive() const;
+
   private:
+    void FormCreate();
+    void cboDrivesChange();
+    void UpdateDriveInfo();
     void butPreviousClick();
     void butNextClick();
 

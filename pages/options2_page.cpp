@@ -1,6 +1,7 @@
 #include "pages/options2_page.h"
 
 #include "pages/page_art.h"
+#include "shell/settings.h"
 
 namespace sweepkin {
 
@@ -14,6 +15,31 @@ TfrmOptions2::TfrmOptions2(const PageContext& context) : WizardPage(PageId::Opti
     connect(ui.butPrevious, &QPushButton::clicked, this, &TfrmOptions2::butPreviousClick);
     connect(ui.butNext, &QPushButton::clicked, this, &TfrmOptions2::butNextClick);
     ui.butNext->setFocus();
+    Guarded([this] { FormCreate(); });
+}
+
+void TfrmOptions2::FormCreate() {
+    const Settings settings;
+    ui.chkDefault->setChecked(settings.ReadBool("Options", "Default", true));
+    // The track bar brings the value into 0 to 3.
+    ui.tckAgressivity->setValue(settings.ReadInteger("Options", "Agressivity", 2));
+    switch (settings.ReadInteger("Options", "Report", 2)) {
+        case 0:
+            ui.optDisable->setChecked(true);
+            break;
+        case 1:
+            ui.optCreate->setChecked(true);
+            break;
+        default:
+            ui.optView->setChecked(true);
+            break;
+    }
+}
+
+ReportMode TfrmOptions2::Report() const {
+    if (ui.optDisable->isChecked()) return ReportMode::Disabled;
+    if (ui.optCreate->isChecked()) return ReportMode::Create;
+    return ReportMode::View;
 }
 
 void TfrmOptions2::butPreviousClick() {
@@ -21,7 +47,13 @@ void TfrmOptions2::butPreviousClick() {
 }
 
 void TfrmOptions2::butNextClick() {
-    Guarded([this] { Flow().Forward(PageId::Options2); });
+    Guarded([this] {
+        Settings settings;
+        settings.WriteBool("Options", "Default", CleanDefault());
+        settings.WriteInteger("Options", "Agressivity", Aggressiveness());
+        settings.WriteInteger("Options", "Report", static_cast<int>(Report()));
+        Flow().Forward(PageId::Options2);
+    });
 }
 
 }  // namespace sweepkin

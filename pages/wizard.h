@@ -4,12 +4,23 @@
 // and the error box for a failed handler. Each page is one class with its own
 // Designer form (<name>_page.ui), and names its controls and handlers as the
 // wizard's design does (butNext, lblInstructions, FormShow, butNextClick).
+//
+// The cleaning run is started by the process page (process_page.h) and reads the
+// user's choices from the live controls of the drive, file-kind, cleaning-mode and
+// configuration pages through the Wizard (WizardCleanOptions); it moves the process
+// page's bar and label through QtRunDisplay (qt_run_display.h). The Wizard owns the
+// one CleanRunState of the program.
 #pragma once
 
 #include <QPointer>
 #include <array>
+#include <functional>
+#include <vector>
 
+#include "engine/run_state.h"
+#include "pages/qt_run_display.h"
 #include "pages/wizard_page.h"
+#include "shell/drive_list.h"
 
 namespace sweepkin {
 
@@ -20,12 +31,43 @@ class TfrmOptions2;
 class TfrmProcess;
 class TfrmLisence;
 class TfrmConfiguration;
+class Wizard;
+
+// What the wizard takes from the machine: the drives the drive page offers and the
+// viewer that shows a report log. Tests give fixture drives and record the viewer.
+struct WizardServices {
+    std::function<std::vector<DriveEntry>()> listDrives;
+    ReportViewer viewer;
+};
+
+// The machine's drives (ListDrives) and the desktop's viewer.
+WizardServices SystemServices();
+
+// The user's choices as the run reads them: each getter reads its page's control at
+// the moment it is called. A page already released reads as no drive and the
+// defaults, though a run never outlives the pages it reads.
+class WizardCleanOptions final : public CleanOptions {
+  public:
+    explicit WizardCleanOptions(const Wizard& wizard) : wizard_(wizard) {}
+
+    std::string Drive() const override;
+    bool Temporary() const override;
+    bool Unneeded() const override;
+    bool Installation() const override;
+    bool CleanDefault() const override;
+    int Aggressiveness() const override;
+    ReportMode Report() const override;
+    bool ServerMode() const override;
+
+  private:
+    const Wizard& wizard_;
+};
 
 class Wizard {
   public:
     // Creates frmAbout, frmDrive, frmOptions, frmOptions2, frmProcess, frmLisence and
     // frmConfiguration, in that order, all hidden; PageFlow::Start shows the first.
-    explicit Wizard(const PageContext& context);
+    Wizard(const PageContext& context, const WizardServices& services);
     // Deletes the pages that are still alive; nothing is asked or written.
     ~Wizard();
     Wizard(const Wizard&) = delete;
@@ -34,8 +76,18 @@ class Wizard {
     // Null once the page has been released and deleted.
     WizardPage* Find(PageId id) const;
 
+    TfrmDrive* frmDrive() const;
+    TfrmOptions* frmOptions() const;
+    TfrmOptions2* frmOptions2() const;
+    TfrmConfiguration* frmConfiguration() const;
+
+    // The current or last run.
+    const CleanRunState& RunState() const { return runState_; }
+
   private:
     std::array<QPointer<WizardPage>, kPageCount> pages_;
+    CleanRunState runState_;
+    WizardCleanOptions options_{*this};
 };
 
 }  // namespace sweepkin

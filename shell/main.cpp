@@ -33,7 +33,7 @@ int main(int /*argc*/, char* /*argv*/[]) {
     try {
         QtApplication app;
         PageFlow flow(app);
-        Wizard wizard(PageContext{flow, boxes});
+        Wizard wizard(PageContext{flow, boxes}, SystemServices());
         flow.Start();
         QApplication::exec();
     } catch (const std::exception& error) {

@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     NoApplication app;
     NoMessageBoxes boxes;
     sweepkin::PageFlow flow(app);
-    sweepkin::Wizard wizard(sweepkin::PageContext{flow, boxes});
+    sweepkin::Wizard wizard(sweepkin::PageContext{flow, boxes}, {});
 
     const char* const names[] = {"about",   "drive",   "options",      "options2",
                                  "process", "lisence", "configuration"};

@@ -51,10 +51,14 @@ class PagesTest : public ::testing::Test {
     PagesTest() {
         EXPECT_TRUE(folder_.isValid());
         const QByteArray root = folder_.path().toLocal8Bit();
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TEMP", "TMP"})
-            qputenv(name, root);
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) qputenv(name, root);
         qputenv("XDG_CONFIG_HOME", root + "/.config");
-        std::filesystem::create_directories(root.toStdString() + "/.config");
+        // A cleaning run empties TEMP and TMP and walks the drive: both lie apart from
+        // the settings file.
+        qputenv("TEMP", root + "/temp");
+        qputenv("TMP", root + "/temp");
+        for (const char* folder : {"/.config", "/temp", "/drive"})
+            std::filesystem::create_directories(root.toStdString() + folder);
     }
     ~PagesTest() override {
         wizard_.reset();
@@ -81,14 +85,26 @@ class PagesTest : public ::testing::Test {
         wizard_.reset();
         FlushReleases();
         flow_ = std::make_unique<PageFlow>(app_);
-        wizard_ = std::make_unique<Wizard>(PageContext{*flow_, boxes_});
+        wizard_ = std::make_unique<Wizard>(PageContext{*flow_, boxes_}, Services());
         flow_->Start();
     }
-    // From a fresh start to `id` by Next on every page before it.
+    // One drive, a folder of the test's own.
+    WizardServices Services() const {
+        const std::string drive = folder_.path().toStdString() + "/drive";
+        return {[drive] {
+                    return std::vector<DriveEntry>{{drive, drive, kDriveFixed}};
+                },
+                [](const std::string&) {}};
+    }
+    // From a fresh start to `id` by Next on every page before it; the process page's
+    // first click is Clean, a run on the test's drive.
     void WalkTo(PageId id) {
         Start();
-        for (int i = 0; i < static_cast<int>(id); ++i)
+        for (int i = 0; i < static_cast<int>(id); ++i) {
+            if (static_cast<PageId>(i) == PageId::Process)
+                Control<QPushButton>(PageId::Process, "butNext")->click();
             Control<QPushButton>(static_cast<PageId>(i), "butNext")->click();
+        }
         FlushReleases();
         ASSERT_EQ(VisiblePages(), Pages{id});
     }
@@ -263,9 +279,16 @@ TEST_F(PagesTest, TabOrderStartsAtNextAndEnterAndEscGoToTheirButtons) {
         const char* escButton;
     } cases[] = {
         {PageId::About, {"butNext", "butPrevious"}, true, "butPrevious"},
-        {PageId::Drive, {"butNext", "butPrevious"}, true, "butPrevious"},
-        {PageId::Options, {"butNext", "butPrevious"}, false, nullptr},
-        {PageId::Options2, {"butNext", "butPrevious"}, false, nullptr},
+        {PageId::Drive, {"butNext", "butPrevious", "cboDrives"}, true, "butPrevious"},
+        {PageId::Options,
+         {"butNext", "chkTemporary", "chkUnneeded", "chkInstallation", "butPrevious"},
+         false,
+         nullptr},
+        {PageId::Options2,
+         {"butNext", "chkDefault", "butPrevious", "optDisable", "optCreate", "optView",
+          "tckAgressivity"},
+         false,
+         nullptr},
         {PageId::Process, {"butNext", "butPrevious"}, false, nullptr},
         {PageId::Lisence, {"butNext", "butPrevious"}, true, "butPrevious"},
         {PageId::Configuration,
@@ -451,6 +474,7 @@ TEST_F(PagesTest, ClosingPageReleasesTheFirstFourAndFinishLeadsToConfiguration) 
 TEST_F(PagesTest, ShowSwitchesOffEndTheProgramWhereTheirPageWouldShow) {
     WriteSettings("[Lisence]\nShow=0\n");
     WalkTo(PageId::Process);
+    Control<QPushButton>(PageId::Process, "butNext")->click();  // Clean
     Control<QPushButton>(PageId::Process, "butNext")->click();
     EXPECT_EQ(app_.terminations, 1);
     EXPECT_FALSE(Page(PageId::Process)->isVisible());
@@ -640,7 +664,7 @@ TEST_F(PagesTest, ReleaseAndTerminateTakeEffectInTheEventLoop) {
     WriteSettings("[About]\nShow=0\n");
     QtApplication qtApplication;
     PageFlow flow(qtApplication);
-    Wizard wizard(PageContext{flow, boxes_});
+    Wizard wizard(PageContext{flow, boxes_}, Services());
     flow.Start();
     EXPECT_NE(wizard.Find(PageId::About), nullptr);  // queued, not yet carried out
 
