@@ -1,0 +1,404 @@
+// The drive, file-kind and cleaning-mode pages, headless: their controls, the
+// settings they load at start and write on Next (out-of-range values included), the
+// drive information, the file-kind page's refusal and installation warning.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include "pages/process_page.h"
+#include "wizard_fixture.h"
+
+namespace sweepkin {
+namespace {
+
+std::string Describe(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+class MiddlePagesTest : public WizardTest {
+  protected:
+    QComboBox* Drives() const { return Control<QComboBox>(PageId::Drive, "cboDrives"); }
+    QCheckBox* Check(PageId id, const char* name) const { return Control<QCheckBox>(id, name); }
+    QSlider* Agressivity() const { return Control<QSlider>(PageId::Options2, "tckAgressivity"); }
+    std::string CheckedReport() const {
+        for (const char* name : {"optDisable", "optCreate", "optView"})
+            if (Control<QRadioButton>(PageId::Options2, name)->isChecked()) return name;
+        return "none";
+    }
+};
+
+TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
+    const std::string temporary = "Clean *.TMP; *.$$$; ~*.*";
+    const std::string unneeded =
+        "Clean *.$$$; *.BAK; *.OLD; *.FTS; *.GID; *:HST; *.LOG; *.*~; Zero byte";
+    const std::string installation = "Clean *.CAB; *.*_";
+    const std::string defaults = "Recycler\\*.*, %TEMP%\\*.*, %TMP%\\*.*";
+    const std::string agressivity = "Agressivity level (from lower to higher)";
+    const struct {
+        PageId id;
+        const char* name;
+        QRect place;
+        std::string text;  // "-": not a fixed text
+        std::string hint;
+    } cases[] = {
+        {PageId::Drive, "lblInstructions", {201, 0, 270, 50}, "Choose a drive to clean", "Drive"},
+        {PageId::Drive, "lblInformation", {201, 165, 270, 75}, "-", "Drive information"},
+        {PageId::Drive, "cboDrives", {250, 90, 179, 19}, "-", "Available drives"},
+        {PageId::Options,
+         "lblInstructions",
+         {201, 0, 270, 50},
+         "Mark the kind of files you want to be purged from the desired disk",
+         "Options"},
+        {PageId::Options,
+         "lblTemporary",
+         {233, 80, 239, 40},
+         "Temporary files are files that your system use for a short tyme of period and then "
+         "they are not used any more.",
+         temporary},
+        {PageId::Options,
+         "lblUnneeded",
+         {233, 143, 240, 40},
+         "Unneeded files are files that your system needed in the past for a particular task, "
+         "but that are currently not needed.",
+         unneeded},
+        {PageId::Options,
+         "lblInstallations",
+         {233, 208, 240, 40},
+         "Installation files are files that your system needed for the installation of a "
+         "software, but not needed once it is installled.",
+         installation},
+        {PageId::Options, "chkTemporary", {214, 63, 259, 17}, "Clean &Temporary files", temporary},
+        {PageId::Options, "chkUnneeded", {214, 126, 259, 17}, "Clean &Unneeded files", unneeded},
+        {PageId::Options,
+         "chkInstallation",
+         {214, 191, 259, 17},
+         "Clean &Installation files",
+         installation},
+        {PageId::Options2,
+         "lblInstructions",
+         {201, 0, 270, 50},
+         "Mark the kind of files you want to be purged from the desired disk",
+         "Options"},
+        {PageId::Options2,
+         "lblDefault",
+         {233, 80, 239, 40},
+         "Default files are: Recycler, %TEMP%, %TMP%, cached files, ...",
+         defaults},
+        {PageId::Options2, "lblAgresivity", {215, 129, 65, 17}, "Agressivity", agressivity},
+        {PageId::Options2, "lblReport", {216, 168, 65, 17}, "Report", "Report generation"},
+        {PageId::Options2, "chkDefault", {214, 63, 259, 17}, "&Clean Default", defaults},
+        {PageId::Options2,
+         "optDisable",
+         {289, 162, 177, 17},
+         "D&isabled",
+         "Disable report generation"},
+        {PageId::Options2, "optCreate", {289, 178, 177, 17}, "&Create", "Create report"},
+        {PageId::Options2,
+         "optView",
+         {289, 194, 177, 17},
+         "Create and &view",
+         "Create report and view report"},
+        {PageId::Options2, "tckAgressivity", {289, 123, 176, 37}, "-", agressivity},
+        {PageId::Process,
+         "lblInstructions",
+         {201, 0, 270, 145},
+         "As soon as you click on the Clean button, Sweepkin will proceed to clean the selected "
+         "files from the selected drive",
+         "Process"},
+        {PageId::Process, "pgbProgress", {205, 178, 265, 16}, "-", "Process progress"},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QWidget* control = Control(c.id, c.name);
+        EXPECT_EQ(Describe(control->geometry()), Describe(c.place));
+        EXPECT_EQ(control->toolTip().toStdString(), c.hint);
+        if (c.text != "-") {
+            EXPECT_EQ(Text(c.id, c.name), c.text);
+        }
+    }
+    // The descriptions are italic, the instructions bold, the rest regular.
+    EXPECT_TRUE(Control(PageId::Options, "lblTemporary")->font().italic());
+    EXPECT_TRUE(Control(PageId::Options2, "lblDefault")->font().italic());
+    EXPECT_FALSE(Control(PageId::Drive, "lblInformation")->font().bold());
+    EXPECT_FALSE(Control(PageId::Options2, "lblAgresivity")->font().italic());
+    EXPECT_FALSE(Drives()->isEditable());
+
+    const QSlider* slider = Agressivity();
+    EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 3);
+    EXPECT_EQ(slider->singleStep(), 1);
+    EXPECT_EQ(slider->pageStep(), 1);
+    EXPECT_EQ(slider->tickInterval(), 1);
+    EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
+
+    // The progress bar stays hidden until the first Clean.
+    EXPECT_FALSE(
+        Control<QProgressBar>(PageId::Process, "pgbProgress")->isVisibleTo(Page(PageId::Process)));
+}
+
+// ---- drive page ------------------------------------------------------------------
+
+TEST_F(MiddlePagesTest, DriveBoxListsTheGivenDrivesWithTheirMountPoints) {
+    const std::string other = tree_.Dir("other drive");
+    drives_.push_back({other + " server:/export", other, kDriveNetwork});
+    Start();
+    ASSERT_EQ(Drives()->count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Drives()->itemText(i).toStdString(), drives_[i].text);
+        EXPECT_EQ(Drives()->itemData(i).toString().toStdString(), drives_[i].drive);
+    }
+}
+
+TEST_F(MiddlePagesTest, DriveSettingSelectsByPositionAndNextWritesThePosition) {
+    drives_.push_back({tree_.Dir("second"), tree_.Path("second"), kDriveRemovable});
+    const struct {
+        const char* file;
+        int selected;
+        const char* written;
+    } cases[] = {
+        {"", 0, "0"},
+        {"[Drive]\nDrive=1\n", 1, "1"},
+        {"[Drive]\nDrive=2\n", -1, "-1"},  // beyond the list: nothing selected
+        {"[Drive]\nDrive=-1\n", -1, "-1"},
+        {"[Drive]\nDrive=C:\n", 0, "0"},  // no number: the default
+        {"[Drive]\nDrive=0x1\n", 1, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteSettings(c.file);
+        WalkTo(PageId::Drive);
+        EXPECT_EQ(Drives()->currentIndex(), c.selected);
+        Next(PageId::Drive);
+        EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Options});
+        EXPECT_EQ(Setting("Drive", "Drive"), c.written);
+    }
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(MiddlePagesTest, InformationNamesTheDriveItsTypeAndSpaceAndFollowsTheChoice) {
+    drives_.push_back({"/nowhere/sweepkin-gone", "/nowhere/sweepkin-gone", kDriveRemovable});
+    const auto information = [this] {
+        return Control<QLabel>(PageId::Drive, "lblInformation")->text().toStdString();
+    };
+    Start();
+    const std::string typeLine = "Drive " + drives_[0].text + " " +
+                                 std::string(DriveTypeName(QueryDriveType(drive_))) + "\n";
+    EXPECT_EQ(information().substr(0, typeLine.size()), typeLine);
+    EXPECT_NE(information().find(" KBytes"), std::string::npos) << information();
+
+    // A drive that has gone since it was listed: its name, no sizes.
+    Drives()->setCurrentIndex(1);
+    EXPECT_EQ(information(), "Drive /nowhere/sweepkin-gone (Unexistent)\n");
+
+    // Nothing selected: the empty text and the type of the root.
+    WriteSettings("[Drive]\nDrive=7\n");
+    Start();
+    EXPECT_EQ(information(), "Drive  " + std::string(DriveTypeName(QueryDriveType("/"))) + "\n");
+}
+
+TEST_F(MiddlePagesTest, DrivePageWithNoDriveRefusesNextAndWritesNothing) {
+    drives_.clear();
+    WalkTo(PageId::Drive);
+    Next(PageId::Drive);
+    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Drive});
+    EXPECT_EQ(Setting("Drive", "Drive"), "(none)");
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Information);
+    EXPECT_EQ(boxes_.shown[0].title, "Sweepkin - Error -");
+    EXPECT_EQ(boxes_.shown[0].text, "No drive was found to clean.\n");
+}
+
+// With no drive selected the pages let the user on, but Clean refuses: no run.
+TEST_F(MiddlePagesTest, CleanWithoutAChosenDriveRefusesAndStaysReady) {
+    tree_.File("drive/junk.tmp");
+    WriteSettings("[Drive]\nDrive=3\n");
+    WalkTo(PageId::Process);
+    Next(PageId::Process);
+    EXPECT_EQ(Text(PageId::Process, "butNext"), "&Clean");
+    EXPECT_TRUE(Control(PageId::Process, "butPrevious")->isEnabled());
+    EXPECT_TRUE(tree_.Exists("drive/junk.tmp"));
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Information);
+    EXPECT_EQ(boxes_.shown[0].title, "Sweepkin - Error -");
+    EXPECT_EQ(boxes_.shown[0].text, "Choose a drive to clean first.\n");
+}
+
+// ---- file-kind page --------------------------------------------------------------
+
+TEST_F(MiddlePagesTest, KindsLoadAtStartWithoutAsking) {
+    const struct {
+        const char* file;
+        bool temporary, unneeded, installation;
+    } cases[] = {
+        {"", true, true, false},
+        {"[Options]\nInstallation=1\n", true, true, true},
+        {"[Options]\nTemporary=0\nUnneeded=0\nInstallation=0\n", false, false, false},
+        {"[Options]\nTemporary=2\nUnneeded=true\nInstallation=-1\n", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteSettings(c.file);
+        WalkTo(PageId::Options);
+        EXPECT_EQ(Check(PageId::Options, "chkTemporary")->isChecked(), c.temporary);
+        EXPECT_EQ(Check(PageId::Options, "chkUnneeded")->isChecked(), c.unneeded);
+        EXPECT_EQ(Check(PageId::Options, "chkInstallation")->isChecked(), c.installation);
+    }
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(MiddlePagesTest, NoKindCheckedIsRefusedUntilOneIs) {
+    WriteSettings("[Options]\nTemporary=0\nUnneeded=0\nInstallation=0\n");
+    WalkTo(PageId::Options);
+    Next(PageId::Options);
+    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Options});
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Information);
+    EXPECT_EQ(boxes_.shown[0].title, "Sweepkin - Error -");
+    EXPECT_EQ(boxes_.shown[0].text,
+              "Probably you may want to delete some kind of files\nfrom your system.\n");
+    EXPECT_EQ(Setting("Options", "Temporary"), "0");  // untouched
+
+    // Only the installation kind is enough.
+    boxes_.Queue(Answer::Yes);
+    Check(PageId::Options, "chkInstallation")->click();
+    Next(PageId::Options);
+    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Options2});
+    EXPECT_EQ(Setting("Options", "Temporary"), "0");
+    EXPECT_EQ(Setting("Options", "Unneeded"), "0");
+    EXPECT_EQ(Setting("Options", "Installation"), "1");
+
+    // Previous never asks.
+    Previous(PageId::Options2);
+    Check(PageId::Options, "chkInstallation")->click();
+    Previous(PageId::Options);
+    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Drive});
+    EXPECT_EQ(boxes_.shown.size(), 2u);
+}
+
+TEST_F(MiddlePagesTest, CheckingInstallationAsksOnceAndNoTakesTheMarkAway) {
+    WalkTo(PageId::Options);
+    QCheckBox* installation = Check(PageId::Options, "chkInstallation");
+
+    boxes_.Queue(Answer::No);
+    installation->click();
+    EXPECT_FALSE(installation->isChecked());
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Question);
+    EXPECT_EQ(boxes_.shown[0].title, "Sweepkin - Warning -");
+    EXPECT_EQ(boxes_.shown[0].text,
+              "If you select to delete your installation\nfiles, you will not be able to "
+              "reinstall the software using those\nfiles.\n\nAre you sure you want to clean "
+              "this kind of files?");
+
+    boxes_.Queue(Answer::Yes);
+    QTest::keyClick(installation, Qt::Key_Space);  // the keyboard asks too
+    EXPECT_TRUE(installation->isChecked());
+    EXPECT_EQ(boxes_.shown.size(), 2u);
+
+    installation->click();  // taking the mark away asks nothing
+    EXPECT_FALSE(installation->isChecked());
+    EXPECT_EQ(boxes_.shown.size(), 2u);
+
+    boxes_.Queue(Answer::Yes);
+    installation->setChecked(true);  // set by code while shown: asks as well
+    EXPECT_EQ(boxes_.shown.size(), 3u);
+    EXPECT_EQ(boxes_.Unanswered(), 0u);
+
+    Next(PageId::Options);
+    EXPECT_EQ(Setting("Options", "Temporary"), "1");
+    EXPECT_EQ(Setting("Options", "Unneeded"), "1");
+    EXPECT_EQ(Setting("Options", "Installation"), "1");
+}
+
+// ---- cleaning-mode page ----------------------------------------------------------
+
+TEST_F(MiddlePagesTest, CleaningModeLoadsInRangeAndNextWritesWhatItShows) {
+    const struct {
+        const char* file;
+        bool cleanDefault;
+        int level;
+        const char* report;
+        const char* writtenLevel;
+        const char* writtenReport;
+    } cases[] = {
+        {"", true, 2, "optView", "2", "2"},
+        {"[Options]\nDefault=0\nAgressivity=9\nReport=5\n", false, 3, "optView", "3", "2"},
+        {"[Options]\nAgressivity=-1\nReport=-1\n", true, 0, "optView", "0", "2"},
+        {"[Options]\nAgressivity=0x10\nReport=0\n", true, 3, "optDisable", "3", "0"},
+        {"[Options]\nAgressivity=0\nReport=1\n", true, 0, "optCreate", "0", "1"},
+        {"[Options]\nAgressivity=many\nReport=x\n", true, 2, "optView", "2", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteSettings(c.file);
+        WalkTo(PageId::Options2);
+        EXPECT_EQ(Check(PageId::Options2, "chkDefault")->isChecked(), c.cleanDefault);
+        EXPECT_EQ(Agressivity()->value(), c.level);
+        EXPECT_EQ(CheckedReport(), c.report);
+        Next(PageId::Options2);
+        EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Process});
+        EXPECT_EQ(Setting("Options", "Default"), c.cleanDefault ? "1" : "0");
+        EXPECT_EQ(Setting("Options", "Agressivity"), c.writtenLevel);
+        EXPECT_EQ(Setting("Options", "Report"), c.writtenReport);
+    }
+}
+
+TEST_F(MiddlePagesTest, ReportButtonsAreOneGroupAndTheTrackBarKeepsItsRange) {
+    WalkTo(PageId::Options2);
+    Control<QRadioButton>(PageId::Options2, "optCreate")->click();
+    EXPECT_EQ(CheckedReport(), "optCreate");
+    Control<QRadioButton>(PageId::Options2, "optDisable")->click();
+    EXPECT_EQ(CheckedReport(), "optDisable");
+
+    Agressivity()->setValue(7);
+    EXPECT_EQ(Agressivity()->value(), 3);
+    Agressivity()->setFocus();
+    QTest::keyClick(Agressivity(), Qt::Key_Left);
+    EXPECT_EQ(Agressivity()->value(), 2);
+    Agressivity()->setValue(-4);
+    EXPECT_EQ(Agressivity()->value(), 0);
+
+    Check(PageId::Options2, "chkDefault")->click();
+    Next(PageId::Options2);
+    EXPECT_EQ(Setting("Options", "Default"), "0");
+    EXPECT_EQ(Setting("Options", "Agressivity"), "0");
+    EXPECT_EQ(Setting("Options", "Report"), "0");
+}
+
+// ---- settings writes -------------------------------------------------------------
+
+TEST_F(MiddlePagesTest, FailedWriteShowsTheErrorBoxAndKeepsThePage) {
+    for (PageId id : {PageId::Drive, PageId::Options, PageId::Options2}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        WalkTo(id);
+        boxes_.shown.clear();
+        // The settings folder lies below a regular file: every write fails.
+        const std::string config = tree_.Path("config");
+        tree_.File("blocker");
+        tree_.SetEnv("XDG_CONFIG_HOME", tree_.Path("blocker/config"));
+        Next(id);
+        EXPECT_EQ(VisiblePages(), std::vector<PageId>{id});
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Error);
+        EXPECT_EQ(boxes_.shown[0].text, "Unable to write to Sweepkin.ini.");
+        tree_.SetEnv("XDG_CONFIG_HOME", config);
+    }
+}
+
+}  // namespace
+}  // namespace sweepkin
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
