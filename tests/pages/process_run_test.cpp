@@ -1,0 +1,361 @@
+// The process page and the cleaning run it starts, headless, on a fixture drive: the
+// page's states, whole runs with the choices read from the other pages, Cancel and a
+// close request handled inside the run's event pumping, a second run, and the Qt side
+// of the run's display. Every run works in the test's own folder: the drive, TEMP,
+// the trash folders and the settings all lie in it, and canaries beside the drive
+// must come through untouched.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+#include "engine/cleanup.h"
+#include "pages/process_page.h"
+#include "pages/qt_run_display.h"
+#include "shell/qt_platform.h"
+#include "wizard_fixture.h"
+
+namespace sweepkin {
+namespace {
+
+const std::string kReadyText =
+    "As soon as you click on the Clean button, Sweepkin will proceed to clean the selected "
+    "files from the selected drive";
+
+// Runs `action` inside the next event pumping: the first pump of a run's main pass.
+void InNextPump(std::function<void()> action) {
+    QTimer::singleShot(0, std::move(action));
+}
+
+class ProcessRunTest : public WizardTest {
+  protected:
+    ProcessRunTest() { MakeJunk(); }
+
+    // The drive's junk, the default locations' contents and the canaries, made anew.
+    void MakeJunk() {
+        ::unlink(tree_.Path("drive/Sweepkin.log").c_str());
+        tree_.File("drive/keep.txt", 10);
+        tree_.File("drive/a.tmp", 100);
+        tree_.File("drive/b.bak", 2048);
+        tree_.File("drive/empty.dat", 0);
+        tree_.File("drive/sub/c.TMP", 1);
+        tree_.File("drive/sub/d.cab", 5);
+        tree_.File(kDriveTrash, 3000);            // the drive's trash
+        tree_.File("temp/t1.dat", 1);             // TEMP
+        tree_.File("data/Trash/files/y.dat", 1);  // the user's trash
+        // Canaries: beside the drive, and in HOME, which is no default location.
+        tree_.File("outside/z.tmp", 1);
+        tree_.File("outside/old.bak", 1);
+        tree_.File("home/h.tmp", 1);
+    }
+
+    QPushButton* NextButton() const { return Control<QPushButton>(PageId::Process, "butNext"); }
+    QProgressBar* Bar() const { return Control<QProgressBar>(PageId::Process, "pgbProgress"); }
+    std::string Instructions() const { return Text(PageId::Process, "lblInstructions"); }
+    const CleanRunState& State() const { return wizard_->RunState(); }
+    void Clean() { Next(PageId::Process); }
+
+    void ExpectCanariesKept() const {
+        for (const char* path :
+             {"outside/z.tmp", "outside/old.bak", "home/h.tmp", "drive/keep.txt"})
+            EXPECT_TRUE(tree_.Exists(path)) << path;
+    }
+    void ExpectFinished() const {
+        EXPECT_EQ(NextButton()->text().toStdString(), "&Next");
+        EXPECT_EQ(NextButton()->toolTip().toStdString(), "Next page");
+        EXPECT_TRUE(Control(PageId::Process, "butPrevious")->isEnabled());
+        EXPECT_EQ(Instructions(), FormatSummary(drive_, State()));
+    }
+
+    const std::string kDriveTrash = "drive/.Trash-" + std::to_string(::getuid()) + "/files/x.dat";
+};
+
+TEST_F(ProcessRunTest, PageGoesFromReadyThroughRunningToFinishedAndBackToReady) {
+    WalkTo(PageId::Process);
+    EXPECT_EQ(NextButton()->text().toStdString(), "&Clean");
+    EXPECT_EQ(NextButton()->toolTip().toStdString(), "Clean disk");
+    EXPECT_TRUE(Control(PageId::Process, "butPrevious")->isEnabled());
+    EXPECT_FALSE(Bar()->isVisible());
+    EXPECT_EQ(Instructions(), kReadyText);
+
+    struct {
+        bool seen = false;
+        std::string caption, hint, text;
+        bool previousEnabled = true, barVisible = false, busy = false;
+    } running;
+    InNextPump([&] {
+        running.seen = true;
+        running.caption = NextButton()->text().toStdString();
+        running.hint = NextButton()->toolTip().toStdString();
+        running.text = Instructions();
+        running.previousEnabled = Control(PageId::Process, "butPrevious")->isEnabled();
+        running.barVisible = Bar()->isVisible();
+        running.busy = QApplication::overrideCursor() != nullptr &&
+                       QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    });
+    Clean();
+    ASSERT_TRUE(running.seen);
+    EXPECT_EQ(running.caption, "&Cancel");
+    EXPECT_EQ(running.hint, "Cancel the current process");
+    EXPECT_EQ(running.text, "Sweepkin is now cleaning files for drive " + drive_ +
+                                "\n\nPlease, be patient, this could take several minutes");
+    EXPECT_FALSE(running.previousEnabled);
+    EXPECT_TRUE(running.barVisible);
+    EXPECT_TRUE(running.busy);
+
+    ExpectFinished();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Bar()->isVisible());
+    EXPECT_EQ(Bar()->value(), Bar()->maximum());
+
+    // Back and forth: ready again, the bar stays shown at 0 of 100.
+    Previous(PageId::Process);
+    Next(PageId::Options2);
+    EXPECT_EQ(NextButton()->text().toStdString(), "&Clean");
+    EXPECT_EQ(NextButton()->toolTip().toStdString(), "Clean disk");
+    EXPECT_EQ(Instructions(), kReadyText);
+    EXPECT_TRUE(Bar()->isVisible());
+    EXPECT_EQ(Bar()->value(), 0);
+    EXPECT_EQ(Bar()->maximum(), 100);
+
+    // After a run, Next leads to the closing page.
+    Clean();
+    Next(PageId::Process);
+    FlushReleases();
+    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Lisence});
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// The run reads the choices from the pages' controls: kinds, default locations,
+// level and report mode.
+TEST_F(ProcessRunTest, WholeRunCleansTheFixtureDriveAsThePagesSay) {
+    const std::string log = drive_ + "/Sweepkin.log";
+    const struct {
+        const char* file;
+        std::vector<std::string> removed;
+        std::vector<std::string> kept;
+        std::int64_t freed;  // bytes
+        ReportMode report;
+    } cases[] = {
+        // Defaults: temporary and unneeded files, default locations, level 2, view.
+        {"",
+         {"drive/a.tmp", "drive/b.bak", "drive/empty.dat", "drive/sub/c.TMP", kDriveTrash,
+          "temp/t1.dat", "data/Trash/files/y.dat"},
+         {"drive/sub/d.cab"},
+         100 + 2048 + 1 + 3000 + 1 + 1,
+         ReportMode::View},
+        // Level 0 only lists.
+        {"[Options]\nAgressivity=0\nReport=1\n",
+         {},
+         {"drive/a.tmp", "drive/b.bak", "drive/empty.dat", "drive/sub/c.TMP", "drive/sub/d.cab",
+          kDriveTrash, "temp/t1.dat", "data/Trash/files/y.dat"},
+         0,
+         ReportMode::Create},
+        {"[Options]\nDefault=0\nInstallation=1\nReport=0\nAgressivity=3\n",
+         {"drive/a.tmp", "drive/b.bak", "drive/empty.dat", "drive/sub/c.TMP", "drive/sub/d.cab"},
+         {kDriveTrash, "temp/t1.dat", "data/Trash/files/y.dat"},
+         100 + 2048 + 1 + 5,
+         ReportMode::Disabled},
+        {"[Options]\nTemporary=0\nUnneeded=0\nInstallation=1\nDefault=0\nReport=1\n"
+         "Agressivity=1\n",
+         {"drive/sub/d.cab"},
+         {"drive/a.tmp", "drive/b.bak", "drive/empty.dat", "drive/sub/c.TMP", kDriveTrash},
+         5,
+         ReportMode::Create},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        MakeJunk();
+        viewed_.clear();
+        WriteSettings(c.file);
+        WalkTo(PageId::Process);
+        Clean();
+
+        for (const std::string& path : c.removed) EXPECT_FALSE(tree_.Exists(path)) << path;
+        for (const std::string& path : c.kept) EXPECT_TRUE(tree_.Exists(path)) << path;
+        ExpectCanariesKept();
+        EXPECT_TRUE(tree_.Exists("config/Sweepkin.ini") || std::string(c.file).empty());
+        EXPECT_EQ(State().CleanedFiles, static_cast<std::int64_t>(c.removed.size()));
+        EXPECT_EQ(State().BytesFreed, c.freed);
+        EXPECT_EQ(State().ErrorsFound > 0, c.removed.empty());
+
+        ExpectFinished();
+        EXPECT_NE(Instructions().find("Report on drive " + drive_ + "\n"), std::string::npos);
+        EXPECT_NE(
+            Instructions().find("  Cleaned Files: " + std::to_string(c.removed.size()) + "\n"),
+            std::string::npos);
+        EXPECT_EQ(tree_.Exists("drive/Sweepkin.log"), c.report != ReportMode::Disabled);
+        EXPECT_EQ(viewed_, c.report == ReportMode::View ? std::vector<std::string>{log}
+                                                        : std::vector<std::string>{});
+        EXPECT_TRUE(boxes_.shown.empty());
+    }
+}
+
+TEST_F(ProcessRunTest, CancelStopsTheRunAfterTheEntryItIsOnAndSeveralClicksAreOne) {
+    for (int i = 0; i < 40; ++i) tree_.File("drive/many/" + std::to_string(i) + ".tmp");
+    WalkTo(PageId::Process);
+    std::string captionAfterCancel;
+    // The default-locations pass pumps nothing: the clicks land in the main pass.
+    InNextPump([&] {
+        for (int i = 0; i < 3; ++i) Clean();
+        captionAfterCancel = NextButton()->text().toStdString();
+    });
+    Clean();
+
+    EXPECT_EQ(captionAfterCancel, "&Cancel");
+    EXPECT_EQ(State().ProcessedFiles, 1);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Information);
+    EXPECT_EQ(boxes_.shown[0].text, "Clean-up cancelled at the user request\n");
+    EXPECT_EQ(boxes_.shown[0].title, "Sweepkin - Cancel -");
+    ExpectFinished();
+    // The bar stays where the run stopped.
+    EXPECT_LT(Bar()->value(), Bar()->maximum());
+
+    // The default locations were emptied in full; the main pass stopped at once.
+    for (const char* path : {"temp/t1.dat", "data/Trash/files/y.dat"})
+        EXPECT_FALSE(tree_.Exists(path)) << path;
+    int left = 0;
+    for (int i = 0; i < 40; ++i) left += tree_.Exists("drive/many/" + std::to_string(i) + ".tmp");
+    EXPECT_GE(left, 39);
+    ExpectCanariesKept();
+    // The log is still handled by the report mode.
+    EXPECT_EQ(viewed_, std::vector<std::string>{drive_ + "/Sweepkin.log"});
+}
+
+TEST_F(ProcessRunTest, CloseAnsweredNoDuringARunLeavesTheRunGoing) {
+    WalkTo(PageId::Process);
+    bool closed = true, visible = false;
+    std::string caption;
+    InNextPump([&] {
+        boxes_.Queue(Answer::No);
+        closed = Page(PageId::Process)->close();
+        visible = Page(PageId::Process)->isVisible();
+        caption = NextButton()->text().toStdString();
+    });
+    Clean();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(caption, "&Cancel");
+    EXPECT_EQ(app_.terminations, 0);
+    EXPECT_EQ(State().CleanedFiles, 7);
+    ExpectFinished();
+    EXPECT_EQ(boxes_.shown.size(), 1u);
+}
+
+// With Qt's own termination, in the real event loop: Yes hides the page, the run
+// finishes every step unseen, and the program ends once Clean has returned.
+TEST_F(ProcessRunTest, CloseConfirmedDuringARunHidesThePageFinishesTheRunThenEnds) {
+    QtApplication qtApplication;
+    WalkTo(PageId::Process, &qtApplication);
+    bool closed = false, hiddenInRun = false, cleanReturned = false;
+    QTimer::singleShot(0, [&] {
+        InNextPump([&] {
+            boxes_.Queue(Answer::Yes);
+            closed = Page(PageId::Process)->close();
+            hiddenInRun = !Page(PageId::Process)->isVisible();
+        });
+        Clean();
+        cleanReturned = true;
+    });
+    QTimer hung;  // a loop that never ends fails the test
+    hung.setSingleShot(true);
+    QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    hung.start(20000);
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(hiddenInRun);
+    EXPECT_TRUE(cleanReturned);
+    EXPECT_FALSE(Page(PageId::Process)->isVisible());
+    EXPECT_EQ(State().CleanedFiles, 7);
+    ExpectFinished();
+    EXPECT_EQ(viewed_, std::vector<std::string>{drive_ + "/Sweepkin.log"});
+    ExpectCanariesKept();
+}
+
+TEST_F(ProcessRunTest, SecondRunStartsFromZeroWithTheNewChoices) {
+    WalkTo(PageId::Process);
+    Clean();
+    EXPECT_EQ(State().CleanedFiles, 7);
+
+    Previous(PageId::Process);
+    Control<QRadioButton>(PageId::Options2, "optDisable")->click();
+    Next(PageId::Options2);
+    tree_.File("drive/e.tmp", 4096);
+    tree_.File("drive/f.old", 1024);
+    Clean();
+    EXPECT_EQ(State().CleanedFiles, 2);
+    EXPECT_EQ(State().BytesFreed, 5120);
+    EXPECT_NE(Instructions().find("  Cleaned Files: 2\n  KBytes Freed: 5\n"), std::string::npos)
+        << Instructions();
+    ExpectFinished();
+    EXPECT_FALSE(tree_.Exists("drive/Sweepkin.log"));
+    EXPECT_EQ(viewed_.size(), 1u);  // only the first run viewed its log
+}
+
+// A file larger than the used-space estimate pushes the percentage past 100: the
+// maximum doubles and the run ends with the bar full.
+TEST_F(ProcessRunTest, BarFollowsAPercentageBeyondItsMaximum) {
+    const auto space = QueryDriveSpace(drive_);
+    const std::int64_t base = space && space->usedKBytes >= 100 ? space->usedKBytes : 2000000;
+    tree_.File("drive/huge.dat", base * 1024 * 3 / 2);  // sparse
+    WalkTo(PageId::Process);
+    Clean();
+    EXPECT_GE(Bar()->maximum(), 200);
+    EXPECT_EQ(Bar()->value(), Bar()->maximum());
+    EXPECT_TRUE(tree_.Exists("drive/huge.dat"));
+}
+
+// ---- the run's display over Qt ---------------------------------------------------
+
+TEST(QtRunDisplayTest, KeepsAPositionBeyondTheBarAndShowsWhatFits) {
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    bar.setValue(7);
+    QLabel label;
+    ScriptedMessageBoxes boxes;
+    std::vector<std::string> viewed;
+    QtRunDisplay display(bar, label, boxes,
+                         [&viewed](const std::string& path) { viewed.push_back(path); });
+    EXPECT_EQ(display.ProgressPosition(), 7);
+
+    display.SetProgressPosition(150);
+    EXPECT_EQ(display.ProgressPosition(), 150);
+    EXPECT_EQ(bar.value(), 100);
+    display.SetProgressMaximum(200);
+    EXPECT_EQ(display.ProgressMaximum(), 200);
+    EXPECT_EQ(bar.value(), 150);
+    display.StepProgress();
+    EXPECT_EQ(bar.value(), 151);
+
+    display.SetInstructions("a <b>\n");
+    display.AppendInstructions("c");
+    EXPECT_EQ(label.text().toStdString(), "a <b>\nc");
+
+    display.SetBusyCursor(true);
+    display.SetBusyCursor(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    display.SetBusyCursor(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    display.ShowCancelled("text", "title");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, ShownBox::Icon::Information);
+    display.OpenInViewer("/x/Sweepkin.log");
+    EXPECT_EQ(viewed, std::vector<std::string>{"/x/Sweepkin.log"});
+}
+
+}  // namespace
+}  // namespace sweepkin
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
