@@ -1,5 +1,7 @@
 #include "pages/drive_page.h"
 
+#include <QAbstractItemView>
+
 #include "shell/settings.h"
 
 namespace sweepkin {
@@ -11,6 +13,8 @@ TfrmDrive::TfrmDrive(const PageContext& context, const std::vector<DriveEntry>& 
     for (const DriveEntry& entry : drives)
         ui.cboDrives->addItem(QString::fromStdString(entry.text),
                               QString::fromStdString(entry.drive));
+    // The box is narrow; its list opens wide enough for whole network names.
+    ui.cboDrives->view()->setMinimumWidth(ui.cboDrives->view()->sizeHintForColumn(0) + 8);
     connect(ui.cboDrives, &QComboBox::currentIndexChanged, this, &TfrmDrive::cboDrivesChange);
     connect(ui.butPrevious, &QPushButton::clicked, this, &TfrmDrive::butPreviousClick);
     connect(ui.butNext, &QPushButton::clicked, this, &TfrmDrive::butNextClick);

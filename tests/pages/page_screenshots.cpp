@@ -1,10 +1,18 @@
 // Renders every page of the wizard to <folder>/<page>.png, as a fresh start with no
-// settings file shows it. Used by scripts/screenshots; run it under the offscreen
-// platform.
+// settings file shows it, and the process page during and after a cleaning run.
+// Used by scripts/screenshots; run it under the offscreen platform.
+//
+// The run works on a demonstration drive made in a temporary folder, which is also
+// where HOME, the XDG folders, TEMP and TMP point: it never reaches the machine's own
+// drives, trash or temporary files.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "pages/wizard.h"
@@ -27,12 +35,24 @@ class NoMessageBoxes final : public sweepkin::MessageBoxes {
     void ShowError(std::string_view, std::string_view) override {}
 };
 
-bool Save(QWidget& page, const QString& path) {
-    page.show();
+bool Grab(QWidget& page, const QString& path) {
     const bool saved = page.grab().save(path);
-    page.hide();
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     return saved;
+}
+
+bool Save(QWidget& page, const QString& path) {
+    page.show();
+    const bool saved = Grab(page, path);
+    page.hide();
+    return saved;
+}
+
+// A file of `size` bytes that takes no room: only its length counts for the run.
+bool MakeFile(const QString& path, qint64 size) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
 }
 
 }  // namespace
@@ -45,19 +65,42 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    // A settings folder of its own, so that the pages show their defaults.
-    QTemporaryDir settings;
-    qputenv("HOME", settings.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    QTemporaryDir fixture(QDir::tempPath() + QStringLiteral("/sweepkin-demo-XXXXXX"));
+    if (!fixture.isValid()) return 1;
+    const QDir root(fixture.path());
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qputenv(name, fixture.path().toLocal8Bit());
+    qputenv("TEMP", root.filePath(QStringLiteral("temp")).toLocal8Bit());
+    qputenv("TMP", root.filePath(QStringLiteral("temp")).toLocal8Bit());
+    root.mkpath(QStringLiteral("temp"));
+
+    // The demonstration drive: a few junk files, and three large ones that carry the
+    // progress bar a third of the way each.
+    const QString drive = root.filePath(QStringLiteral("drive"));
+    const std::string driveName = drive.toStdString();
+    root.mkpath(QStringLiteral("drive"));
+    const auto space = sweepkin::QueryDriveSpace(driveName);
+    const qint64 usedKBytes = space && space->usedKBytes >= 100 ? space->usedKBytes : 2000000;
+    bool ok = true;
+    for (const char* name : {"setup.tmp", "notes.bak", "old/report.old", "old/~draft.doc"})
+        ok &= MakeFile(drive + QLatin1Char('/') + QLatin1String(name), 4096);
+    for (const char* name : {"a/disk1.img", "b/disk2.img", "c/disk3.img"})
+        ok &= MakeFile(drive + QLatin1Char('/') + QLatin1String(name), usedKBytes * 1024 / 3);
+    ok &= MakeFile(root.filePath(QStringLiteral("temp/build.tmp")), 8192);
+    const std::string usbName = root.filePath(QStringLiteral("usb")).toStdString();
+    root.mkpath(QStringLiteral("usb"));
+    const std::vector<sweepkin::DriveEntry> drives = {
+        {driveName + " [DEMO]", driveName, sweepkin::kDriveFixed},
+        {usbName, usbName, sweepkin::kDriveRemovable}};
 
     NoApplication app;
     NoMessageBoxes boxes;
     sweepkin::PageFlow flow(app);
-    sweepkin::Wizard wizard(sweepkin::PageContext{flow, boxes}, {});
+    sweepkin::Wizard wizard(sweepkin::PageContext{flow, boxes},
+                            {[drives] { return drives; }, [](const std::string&) {}});
 
     const char* const names[] = {"about",   "drive",   "options",      "options2",
                                  "process", "lisence", "configuration"};
-    bool ok = true;
     for (int i = 0; i < sweepkin::kPageCount; ++i)
         ok &= Save(*wizard.Find(static_cast<sweepkin::PageId>(i)),
                    out.filePath(QString::fromLatin1(names[i]) + QStringLiteral(".png")));
@@ -67,5 +110,31 @@ int main(int argc, char* argv[]) {
     about.findChild<QLabel*>(QStringLiteral("imgImage"))->hide();
     about.findChild<QLabel*>(QStringLiteral("lblInternal"))->show();
     ok &= Save(about, out.filePath(QStringLiteral("about-internal.png")));
+    about.findChild<QLabel*>(QStringLiteral("lblInternal"))->hide();
+    about.findChild<QLabel*>(QStringLiteral("imgImage"))->show();
+
+    // On to the process page and a run: one picture while the bar is part-way, taken
+    // from inside the run's event pumping, and one of the summary.
+    flow.Start();
+    for (sweepkin::PageId id : {sweepkin::PageId::About, sweepkin::PageId::Drive,
+                                sweepkin::PageId::Options, sweepkin::PageId::Options2})
+        wizard.Find(id)->findChild<QPushButton*>(QStringLiteral("butNext"))->click();
+    QWidget& process = *wizard.Find(sweepkin::PageId::Process);
+    const auto* bar = process.findChild<QProgressBar*>(QStringLiteral("pgbProgress"));
+    bool grabbed = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (grabbed || bar->value() < 25) return;
+        grabbed = true;
+        ok &= Grab(process, out.filePath(QStringLiteral("process-running.png")));
+    });
+    during.start(0);
+    process.findChild<QPushButton*>(QStringLiteral("butNext"))->click();
+    during.stop();
+    if (!grabbed) {
+        std::printf("FAILED the run never pumped with the bar part-way\n");
+        ok = false;
+    }
+    ok &= Grab(process, out.filePath(QStringLiteral("process-summary.png")));
     return ok ? 0 : 1;
 }
