@@ -16,11 +16,6 @@
 namespace sweepkin {
 namespace {
 
-std::string Describe(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
-
 class MiddlePagesTest : public WizardTest {
   protected:
     QComboBox* Drives() const { return Control<QComboBox>(PageId::Drive, "cboDrives"); }
@@ -34,22 +29,16 @@ class MiddlePagesTest : public WizardTest {
 };
 
 TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
-    const std::string temporary = "Clean *.TMP; *.$$$; ~*.*";
-    const std::string unneeded =
+    const char* const temporary = "Clean *.TMP; *.$$$; ~*.*";
+    const char* const unneeded =
         "Clean *.$$$; *.BAK; *.OLD; *.FTS; *.GID; *:HST; *.LOG; *.*~; Zero byte";
-    const std::string installation = "Clean *.CAB; *.*_";
-    const std::string defaults = "Recycler\\*.*, %TEMP%\\*.*, %TMP%\\*.*";
-    const std::string agressivity = "Agressivity level (from lower to higher)";
-    const struct {
-        PageId id;
-        const char* name;
-        QRect place;
-        std::string text;  // "-": not a fixed text
-        std::string hint;
-    } cases[] = {
+    const char* const installation = "Clean *.CAB; *.*_";
+    const char* const defaults = "Recycler\\*.*, %TEMP%\\*.*, %TMP%\\*.*";
+    const char* const agressivity = "Agressivity level (from lower to higher)";
+    const ControlPlace cases[] = {
         {PageId::Drive, "lblInstructions", {201, 0, 270, 50}, "Choose a drive to clean", "Drive"},
-        {PageId::Drive, "lblInformation", {201, 165, 270, 75}, "-", "Drive information"},
-        {PageId::Drive, "cboDrives", {250, 90, 179, 19}, "-", "Available drives"},
+        {PageId::Drive, "lblInformation", {201, 165, 270, 75}, nullptr, "Drive information"},
+        {PageId::Drive, "cboDrives", {250, 90, 179, 19}, nullptr, "Available drives"},
         {PageId::Options,
          "lblInstructions",
          {201, 0, 270, 50},
@@ -104,25 +93,17 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
          {289, 194, 177, 17},
          "Create and &view",
          "Create report and view report"},
-        {PageId::Options2, "tckAgressivity", {289, 123, 176, 37}, "-", agressivity},
+        {PageId::Options2, "tckAgressivity", {289, 123, 176, 37}, nullptr, agressivity},
         {PageId::Process,
          "lblInstructions",
          {201, 0, 270, 145},
          "As soon as you click on the Clean button, Sweepkin will proceed to clean the selected "
          "files from the selected drive",
          "Process"},
-        {PageId::Process, "pgbProgress", {205, 178, 265, 16}, "-", "Process progress"},
+        {PageId::Process, "pgbProgress", {205, 178, 265, 16}, nullptr, "Process progress"},
     };
     Start();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QWidget* control = Control(c.id, c.name);
-        EXPECT_EQ(Describe(control->geometry()), Describe(c.place));
-        EXPECT_EQ(control->toolTip().toStdString(), c.hint);
-        if (c.text != "-") {
-            EXPECT_EQ(Text(c.id, c.name), c.text);
-        }
-    }
+    ExpectControlPlaces(cases);
     // The descriptions are italic, the instructions bold, the rest regular.
     EXPECT_TRUE(Control(PageId::Options, "lblTemporary")->font().italic());
     EXPECT_TRUE(Control(PageId::Options2, "lblDefault")->font().italic());
@@ -380,25 +361,15 @@ TEST_F(MiddlePagesTest, FailedWriteShowsTheErrorBoxAndKeepsThePage) {
         SCOPED_TRACE(static_cast<int>(id));
         WalkTo(id);
         boxes_.shown.clear();
-        // The settings folder lies below a regular file: every write fails.
-        const std::string config = tree_.Path("config");
-        tree_.File("blocker");
-        tree_.SetEnv("XDG_CONFIG_HOME", tree_.Path("blocker/config"));
+        BreakSettingsFolder();
         Next(id);
         EXPECT_EQ(VisiblePages(), std::vector<PageId>{id});
         ASSERT_EQ(boxes_.shown.size(), 1u);
         EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Error);
         EXPECT_EQ(boxes_.shown[0].text, "Unable to write to Sweepkin.ini.");
-        tree_.SetEnv("XDG_CONFIG_HOME", config);
+        RepairSettingsFolder();
     }
 }
 
 }  // namespace
 }  // namespace sweepkin
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -2,140 +2,41 @@
 // leave behind, each test in a settings folder of its own.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QLabel>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "pages/configuration_page.h"
-#include "pages/wizard.h"
-#include "scripted_message_boxes.h"
-#include "shell/page_flow.h"
 #include "shell/qt_platform.h"
-#include "shell/settings.h"
+#include "wizard_fixture.h"
 
 namespace sweepkin {
 namespace {
 
 using Pages = std::vector<PageId>;
 
-class CountingApplication final : public Application {
+class PagesTest : public WizardTest {
   public:
-    void Terminate() override { ++terminations; }
-    int terminations = 0;
-};
-
-std::string Describe(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
-
-void FlushReleases() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class PagesTest : public ::testing::Test {
-  public:
+    // The settings folder below HOME, as on most machines, so that the configuration
+    // warning names it with a tilde; the fixture drive listed under a short name, as a
+    // mount point usually has: its long path would wrap the drive information past its
+    // label, and the fitting check is about the pages' own texts.
     PagesTest() {
-        EXPECT_TRUE(folder_.isValid());
-        const QByteArray root = folder_.path().toLocal8Bit();
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) qputenv(name, root);
-        qputenv("XDG_CONFIG_HOME", root + "/.config");
-        // A cleaning run empties TEMP and TMP and walks the drive: both lie apart from
-        // the settings file.
-        qputenv("TEMP", root + "/temp");
-        qputenv("TMP", root + "/temp");
-        for (const char* folder : {"/.config", "/temp", "/drive"})
-            std::filesystem::create_directories(root.toStdString() + folder);
-    }
-    ~PagesTest() override {
-        wizard_.reset();
-        FlushReleases();
+        tree_.SetEnv("XDG_CONFIG_HOME", tree_.Dir("home/.config"));
+        drives_ = {{"drive [FIXTURE]", drive_, kDriveFixed}};
     }
 
-    // The settings file as the next start finds it.
-    static void WriteSettings(const std::string& text) { std::ofstream(SettingsPath()) << text; }
-    static std::string Setting(const char* section, const char* key) {
-        return Settings().ReadText(section, key, "(none)");
-    }
-    // Writes fail from now on: the settings folder lies below a regular file.
-    void BreakSettingsFolder() {
-        const QString blocker = folder_.filePath(QStringLiteral("blocker"));
-        std::ofstream(blocker.toStdString()) << "not a folder\n";
-        qputenv("XDG_CONFIG_HOME", (blocker + QStringLiteral("/config")).toLocal8Bit());
-    }
-    void RepairSettingsFolder() {
-        qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit() + "/.config");
-    }
-
-    // Creates the seven pages and shows the first, as the program entry does.
-    void Start() {
-        wizard_.reset();
-        FlushReleases();
-        flow_ = std::make_unique<PageFlow>(app_);
-        wizard_ = std::make_unique<Wizard>(PageContext{*flow_, boxes_}, Services());
-        flow_->Start();
-    }
-    // One drive, a folder of the test's own.
-    WizardServices Services() const {
-        const std::string drive = folder_.path().toStdString() + "/drive";
-        return {[drive] {
-                    return std::vector<DriveEntry>{{drive, drive, kDriveFixed}};
-                },
-                [](const std::string&) {}};
-    }
-    // From a fresh start to `id` by Next on every page before it; the process page's
-    // first click is Clean, a run on the test's drive.
-    void WalkTo(PageId id) {
-        Start();
-        for (int i = 0; i < static_cast<int>(id); ++i) {
-            if (static_cast<PageId>(i) == PageId::Process)
-                Control<QPushButton>(PageId::Process, "butNext")->click();
-            Control<QPushButton>(static_cast<PageId>(i), "butNext")->click();
-        }
-        FlushReleases();
-        ASSERT_EQ(VisiblePages(), Pages{id});
-    }
-
-    WizardPage* Page(PageId id) const { return wizard_->Find(id); }
-    template <class Widget = QWidget>
-    Widget* Control(PageId id, const char* name) const {
-        Widget* widget = Page(id)->findChild<Widget*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     // A key press as the user makes it: to the page's focused control, passed on to
     // the page when the control does not take it.
     void Press(PageId id, Qt::Key key) {
         QWidget* page = Page(id);
         QTest::keyClick(page->focusWidget() != nullptr ? page->focusWidget() : page, key);
     }
-    Pages VisiblePages() const {
-        Pages visible;
-        for (int i = 0; i < kPageCount; ++i) {
-            const WizardPage* page = Page(static_cast<PageId>(i));
-            if (page != nullptr && page->isVisible()) visible.push_back(static_cast<PageId>(i));
-        }
-        return visible;
-    }
-
-    QTemporaryDir folder_;
-    CountingApplication app_;
-    ScriptedMessageBoxes boxes_;
-    std::unique_ptr<PageFlow> flow_;
-    std::unique_ptr<Wizard> wizard_;
 };
 
 // ---- windows and controls --------------------------------------------------------
@@ -178,13 +79,7 @@ TEST_F(PagesTest, EveryPageIsAFixedWindowWithItsCaptionIconAndFont) {
 }
 
 TEST_F(PagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
-    const struct {
-        PageId id;
-        const char* name;
-        QRect place;
-        const char* text;  // nullptr: set at creation, checked elsewhere
-        const char* hint;
-    } cases[] = {
+    const ControlPlace cases[] = {
         {PageId::About, "lblInternal", {0, 0, 200, 300}, nullptr, "Internal information"},
         {PageId::About, "imgImage", {0, 0, 200, 300}, "", nullptr},
         {PageId::About, "lblInstructions", {201, 0, 270, 250}, nullptr, "About"},
@@ -250,20 +145,7 @@ TEST_F(PagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
          "Sets Sweepkin for running in a low priority mode (very useful for servers)."},
     };
     Start();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QWidget* control = Control(c.id, c.name);
-        EXPECT_EQ(Describe(control->geometry()), Describe(c.place));
-        if (c.hint != nullptr) {
-            EXPECT_EQ(control->toolTip().toStdString(), c.hint);
-        }
-        if (c.text == nullptr) continue;
-        QString text;
-        if (const auto* label = qobject_cast<const QLabel*>(control)) text = label->text();
-        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-            text = button->text();
-        EXPECT_EQ(text.toStdString(), c.text);
-    }
+    ExpectControlPlaces(cases);
     // The picture lies over the internal label; the closing page's Previous and the
     // Lisence switch can never be used.
     EXPECT_FALSE(Control(PageId::About, "lblInternal")->isVisible());
@@ -440,7 +322,7 @@ TEST_F(PagesTest, MiddlePagesGoBackAndOnAndOnlyTheDrivePageTakesEsc) {
     for (PageId id : {PageId::Process, PageId::Options2, PageId::Options}) {
         Press(id, Qt::Key_Escape);
         EXPECT_EQ(VisiblePages(), Pages{id});
-        Control<QPushButton>(id, "butPrevious")->click();
+        Previous(id);
     }
     EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
     EXPECT_TRUE(Control(PageId::Drive, "butPrevious")->isEnabled());
@@ -474,8 +356,8 @@ TEST_F(PagesTest, ClosingPageReleasesTheFirstFourAndFinishLeadsToConfiguration) 
 TEST_F(PagesTest, ShowSwitchesOffEndTheProgramWhereTheirPageWouldShow) {
     WriteSettings("[Lisence]\nShow=0\n");
     WalkTo(PageId::Process);
-    Control<QPushButton>(PageId::Process, "butNext")->click();  // Clean
-    Control<QPushButton>(PageId::Process, "butNext")->click();
+    Next(PageId::Process);  // Clean
+    Next(PageId::Process);
     EXPECT_EQ(app_.terminations, 1);
     EXPECT_FALSE(Page(PageId::Process)->isVisible());
 
@@ -684,10 +566,3 @@ TEST_F(PagesTest, ReleaseAndTerminateTakeEffectInTheEventLoop) {
 
 }  // namespace
 }  // namespace sweepkin
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -352,10 +352,3 @@ TEST(QtRunDisplayTest, KeepsAPositionBeyondTheBarAndShowsWhatFits) {
 
 }  // namespace
 }  // namespace sweepkin
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

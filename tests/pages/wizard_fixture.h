@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,10 +36,27 @@ inline void FlushReleases() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+inline std::string Describe(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+// One row of a table of controls: where the control stands, its text and its hint.
+struct ControlPlace {
+    PageId id;
+    const char* name;
+    QRect place;
+    const char* text;  // nullptr: not a fixed text, or checked elsewhere
+    const char* hint;  // nullptr: not checked
+};
+
+// Public, so that the lambdas of a table of cases can reach it through the fixture.
 class WizardTest : public ::testing::Test {
-  protected:
+  public:
     WizardTest() {
-        // TempTree leaves TMP unset; a run then empties TEMP alone.
+        // TMP shares TEMP's folder, which lies apart from the settings file: a run
+        // empties it.
+        tree_.SetEnv("TMP", tree_.Path("temp"));
         drive_ = tree_.Dir("drive");
         drives_ = {{drive_ + " [FIXTURE]", drive_, kDriveFixed}};
     }
@@ -50,24 +70,38 @@ class WizardTest : public ::testing::Test {
     static std::string Setting(const char* section, const char* key) {
         return Settings().ReadText(section, key, "(none)");
     }
+    // Writes fail from now on: the settings folder lies below a regular file.
+    void BreakSettingsFolder() {
+        const char* folder = std::getenv("XDG_CONFIG_HOME");
+        settingsFolder_ = folder != nullptr ? folder : "";
+        tree_.File("blocker");
+        tree_.SetEnv("XDG_CONFIG_HOME", tree_.Path("blocker/config"));
+    }
+    void RepairSettingsFolder() { tree_.SetEnv("XDG_CONFIG_HOME", settingsFolder_); }
 
+    // The drive list and the recorded report viewer, as a start hands them to the pages.
+    WizardServices Services() {
+        const std::vector<DriveEntry> drives = drives_;
+        return {[drives] { return drives; },
+                [this](const std::string& path) { viewed_.push_back(path); }};
+    }
     // Creates the seven pages and shows the first, as the program entry does; the
     // flow terminates through `app`, the counting one unless a test gives its own.
     void Start(Application* app = nullptr) {
         wizard_.reset();
         FlushReleases();
         flow_ = std::make_unique<PageFlow>(app != nullptr ? *app : app_);
-        const std::vector<DriveEntry> drives = drives_;
-        WizardServices services{[drives] { return drives; },
-                                [this](const std::string& path) { viewed_.push_back(path); }};
-        wizard_ = std::make_unique<Wizard>(PageContext{*flow_, boxes_}, services);
+        wizard_ = std::make_unique<Wizard>(PageContext{*flow_, boxes_}, Services());
         flow_->Start();
     }
-    // From a fresh start to `id` by Next on every page before it (not past the
-    // process page, whose Next starts a run).
+    // From a fresh start to `id` by Next on every page before it; past the process
+    // page, its first click is Clean, a run on the fixture drive.
     void WalkTo(PageId id, Application* app = nullptr) {
         Start(app);
-        for (int i = 0; i < static_cast<int>(id); ++i) Next(static_cast<PageId>(i));
+        for (int i = 0; i < static_cast<int>(id); ++i) {
+            if (static_cast<PageId>(i) == PageId::Process) Next(PageId::Process);
+            Next(static_cast<PageId>(i));
+        }
         FlushReleases();
         ASSERT_EQ(VisiblePages(), std::vector<PageId>{id});
     }
@@ -95,6 +129,20 @@ class WizardTest : public ::testing::Test {
         }
         return visible;
     }
+    // Every control of the table at its place, with its hint and text where given.
+    void ExpectControlPlaces(std::span<const ControlPlace> controls) const {
+        for (const ControlPlace& c : controls) {
+            SCOPED_TRACE(c.name);
+            const QWidget* control = Control(c.id, c.name);
+            EXPECT_EQ(Describe(control->geometry()), Describe(c.place));
+            if (c.hint != nullptr) {
+                EXPECT_EQ(control->toolTip().toStdString(), c.hint);
+            }
+            if (c.text != nullptr) {
+                EXPECT_EQ(Text(c.id, c.name), c.text);
+            }
+        }
+    }
 
     testing::TempTree tree_;
     std::string drive_;
@@ -104,6 +152,9 @@ class WizardTest : public ::testing::Test {
     std::vector<std::string> viewed_;
     std::unique_ptr<PageFlow> flow_;
     std::unique_ptr<Wizard> wizard_;
+
+  private:
+    std::string settingsFolder_;
 };
 
 }  // namespace sweepkin
