@@ -37,6 +37,16 @@ void TfrmDrive::cboDrivesChange() {
     UpdateDriveInfo();
 }
 
+bool TfrmDrive::FitsInformation(const QString& text) const {
+    const QLabel& label = *ui.lblInformation;
+    const QRect room = label.contentsRect();
+    // The closing line feed draws nothing.
+    const QString shown = text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text;
+    const QRect needed = label.fontMetrics().boundingRect(
+        room, static_cast<int>(label.alignment()) | Qt::TextWordWrap, shown);
+    return needed.height() <= room.height();
+}
+
 void TfrmDrive::UpdateDriveInfo() {
     const std::string drive = SelectedDrive();
     std::string text;
@@ -44,8 +54,12 @@ void TfrmDrive::UpdateDriveInfo() {
         // No choice: the type of the root, as the empty box text gives it.
         text = DriveInfoText("", QueryDriveType("/"), std::nullopt);
     } else {
-        text = DriveInfoText(ui.cboDrives->currentText().toStdString(), QueryDriveType(drive),
-                             QueryDriveSpace(drive));
+        const std::string entry = ui.cboDrives->currentText().toStdString();
+        const int type = QueryDriveType(drive);
+        text = DriveInfoText(entry, type, QueryDriveSpace(drive));
+        // The entry is always shown whole; the size lines give way to a long one.
+        if (!FitsInformation(QString::fromStdString(text)))
+            text = DriveInfoText(entry, type, std::nullopt);
     }
     ui.lblInformation->setText(QString::fromStdString(text));
     ui.lblInformation->repaint();

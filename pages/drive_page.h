@@ -29,6 +29,7 @@ class TfrmDrive final : public WizardPage {
     void FormCreate();
     void cboDrivesChange();
     void UpdateDriveInfo();
+    bool FitsInformation(const QString& text) const;
     void butPreviousClick();
     void butNextClick();
 

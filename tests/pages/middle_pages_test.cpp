@@ -185,6 +185,22 @@ TEST_F(MiddlePagesTest, InformationNamesTheDriveItsTypeAndSpaceAndFollowsTheChoi
     EXPECT_EQ(information(), "Drive  " + std::string(DriveTypeName(QueryDriveType("/"))) + "\n");
 }
 
+// A long entry (a network share's source) is shown whole; the size lines give way.
+TEST_F(MiddlePagesTest, LongDriveTextIsShownWholeWithinTheLabel) {
+    const std::string share =
+        "//fileserver.example.internal/departments/engineering/archive" + std::string(60, 'x');
+    drives_ = {{drive_ + " " + share, drive_, kDriveNetwork}};
+    Start();
+    const QLabel* label = Control<QLabel>(PageId::Drive, "lblInformation");
+    const std::string text = label->text().toStdString();
+    EXPECT_NE(text.find(share), std::string::npos) << text;
+    EXPECT_EQ(text.find("KBytes"), std::string::npos) << text;
+    const QRect needed = label->fontMetrics().boundingRect(
+        label->contentsRect(), static_cast<int>(label->alignment()) | Qt::TextWordWrap,
+        label->text());
+    EXPECT_LE(needed.height(), label->contentsRect().height());
+}
+
 TEST_F(MiddlePagesTest, DrivePageWithNoDriveRefusesNextAndWritesNothing) {
     drives_.clear();
     WalkTo(PageId::Drive);

@@ -5,6 +5,7 @@
 // the trash folders and the settings all lie in it, and canaries beside the drive
 // must come through untouched.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <unistd.h>
 #include <QCheckBox>
@@ -301,9 +302,11 @@ TEST_F(ProcessRunTest, SecondRunStartsFromZeroWithTheNewChoices) {
 // A file larger than the used-space estimate pushes the percentage past 100: the
 // maximum doubles and the run ends with the bar full.
 TEST_F(ProcessRunTest, BarFollowsAPercentageBeyondItsMaximum) {
+    // Twice the whole file system, so no estimate of its used space can keep the
+    // percentage at or under 100, whatever else is using it meanwhile.
     const auto space = QueryDriveSpace(drive_);
-    const std::int64_t base = space && space->usedKBytes >= 100 ? space->usedKBytes : 2000000;
-    tree_.File("drive/huge.dat", base * 1024 * 3 / 2);  // sparse
+    const std::int64_t base = std::max<std::int64_t>(space ? space->totalKBytes : 0, 2000000);
+    tree_.File("drive/huge.dat", base * 1024 * 2);  // sparse
     WalkTo(PageId::Process);
     Clean();
     EXPECT_GE(Bar()->maximum(), 200);
