@@ -135,7 +135,10 @@ TEST_F(RunnerTest, InterruptActsAsCancel) {
     for (int i = 0; i < 4000; ++i) tree.File("drive/many/f" + std::to_string(i) + ".txt", 1);
     const pid_t pid = runner.Start({"--drive", tree.Path("drive"), "--preview", "--no-default",
                                     "--server", "--report", "create"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The log is created after the handlers are in place, before the walk begins.
+    for (int i = 0; i < 500 && !tree.Exists("drive/Sweepkin.log"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ::kill(pid, SIGINT);
     const Result r = runner.Wait(pid);
     EXPECT_EQ(r.status, 1);
