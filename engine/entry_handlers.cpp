@@ -37,8 +37,8 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         state.ErrorsFound += 1;
         return;
     }
-    Unprotect(context, entry, level);
     if (state.ReportLog.Is(entry.Stat)) return;
+    Unprotect(context, entry, level);
 
     FileSystem& fs = context.fs;
     const char* name = entry.Name.data();
