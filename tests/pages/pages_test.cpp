@@ -1,6 +1,7 @@
 // The real pages, headless: windows, controls, keys and the settings file they
 // leave behind, each test in a settings folder of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -496,6 +497,28 @@ TEST_F(PagesTest, FailedWriteShowsTheErrorBoxAndKeepsThePage) {
         Press(id, Qt::Key_Return);
         EXPECT_TRUE(VisiblePages() != Pages{id} || app_.terminations == 1);
         EXPECT_EQ(boxes_.shown.size(), 1u);
+    }
+}
+
+// A settings file the user made read-only refuses every write, even for root: each
+// writing page shows the box and stays, and the file keeps what it held.
+TEST_F(PagesTest, ReadOnlySettingsFileKeepsEveryWritingPage) {
+    const std::string locked = "[About]\nShow=1\n; locked by hand\n";
+    for (PageId id : {PageId::About, PageId::Lisence, PageId::Configuration}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        WalkTo(id);
+        WriteSettings(locked);
+        ::chmod(SettingsPath().c_str(), 0444);
+        app_.terminations = 0;
+        boxes_.shown.clear();
+        Press(id, Qt::Key_Return);
+        ::chmod(SettingsPath().c_str(), 0644);
+        EXPECT_EQ(VisiblePages(), Pages{id});
+        EXPECT_EQ(app_.terminations, 0);
+        ASSERT_EQ(boxes_.shown.size(), 1u);
+        EXPECT_EQ(boxes_.shown[0].text, "Unable to write to Sweepkin.ini.");
+        std::ifstream in(SettingsPath());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), locked);
     }
 }
 
