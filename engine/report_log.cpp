@@ -92,22 +92,27 @@ void AppendEscaped(std::string& out, std::string_view s) {
     }
 }
 
+std::size_t KeepTail(std::string& text, std::size_t from, std::size_t width) {
+    std::size_t characters = 0;
+    for (std::size_t i = from; i < text.size(); ++i) characters += IsLeadByte(text[i]);
+    if (characters <= width) return characters;
+    if (width <= 3) {
+        text.resize(from);
+        return 0;
+    }
+    std::size_t cut = text.size();
+    for (std::size_t kept = 0; kept < width - 3;) kept += IsLeadByte(text[--cut]);
+    text.replace(from, cut - from, "...");
+    return width;
+}
+
 void AppendDisplayName(std::string& out, std::string_view directory, std::string_view name) {
     const std::size_t start = out.size();
     AppendEscaped(out, directory);
     AppendEscaped(out, name);
-
-    std::size_t characters = 0;
-    for (std::size_t i = start; i < out.size(); ++i) characters += IsLeadByte(out[i]);
-    if (characters <= kNameColumnWidth) {
-        out.append(kNameColumnWidth - characters, ' ');
-        return;
-    }
-    // Keep the end of the path, which names the entry: "..." and the last characters.
-    constexpr std::size_t kKept = kNameColumnWidth - 3;
-    std::size_t cut = out.size();
-    for (std::size_t kept = 0; kept < kKept;) kept += IsLeadByte(out[--cut]);
-    out.replace(start, cut - start, "...");
+    // The end of the path names the entry: that is what a cut keeps.
+    const std::size_t characters = KeepTail(out, start, kNameColumnWidth);
+    out.append(kNameColumnWidth - characters, ' ');
 }
 
 std::string ReportLogHeader() {

@@ -79,17 +79,9 @@ void TerminalDisplay::Draw() {
     const std::size_t width = static_cast<std::size_t>(TerminalWidth() - 1);
     const std::size_t used = line_.size() - 1;
     const std::size_t room = width > used ? width - used : 0;
-    std::string_view folder = workingOn_;
-    std::size_t characters = 0;
-    for (char c : folder) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (characters > room && room > 3) {
-        std::size_t cut = folder.size();
-        for (std::size_t kept = 0; kept < room - 3;)
-            kept += (static_cast<unsigned char>(folder[--cut]) & 0xC0) != 0x80;
-        line_.append("...").append(folder.substr(cut));
-    } else if (characters <= room) {
-        line_.append(folder);
-    }
+    const std::size_t folder = line_.size();
+    line_.append(workingOn_);
+    KeepTail(line_, folder, room);
     line_.append("\x1b[K");
     std::fwrite(line_.data(), 1, line_.size(), stderr);
     std::fflush(stderr);
