@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <thread>
 
 namespace sweepkin {
@@ -19,40 +20,60 @@ bool NeverTouched(const FoundEntry& entry) {
     return entry.Stat.type == EntryType::Special || entry.Stat.mountPoint;
 }
 
-// Unprotect as far as the level allows. On this platform the only protection the
-// levels can lift is the read-only bit: levels 1 and 3 clear it, level 2 clears
-// only the system bit, which no entry here carries.
-void Unprotect(RunContext& context, const FoundEntry& entry, int level) {
-    if ((level == 1 || level == 3) && entry.Stat.readOnly)
-        context.fs.MakeWritable(entry.Directory, entry.Name.data(), entry.Stat);
+// Failures that are the rules at work, not something the user should hear of: the
+// entry is already gone, or a folder still holds entries (it is emptied, and goes
+// if it can, later in the walk).
+bool Expected(std::error_code error, bool isDirectory) {
+    return error == std::errc::no_such_file_or_directory ||
+           (isDirectory && error == std::errc::directory_not_empty);
 }
 
-// A listing run lists; the others try to remove and log only what went.
+// A listing run lists; the others unprotect as far as the level allows, try to
+// remove, and log only what went. On this platform the only protection the levels
+// can lift is the read-only bit: levels 1 and 3 lift it, level 2 keeps read-only
+// files (it would clear only the system bit, which no entry here carries).
 void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry,
              bool defaultPass) {
     CleanRunState& state = context.state;
+    if (state.ReportLog.Is(entry.Stat)) return;
     const int level = context.options.Aggressiveness();
     if (level <= 0) {
         state.ReportLog.Write(LogStatus::Error, directory, entry.Name, entry.Size);
         state.ErrorsFound += 1;
         return;
     }
-    if (state.ReportLog.Is(entry.Stat)) return;
-    Unprotect(context, entry, level);
 
     FileSystem& fs = context.fs;
     const char* name = entry.Name.data();
     const bool isDirectory = (entry.Attributes & kAttrDirectory) != 0;
-    bool removed = !isDirectory && fs.RemoveFile(entry.Directory, name, entry.Stat);
-    if (defaultPass) {
-        if (isDirectory) fs.RemoveDirectory(entry.Directory, name);
-    } else if (!removed && isDirectory) {
-        removed = fs.RemoveDirectory(entry.Directory, name);
+    const bool liftsReadOnly = level == 1 || level == 3;
+    if (entry.Stat.readOnly && !isDirectory && !liftsReadOnly) return;
+
+    // The mode belongs to the inode: a file with a second name is removed as it is
+    // (removing a name needs no write permission on the file), so that the other
+    // name, perhaps outside the drive, never turns writable.
+    bool unprotected = false;
+    if (liftsReadOnly && entry.Stat.readOnly && (isDirectory || entry.Stat.links == 1))
+        unprotected = !fs.SetWritable(entry.Directory, name, entry.Stat, true);
+
+    std::error_code error = isDirectory
+                                ? fs.RemoveDirectory(entry.Directory, name)
+                                : fs.RemoveFile(entry.Directory, name, entry.Stat, liftsReadOnly);
+    if (error) {
+        // A folder that still holds entries keeps the write permission it was given:
+        // the walk goes in next and needs it to empty the folder.
+        if (unprotected && !(isDirectory && error == std::errc::directory_not_empty))
+            fs.SetWritable(entry.Directory, name, entry.Stat, false);
+        if (!Expected(error, isDirectory))
+            NoteFailure(state, RunFailures::Kind::Remove, std::string(directory).append(name),
+                        error);
+        return;
     }
-    if (!removed) return;
+    // The default pass removes emptied folders quietly: only their files are logged.
+    if (defaultPass && isDirectory) return;
     state.ReportLog.Write(LogStatus::Deleted, directory, entry.Name, entry.Size);
     state.CleanedFiles += 1;
-    state.BytesFreed += entry.Size;
+    state.BytesFreed = SaturatingAdd(state.BytesFreed, entry.Size);
 }
 
 }  // namespace
@@ -80,23 +101,72 @@ bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const Name
     return false;
 }
 
-CleanFoundEntry::CleanFoundEntry(RunContext& context)
+std::int64_t SaturatingAdd(std::int64_t total, std::int64_t amount) {
+    std::int64_t sum;
+    if (__builtin_add_overflow(total, amount, &sum))
+        return amount > 0 ? std::numeric_limits<std::int64_t>::max()
+                          : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+void NoteFailure(CleanRunState& state, RunFailures::Kind kind, std::string path,
+                 std::error_code cause) {
+    RunFailures& failures = state.Failures;
+    switch (kind) {
+        case RunFailures::Kind::Examine:
+            failures.unexamined += 1;
+            break;
+        case RunFailures::Kind::Enter:
+            failures.notEntered += 1;
+            break;
+        case RunFailures::Kind::Remove:
+            failures.notRemoved += 1;
+            break;
+    }
+    if (failures.first.size() < RunFailures::kSamplesKept)
+        failures.first.push_back({kind, std::move(path), cause});
+}
+
+RunHandler::RunHandler(RunContext& context)
     : context_(context), lastPump_(std::chrono::steady_clock::now()) {}
 
-void CleanFoundEntry::Pump(std::string_view directory) {
+void RunHandler::Failed(std::string_view path, WalkFailure what, std::error_code cause) {
+    CleanRunState& state = context_.state;
+    if (what == WalkFailure::Examine) {
+        NoteFailure(state, RunFailures::Kind::Examine, std::string(path), cause);
+        return;
+    }
+    NoteFailure(state, RunFailures::Kind::Enter, std::string(path), cause);
+    if (cause == std::errc::filename_too_long || cause == std::errc::too_many_files_open ||
+        cause == std::errc::too_many_files_open_in_system || cause == std::errc::not_enough_memory)
+        state.Failures.unreachable = true;
+}
+
+void RunHandler::Pump(std::string_view directory) {
+    // What the log holds survives a kill: at most the lines since the last pump are lost.
+    context_.state.ReportLog.Flush();
     context_.display.NoteWorkingOn(directory);
     context_.display.PumpMessages();
     lastPump_ = std::chrono::steady_clock::now();
     sinceClockCheck_ = 0;
 }
 
+void RunHandler::PumpWhenDue(std::string_view directory) {
+    if (++sinceClockCheck_ < kEntriesPerClockCheck) return;
+    sinceClockCheck_ = 0;
+    if (std::chrono::steady_clock::now() - lastPump_ >= kPumpInterval) Pump(directory);
+}
+
 int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     CleanRunState& state = context_.state;
     RunDisplay& display = context_.display;
 
-    state.KBytesProcessed += entry.Size >> 10;
+    state.KBytesProcessed = SaturatingAdd(state.KBytesProcessed, entry.Size >> 10);
+    // Past INT_MAX percent the bar is long full; the product would overflow first.
     const std::int64_t percentage =
-        std::min<std::int64_t>(state.KBytesProcessed * 100 / state.UsedKBytes, INT_MAX);
+        state.KBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100
+            ? INT_MAX
+            : std::min<std::int64_t>(state.KBytesProcessed * 100 / state.UsedKBytes, INT_MAX);
     state.ProcessedFiles += 1;
 
     if (percentage != display.ProgressPosition()) {
@@ -108,9 +178,8 @@ int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& en
     } else if (context_.options.ServerMode()) {
         Pump(directory);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } else if (++sinceClockCheck_ >= kEntriesPerClockCheck) {
-        sinceClockCheck_ = 0;
-        if (std::chrono::steady_clock::now() - lastPump_ >= kPumpInterval) Pump(directory);
+    } else {
+        PumpWhenDue(directory);
     }
 
     if (IsSelected(context_.options, entry, TailOf(directory, entry.Name)))
@@ -119,8 +188,9 @@ int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& en
 }
 
 int CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
+    PumpWhenDue(directory);
     if (!NeverTouched(entry)) Dispose(context_, directory, entry, true);
-    return 0;
+    return context_.state.CancelRequested ? 1 : 0;
 }
 
 }  // namespace sweepkin

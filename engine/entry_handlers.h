@@ -2,7 +2,9 @@
 // the whole drive: it counts and moves the progress bar, selects the entry by the
 // chosen kinds, unprotects it as far as the level allows, removes it (or at level 0
 // only lists it) and logs it, and stops the walk once the user has cancelled.
-// CleanDefaultEntry serves the default junk locations: it takes every entry.
+// CleanDefaultEntry serves the default junk locations: it takes every entry, and
+// pumps and stops on Cancel as the main pass does. Both count what the walk could
+// not examine or enter and what could not be removed.
 //
 // Neither ever touches a socket, FIFO or device, a mount point of another file
 // system, or the run's own report log.
@@ -36,26 +38,44 @@ struct NameTail {
 NameTail TailOf(std::string_view directory, std::string_view name);
 bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail);
 
-class CleanFoundEntry final : public WalkHandler {
+// What both handlers share: the pumps that keep the program answering while a walk
+// goes on, and the counting of failures.
+class RunHandler : public WalkHandler {
   public:
-    explicit CleanFoundEntry(RunContext& context);
-    int operator()(std::string_view directory, const FoundEntry& entry) override;
+    void Failed(std::string_view path, WalkFailure what, std::error_code cause) override;
 
-  private:
+  protected:
+    explicit RunHandler(RunContext& context);
+    ~RunHandler() = default;
+
+    // Pumps when no pump has happened for a while, so Cancel is always answered.
+    void PumpWhenDue(std::string_view directory);
     void Pump(std::string_view directory);
 
     RunContext& context_;
+
+  private:
     std::uint32_t sinceClockCheck_ = 0;
     std::chrono::steady_clock::time_point lastPump_;
 };
 
-class CleanDefaultEntry final : public WalkHandler {
+class CleanFoundEntry final : public RunHandler {
   public:
-    explicit CleanDefaultEntry(RunContext& context) : context_(context) {}
+    explicit CleanFoundEntry(RunContext& context) : RunHandler(context) {}
     int operator()(std::string_view directory, const FoundEntry& entry) override;
-
-  private:
-    RunContext& context_;
 };
+
+class CleanDefaultEntry final : public RunHandler {
+  public:
+    explicit CleanDefaultEntry(RunContext& context) : RunHandler(context) {}
+    int operator()(std::string_view directory, const FoundEntry& entry) override;
+};
+
+// Records one failure in the run's record.
+void NoteFailure(CleanRunState& state, RunFailures::Kind kind, std::string path,
+                 std::error_code cause);
+
+// `total` + `amount`, held at the largest value instead of wrapping.
+std::int64_t SaturatingAdd(std::int64_t total, std::int64_t amount);
 
 }  // namespace sweepkin

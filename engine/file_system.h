@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace sweepkin {
@@ -29,10 +30,12 @@ struct EntryStat {
     EntryType type = EntryType::File;
     bool readOnly = false;      // the owner may not write it
     bool mountPoint = false;    // the root of another mounted file system
+    bool ownedByUser = false;   // belongs to the user running the program
     std::int64_t size = 0;      // bytes, never following a link
     std::int64_t modified = 0;  // seconds since 1970
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint64_t links = 1;  // names the inode has; a second name may lie anywhere
 };
 
 inline bool SameFile(const EntryStat& a, const EntryStat& b) {
@@ -51,60 +54,91 @@ struct DirBatch {
     std::vector<char> buffer;
     std::size_t filled = 0;
     std::size_t offset = 0;
+    std::error_code error;  // why the listing failed, after ListStep::Failed
 };
 
 enum class ListStep { Entry, End, Failed };
 
+// Why the engine itself refused to touch an entry, beside the system's own errors.
+enum class Refusal {
+    Changed = 1,   // no longer the entry that was listed
+    ReadOnly,      // the owner may not write it
+    SecondName,    // the inode has more names than this one
+    NotOwned,      // it belongs to another user
+    NotPlainFile,  // a link, a folder or a special file where a file was wanted
+};
+std::error_code make_error_code(Refusal refusal);
+
+}  // namespace sweepkin
+
+template <>
+struct std::is_error_code_enum<sweepkin::Refusal> : std::true_type {};
+
+namespace sweepkin {
+
+// Every call that can fail returns its cause; an empty std::error_code is success.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
     // Opens a directory named by the user (a drive, a TEMP folder): the path is taken
     // as the user wrote it, links and all. Fills `stat` for the directory itself.
-    virtual bool OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) = 0;
+    virtual std::error_code OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) = 0;
 
     // Opens `relative` ("" for the root itself) beneath `root`: no component may be a
-    // symbolic link, ".." may not climb out, and no mount point may be crossed.
-    virtual bool OpenBeneath(DirHandle root, const char* relative, DirHandle& dir) = 0;
+    // symbolic link, ".." may not climb out, and no mount point may be crossed. The
+    // path has no length limit.
+    virtual std::error_code OpenBeneath(DirHandle root, const char* relative, DirHandle& dir) = 0;
 
     virtual void Close(DirHandle dir) = 0;
 
     // Yields the next name of `dir` ("." and ".." included, as the system lists them).
-    // The name stays valid until the next call with the same batch.
+    // The name stays valid until the next call with the same batch. After Failed,
+    // batch.error says why.
     virtual ListStep NextName(DirHandle dir, DirBatch& batch, std::string_view& name) = 0;
 
     // lstat of `name` (NUL-terminated) in `dir`.
-    virtual bool Stat(DirHandle dir, const char* name, EntryStat& stat) = 0;
+    virtual std::error_code Stat(DirHandle dir, const char* name, EntryStat& stat) = 0;
 
-    // Gives the owner write permission to `name`, if it is still the entry `expected`
-    // and not a symbolic link.
-    virtual bool MakeWritable(DirHandle dir, const char* name, const EntryStat& expected) = 0;
+    // Gives the owner write permission to `name` (writable true) or takes it away
+    // again (false), if it is still the entry `expected`, not a symbolic link, and
+    // has no second name: the mode belongs to the inode, so a change through one
+    // name would show through every other.
+    virtual std::error_code SetWritable(DirHandle dir, const char* name, const EntryStat& expected,
+                                        bool writable) = 0;
 
-    // Removes `name` as a file. Refuses a directory, a read-only entry and an entry
-    // that is no longer `expected`.
-    virtual bool RemoveFile(DirHandle dir, const char* name, const EntryStat& expected) = 0;
+    // Removes `name` as a file. Refuses a directory and an entry that is no longer
+    // `expected`; refuses a read-only entry unless `evenReadOnly`.
+    virtual std::error_code RemoveFile(DirHandle dir, const char* name, const EntryStat& expected,
+                                       bool evenReadOnly) = 0;
 
     // Removes `name` if it is an empty directory.
-    virtual bool RemoveDirectory(DirHandle dir, const char* name) = 0;
+    virtual std::error_code RemoveDirectory(DirHandle dir, const char* name) = 0;
 
-    // Creates or empties the file `name` in `dir` for writing: refuses a symbolic
-    // link and anything but a plain file with one link. Fills `stat` for the file.
-    virtual std::FILE* CreateTextFile(DirHandle dir, const char* name, EntryStat& stat) = 0;
+    // Creates or empties the file `name` in `dir` for writing, readable by its owner
+    // alone: refuses a symbolic link, anything but a plain file with one link, and a
+    // file that belongs to someone else. Fills `stat` for the file.
+    virtual std::error_code CreateTextFile(DirHandle dir, const char* name, EntryStat& stat,
+                                           std::FILE*& file) = 0;
 
     // Opens (creating with its parents if needed) a folder owned by the user.
-    virtual bool OpenOrCreateFolder(const std::string& path, DirHandle& dir) = 0;
+    virtual std::error_code OpenOrCreateFolder(const std::string& path, DirHandle& dir) = 0;
 
     // Space of the file system that holds `path`.
-    virtual bool QuerySpace(const std::string& path, DriveSpace& space) = 0;
+    virtual std::error_code QuerySpace(const std::string& path, DriveSpace& space) = 0;
 
     // Where the system keeps things for the user running the program:
     // the trash folders at the root of a drive, relative to that root;
     virtual std::vector<std::string> DriveTrashFolders() = 0;
-    // the user's own trash folder, empty when there is none;
-    virtual std::string HomeTrashFolder() = 0;
+    // the user's own trash folder relative to the directory `root` when it lies
+    // beneath it, empty when it does not or there is none. The user's data folder is
+    // taken as the user set it, links resolved; the rest is for OpenBeneath;
+    virtual std::string HomeTrashBeneath(DirHandle root) = 0;
     // the folder for files the program keeps for the user (a report log that
-    // could not go to the drive's root), empty when there is none.
+    // could not go to the drive's root), empty when there is none;
     virtual std::string UserStateFolder() = 0;
+    // the user's home folder, empty when there is none.
+    virtual std::string HomeFolder() = 0;
 };
 
 // The POSIX implementation; one instance serves the whole program.

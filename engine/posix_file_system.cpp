@@ -3,17 +3,21 @@
 // way), falling back to one O_NOFOLLOW open per component where openat2 is missing.
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <linux/openat2.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/file_system.h"
 
@@ -23,6 +27,14 @@ namespace {
 int Fd(DirHandle dir) {
     return static_cast<int>(dir.value);
 }
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+// The kernel takes at most PATH_MAX bytes per path; deeper folders are opened in
+// pieces, each beneath the folder the piece before it opened.
+constexpr std::size_t kLongestPiece = PATH_MAX - 1;
 
 EntryType TypeOf(mode_t mode) {
     if (S_ISREG(mode)) return EntryType::File;
@@ -36,51 +48,86 @@ void FillStat(const struct stat& st, EntryStat& stat) {
     // A link's own mode says nothing: it is never read-only.
     stat.readOnly = stat.type != EntryType::Symlink && (st.st_mode & S_IWUSR) == 0;
     stat.mountPoint = false;
+    stat.ownedByUser = st.st_uid == ::geteuid();
     stat.size = st.st_size;
     stat.modified = st.st_mtim.tv_sec;
     stat.device = st.st_dev;
     stat.inode = st.st_ino;
+    stat.links = st.st_nlink;
+}
+
+std::string HomeFolderOfUser() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
 }
 
 std::string EnvironmentFolder(const char* variable, const char* fallbackUnderHome) {
     // Relative values are invalid by the XDG rules and are ignored.
     if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/')
         return value;
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return {};
-    return std::string(home) + fallbackUnderHome;
+    const std::string home = HomeFolderOfUser();
+    return home.empty() ? home : home + fallbackUnderHome;
+}
+
+std::string RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return {};
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+// Tests run the engine once more with openat2 turned off, to walk the fallback.
+bool Openat2Allowed() {
+    const char* off = std::getenv("SWEEPKIN_NO_OPENAT2");
+    return off == nullptr || *off == '\0';
 }
 
 class PosixFileSystem final : public FileSystem {
   public:
-    bool OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) override {
+    std::error_code OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) override {
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0) return LastError();
         struct stat st;
         if (::fstat(fd, &st) != 0) {
+            const std::error_code error = LastError();
             ::close(fd);
-            return false;
+            return error;
         }
         FillStat(st, stat);
         dir.value = fd;
-        return true;
+        return {};
     }
 
-    bool OpenBeneath(DirHandle root, const char* relative, DirHandle& dir) override {
-        const char* path = relative[0] == '\0' ? "." : relative;
-        if (haveOpenat2_.load(std::memory_order_relaxed)) {
-            open_how how{};
-            how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-            how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
-            const long fd = ::syscall(SYS_openat2, Fd(root), path, &how, sizeof how);
-            if (fd >= 0) {
-                dir.value = fd;
-                return true;
+    std::error_code OpenBeneath(DirHandle root, const char* relative, DirHandle& dir) override {
+        std::string_view rest(relative);
+        int base = Fd(root);
+        int owned = -1;
+        std::string piece;
+        while (true) {
+            std::size_t length = rest.size();
+            if (length > kLongestPiece) {
+                length = rest.rfind('/', kLongestPiece);
+                if (length == std::string_view::npos || length == 0) length = kLongestPiece;
             }
-            if (errno != ENOSYS) return false;
-            haveOpenat2_.store(false, std::memory_order_relaxed);
+            piece.assign(rest.substr(0, length));
+            rest.remove_prefix(std::min(rest.size(), length + 1));
+            int fd = -1;
+            const std::error_code error = OpenPiece(base, piece.empty() ? "." : piece.c_str(), fd);
+            if (owned >= 0) ::close(owned);
+            if (error) return error;
+            if (rest.empty()) {
+                dir.value = fd;
+                return {};
+            }
+            base = owned = fd;
         }
-        return OpenByComponents(root, path, dir);
     }
 
     void Close(DirHandle dir) override {
@@ -91,7 +138,11 @@ class PosixFileSystem final : public FileSystem {
         if (batch.offset >= batch.filled) {
             const long read =
                 ::syscall(SYS_getdents64, Fd(dir), batch.buffer.data(), batch.buffer.size());
-            if (read <= 0) return read == 0 ? ListStep::End : ListStep::Failed;
+            if (read < 0) {
+                batch.error = LastError();
+                return ListStep::Failed;
+            }
+            if (read == 0) return ListStep::End;
             batch.filled = static_cast<std::size_t>(read);
             batch.offset = 0;
         }
@@ -104,98 +155,135 @@ class PosixFileSystem final : public FileSystem {
         return ListStep::Entry;
     }
 
-    bool Stat(DirHandle dir, const char* name, EntryStat& stat) override {
+    std::error_code Stat(DirHandle dir, const char* name, EntryStat& stat) override {
         struct statx sx;
         if (::statx(Fd(dir), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_INO | STATX_MTIME, &sx) != 0)
-            return false;
+                    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_UID | STATX_SIZE | STATX_INO |
+                        STATX_MTIME,
+                    &sx) != 0)
+            return LastError();
         stat.type = TypeOf(sx.stx_mode);
         stat.readOnly = stat.type != EntryType::Symlink && (sx.stx_mode & S_IWUSR) == 0;
         stat.mountPoint = (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-        stat.size = static_cast<std::int64_t>(sx.stx_size);
+        stat.ownedByUser = sx.stx_uid == euid_;
+        stat.size = static_cast<std::int64_t>(
+            std::min<std::uint64_t>(sx.stx_size, std::numeric_limits<std::int64_t>::max()));
         stat.modified = sx.stx_mtime.tv_sec;
         stat.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
         stat.inode = sx.stx_ino;
-        return true;
+        stat.links = sx.stx_nlink;
+        return {};
     }
 
-    bool MakeWritable(DirHandle dir, const char* name, const EntryStat& expected) override {
+    std::error_code SetWritable(DirHandle dir, const char* name, const EntryStat& expected,
+                                bool writable) override {
         // Pin the entry with an O_PATH descriptor, check it is still the one listed,
         // and change it through that descriptor: a swap for a link changes nothing.
         const int fd = ::openat(Fd(dir), name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) return false;
-        bool done = false;
+        if (fd < 0) return LastError();
+        std::error_code error;
         struct stat st;
-        if (::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode) && st.st_dev == expected.device &&
-            st.st_ino == expected.inode) {
+        if (::fstat(fd, &st) != 0) {
+            error = LastError();
+        } else if (S_ISLNK(st.st_mode)) {
+            error = Refusal::NotPlainFile;
+        } else if (st.st_dev != expected.device || st.st_ino != expected.inode) {
+            error = Refusal::Changed;
+        } else if (!S_ISDIR(st.st_mode) && st.st_nlink != 1) {
+            error = Refusal::SecondName;
+        } else {
             char path[64];
             std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-            done = ::chmod(path, (st.st_mode & 07777) | S_IWUSR) == 0;
+            const mode_t mode =
+                writable ? (st.st_mode & 07777) | S_IWUSR : (st.st_mode & 07777) & ~mode_t{S_IWUSR};
+            if (::chmod(path, mode) != 0) error = LastError();
         }
         ::close(fd);
-        return done;
+        return error;
     }
 
-    bool RemoveFile(DirHandle dir, const char* name, const EntryStat& expected) override {
+    std::error_code RemoveFile(DirHandle dir, const char* name, const EntryStat& expected,
+                               bool evenReadOnly) override {
         struct stat st;
-        if (::fstatat(Fd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (::fstatat(Fd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) return LastError();
         EntryStat now;
         FillStat(st, now);
         // As "delete file" does elsewhere: no directories, nothing read-only.
-        if (now.type == EntryType::Directory || now.readOnly || !SameFile(now, expected))
-            return false;
-        return ::unlinkat(Fd(dir), name, 0) == 0;
+        if (now.type == EntryType::Directory)
+            return std::make_error_code(std::errc::is_a_directory);
+        if (!SameFile(now, expected)) return Refusal::Changed;
+        if (now.readOnly && !evenReadOnly) return Refusal::ReadOnly;
+        if (::unlinkat(Fd(dir), name, 0) != 0) return LastError();
+        return {};
     }
 
-    bool RemoveDirectory(DirHandle dir, const char* name) override {
-        return ::unlinkat(Fd(dir), name, AT_REMOVEDIR) == 0;
+    std::error_code RemoveDirectory(DirHandle dir, const char* name) override {
+        if (::unlinkat(Fd(dir), name, AT_REMOVEDIR) != 0) return LastError();
+        return {};
     }
 
-    std::FILE* CreateTextFile(DirHandle dir, const char* name, EntryStat& stat) override {
+    std::error_code CreateTextFile(DirHandle dir, const char* name, EntryStat& stat,
+                                   std::FILE*& file) override {
         // No O_TRUNC before the checks: a link or a second name of another file
-        // planted under this name must not empty that file.
+        // planted under this name must not empty that file, and a log that belongs
+        // to someone else is neither read nor rewritten by this run.
         const int fd =
-            ::openat(Fd(dir), name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd < 0) return nullptr;
+            ::openat(Fd(dir), name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) return LastError();
+        std::error_code error;
         struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-            ::ftruncate(fd, 0) != 0) {
+        if (::fstat(fd, &st) != 0) {
+            error = LastError();
+        } else if (!S_ISREG(st.st_mode)) {
+            error = Refusal::NotPlainFile;
+        } else if (st.st_nlink != 1) {
+            error = Refusal::SecondName;
+        } else if (st.st_uid != euid_) {
+            error = Refusal::NotOwned;
+        } else if (((st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) ||
+                   ::ftruncate(fd, 0) != 0) {
+            // A log left by an older run may have been readable by all.
+            error = LastError();
+        }
+        if (error) {
             ::close(fd);
-            return nullptr;
+            return error;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        std::FILE* file = ::fdopen(fd, "w");
+        file = ::fdopen(fd, "w");
         if (file == nullptr) {
+            error = LastError();
             ::close(fd);
-            return nullptr;
+            return error;
         }
         FillStat(st, stat);
-        return file;
+        return {};
     }
 
-    bool OpenOrCreateFolder(const std::string& path, DirHandle& dir) override {
-        if (path.empty() || path.front() != '/') return false;
+    std::error_code OpenOrCreateFolder(const std::string& path, DirHandle& dir) override {
+        if (path.empty() || path.front() != '/')
+            return std::make_error_code(std::errc::invalid_argument);
         for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
             const std::string part = path.substr(0, slash);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return LastError();
             if (slash == std::string::npos) break;
         }
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0) return LastError();
         dir.value = fd;
-        return true;
+        return {};
     }
 
-    bool QuerySpace(const std::string& path, DriveSpace& space) override {
+    std::error_code QuerySpace(const std::string& path, DriveSpace& space) override {
         struct statvfs sv;
-        if (::statvfs(path.c_str(), &sv) != 0) return false;
+        if (::statvfs(path.c_str(), &sv) != 0) return LastError();
         const auto kbytes = [&sv](std::uint64_t blocks) {
             return static_cast<std::int64_t>(blocks * sv.f_frsize / 1024);
         };
         space.totalKBytes = kbytes(sv.f_blocks);
         space.usedKBytes = kbytes(sv.f_blocks - sv.f_bfree);
         space.freeKBytes = kbytes(sv.f_bavail);
-        return true;
+        return {};
     }
 
     std::vector<std::string> DriveTrashFolders() override {
@@ -203,9 +291,29 @@ class PosixFileSystem final : public FileSystem {
         return {".Trash/" + uid, ".Trash-" + uid};
     }
 
-    std::string HomeTrashFolder() override {
-        std::string data = EnvironmentFolder("XDG_DATA_HOME", "/.local/share");
-        return data.empty() ? data : data + "/Trash";
+    std::string HomeTrashBeneath(DirHandle root) override {
+        // The home folder and a data folder the user set elsewhere are taken with
+        // their links resolved; below the home folder no link may lead the way.
+        const std::string home = HomeFolderOfUser();
+        std::string base = RealPath(home);
+        std::string below = ".local/share/Trash";
+        if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+            const std::string_view value(data);
+            if (!home.empty() && value.starts_with(home + "/")) {
+                below = std::string(value.substr(home.size() + 1)) + "/Trash";
+            } else {
+                base = RealPath(data);
+                below = "Trash";
+            }
+        }
+        char fdPath[64];
+        std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", Fd(root));
+        const std::string rootPath = RealPath(fdPath);
+        if (base.empty() || rootPath.empty()) return {};
+        if (base == rootPath) return below;
+        const std::string prefix = rootPath == "/" ? rootPath : rootPath + "/";
+        if (!base.starts_with(prefix)) return {};
+        return base.substr(prefix.size()) + "/" + below;
     }
 
     std::string UserStateFolder() override {
@@ -213,38 +321,66 @@ class PosixFileSystem final : public FileSystem {
         return state.empty() ? state : state + "/sweepkin";
     }
 
+    std::string HomeFolder() override { return HomeFolderOfUser(); }
+
   private:
+    // One piece of at most kLongestPiece bytes beneath `base`.
+    std::error_code OpenPiece(int base, const char* path, int& fd) {
+        if (haveOpenat2_.load(std::memory_order_relaxed)) {
+            open_how how{};
+            how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+            how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
+            const long opened = ::syscall(SYS_openat2, base, path, &how, sizeof how);
+            if (opened >= 0) {
+                fd = static_cast<int>(opened);
+                return {};
+            }
+            if (errno != ENOSYS) return LastError();
+            haveOpenat2_.store(false, std::memory_order_relaxed);
+        }
+        return OpenByComponents(base, path, fd);
+    }
+
     // Where openat2 is missing: one component at a time, none a link, none "..",
     // none on another file system.
-    bool OpenByComponents(DirHandle root, const char* path, DirHandle& dir) {
-        struct stat rootStat;
-        if (::fstat(Fd(root), &rootStat) != 0) return false;
-        int current = ::fcntl(Fd(root), F_DUPFD_CLOEXEC, 0);
+    std::error_code OpenByComponents(int base, const char* path, int& fd) {
+        struct stat baseStat;
+        if (::fstat(base, &baseStat) != 0) return LastError();
+        int current = ::fcntl(base, F_DUPFD_CLOEXEC, 0);
+        if (current < 0) return LastError();
         std::string_view rest(path);
-        while (current >= 0 && !rest.empty()) {
+        std::string part;
+        while (!rest.empty()) {
             const std::size_t slash = rest.find('/');
-            const std::string part(rest.substr(0, slash));
+            part.assign(rest.substr(0, slash));
             rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
             if (part.empty() || part == ".") continue;
+            std::error_code error;
             int next = -1;
-            struct stat st;
-            if (part != "..") {
+            if (part == "..") {
+                error = std::make_error_code(std::errc::cross_device_link);
+            } else {
                 next = ::openat(current, part.c_str(),
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (next >= 0 && (::fstat(next, &st) != 0 || st.st_dev != rootStat.st_dev)) {
+                struct stat st;
+                if (next < 0) {
+                    error = LastError();
+                } else if (::fstat(next, &st) != 0 || st.st_dev != baseStat.st_dev) {
+                    error = std::make_error_code(std::errc::cross_device_link);
                     ::close(next);
                     next = -1;
                 }
             }
             ::close(current);
+            if (error) return error;
             current = next;
         }
-        if (current < 0) return false;
-        dir.value = current;
-        return true;
+        fd = current;
+        return {};
     }
 
-    std::atomic<bool> haveOpenat2_{true};
+    std::atomic<bool> haveOpenat2_{Openat2Allowed()};
+    const uid_t euid_ = ::geteuid();
 };
 
 }  // namespace

@@ -48,6 +48,26 @@ void AppendHexEscape(std::string& out, unsigned char c) {
     out.push_back(kHex[c & 0xF]);
 }
 
+// The bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069) and the line and paragraph separators (U+2028, U+2029).
+bool ReordersOrBreaksLine(std::string_view sequence) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+    if (sequence.size() == 2) return byte(0) == 0xD8 && byte(1) == 0x9C;
+    if (sequence.size() != 3 || byte(0) != 0xE2) return false;
+    if (byte(1) == 0x80)
+        return byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xA8 && byte(2) <= 0xAE);
+    return byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9;
+}
+
+void AppendCodePointEscape(std::string& out, std::string_view sequence) {
+    char32_t code = sequence.size() == 2 ? static_cast<unsigned char>(sequence[0]) & 0x1F
+                                         : static_cast<unsigned char>(sequence[0]) & 0x0F;
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        code = (code << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+    out.append("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(code >> shift) & 0xF]);
+}
+
 bool IsLeadByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
@@ -85,6 +105,8 @@ void AppendEscaped(std::string& out, std::string_view s) {
             // C1 controls: a terminal takes U+009B for the start of a command.
             AppendHexEscape(out, c);
             AppendHexEscape(out, static_cast<unsigned char>(s[1]));
+        } else if (ReordersOrBreaksLine(s.substr(0, length))) {
+            AppendCodePointEscape(out, s.substr(0, length));
         } else {
             out.append(s.substr(0, length));
         }
@@ -146,6 +168,10 @@ void ReportLogWriter::Close() {
     if (file_ == nullptr) return;
     std::fclose(file_);
     file_ = nullptr;
+}
+
+void ReportLogWriter::Flush() {
+    if (file_ != nullptr) std::fflush(file_);
 }
 
 void ReportLogWriter::Write(LogStatus status, std::string_view directory, std::string_view name,

@@ -20,7 +20,9 @@ inline constexpr int kNameColumnWidth = 70;
 enum class LogStatus { Deleted, Error };
 
 // Appends `text` with control characters, backslashes and bytes that are no UTF-8
-// escaped ("\n", "\x1B"), so that it shows as printable text on one line.
+// escaped ("\n", "\x1B"), and the characters that reorder or break a line on
+// screen (bidirectional controls such as U+202E, the line and paragraph separators)
+// as "\u202E", so that it shows as printable text on one line, in its own order.
 void AppendEscaped(std::string& out, std::string_view text);
 
 // Shortens `text` from byte `from` on to at most `width` characters, keeping its end
@@ -50,6 +52,8 @@ class ReportLogWriter {
     void Open(std::FILE* file, const EntryStat& identity);
     bool IsOpen() const { return file_ != nullptr; }
     void Close();
+    // Hands what is written so far to the system, so that a killed run loses little.
+    void Flush();
 
     // Write failures (a full disk) only leave the log shorter.
     void Write(LogStatus status, std::string_view directory, std::string_view name,

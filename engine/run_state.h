@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "engine/report_log.h"
 #include "engine/walk.h"
@@ -93,6 +95,29 @@ class RunDisplay {
     ~RunDisplay() = default;
 };
 
+// What a run could not examine, enter or remove, counted, with the first few of them
+// kept for the summary's notes.
+struct RunFailures {
+    enum class Kind { Examine, Enter, Remove };
+    struct Sample {
+        Kind kind;
+        std::string path;
+        std::error_code cause;
+    };
+    static constexpr std::size_t kSamplesKept = 5;
+
+    std::int64_t unexamined = 0;  // entries that could not be statted
+    std::int64_t notEntered = 0;  // folders that could not be opened or listed
+    std::int64_t notRemoved = 0;  // selected entries whose removal failed
+    std::vector<Sample> first;
+
+    // A folder out of reach for want of resources (too deep, no descriptors, no
+    // memory): part of the drive was not looked at.
+    bool unreachable = false;
+
+    bool Any() const { return unexamined + notEntered + notRemoved > 0; }
+};
+
 // The one record of the current or last run. Counters are 64-bit; clocks are
 // milliseconds of a monotonic clock.
 struct CleanRunState {
@@ -112,6 +137,9 @@ struct CleanRunState {
     bool LogAtRoot = false;
     // The first walk of the run that was cut short, WalkDone when none was.
     WalkResult CutShort = WalkDone;
+    RunFailures Failures;
+    // Default locations the run left alone, with why, for the notes.
+    std::vector<std::string> SkippedLocations;
 };
 
 }  // namespace sweepkin

@@ -55,10 +55,17 @@ std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {
     return attributes;
 }
 
+bool Gone(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory;
+}
+
 WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkHandler& handler) {
     // A mount point is a stranger's root even where the system cannot flag it.
     EntryStat rootStat;
-    if (!fs.Stat(root, ".", rootStat)) return WalkDone;
+    if (const std::error_code error = fs.Stat(root, ".", rootStat)) {
+        handler.Failed(rootPath, WalkFailure::Examine, error);
+        return WalkDone;
+    }
 
     PendingDirs pending;
     pending.PushRoot();
@@ -71,18 +78,27 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
 
     while (!pending.Empty()) {
         pending.PopInto(relative);
-        DirHandle dir;
-        if (!fs.OpenBeneath(root, relative.c_str(), dir)) continue;
-        OpenDir closer(fs, dir);
         directory.assign(rootPath).append(relative);
+        DirHandle dir;
+        if (const std::error_code error = fs.OpenBeneath(root, relative.c_str(), dir)) {
+            if (!Gone(error)) handler.Failed(directory, WalkFailure::Enter, error);
+            continue;
+        }
+        OpenDir closer(fs, dir);
         batch.filled = batch.offset = 0;
         entry.Directory = dir;
 
         std::string_view name;
-        while (fs.NextName(dir, batch, name) == ListStep::Entry) {
+        ListStep step;
+        while ((step = fs.NextName(dir, batch, name)) == ListStep::Entry) {
             if (name == "." || name == "..") continue;
             // An entry gone between the listing and the stat is nothing to hand over.
-            if (!fs.Stat(dir, name.data(), entry.Stat)) continue;
+            if (const std::error_code error = fs.Stat(dir, name.data(), entry.Stat)) {
+                if (!Gone(error))
+                    handler.Failed(std::string(directory).append(name), WalkFailure::Examine,
+                                   error);
+                continue;
+            }
             if (entry.Stat.device != rootStat.device) entry.Stat.mountPoint = true;
             const bool isDirectory = entry.Stat.type == EntryType::Directory;
             entry.Name = name;
@@ -95,6 +111,7 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
                 pending.Push(relative, name);
             }
         }
+        if (step == ListStep::Failed) handler.Failed(directory, WalkFailure::List, batch.error);
     }
     return WalkDone;
 }
@@ -114,7 +131,10 @@ WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& hand
     DirHandle root;
     EntryStat stat;
     try {
-        if (!fs.OpenRoot(std::string(rootPath), root, stat)) return WalkDone;
+        if (const std::error_code error = fs.OpenRoot(std::string(rootPath), root, stat)) {
+            if (!Gone(error)) handler.Failed(rootPath, WalkFailure::Enter, error);
+            return WalkDone;
+        }
     } catch (const std::bad_alloc&) {
         return WalkNoMemory;
     }

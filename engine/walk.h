@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "engine/file_system.h"
 
@@ -37,18 +38,31 @@ enum WalkResult : int {
     WalkStopped = -4,   // the handler returned non-zero
 };
 
+// What the walk could not do for a part of the tree; the walk goes on without it.
+enum class WalkFailure {
+    Enter,    // a folder could not be opened beneath the root
+    List,     // a folder's listing failed part way
+    Examine,  // an entry could not be statted
+};
+
 class WalkHandler {
   public:
     // `directory` ends in "/" and `directory` + `entry.Name` is the entry's full path.
     // Returns 0 to go on, anything else to stop the walk.
     virtual int operator()(std::string_view directory, const FoundEntry& entry) = 0;
 
+    // `path` is the folder (Enter, List) or the entry (Examine). An entry or folder
+    // that is gone by the time the walk reaches it (a handler removed it) is no
+    // failure and is not reported.
+    virtual void Failed(std::string_view path, WalkFailure what, std::error_code cause) = 0;
+
   protected:
     ~WalkHandler() = default;
 };
 
 // Walks the directory `rootPath` (it ends in "/"), opened by the user's path. A root
-// that cannot be opened is walked like an empty one.
+// that does not exist is walked like an empty one; one that cannot be opened is
+// reported to the handler.
 WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler);
 
 // Walks an already open root; `rootPath` is its path for the handler's eyes only.

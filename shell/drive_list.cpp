@@ -307,7 +307,7 @@ std::string_view DriveTypeName(int type) {
 
 std::optional<DriveSpace> QueryDriveSpace(const std::string& drive, FileSystem& fileSystem) {
     DriveSpace space;
-    if (!fileSystem.QuerySpace(drive, space)) return std::nullopt;
+    if (fileSystem.QuerySpace(drive, space)) return std::nullopt;
     return space;
 }
 

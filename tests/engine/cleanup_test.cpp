@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/engine/recording_display.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/support/temp_tree.h"
 
 namespace sweepkin {
@@ -20,52 +21,26 @@ using testing::TempTree;
 
 // The system's file system, with the used-space query and the log's creation under
 // the test's control.
-class SteeredFileSystem final : public FileSystem {
+class SteeredFileSystem final : public testing::ForwardingFileSystem {
   public:
     std::optional<std::int64_t> usedKBytes;  // nullopt: the query fails
     bool realSpace = true;
     int failTextFiles = 0;  // how many CreateTextFile calls fail first
 
-    bool OpenRoot(const std::string& p, DirHandle& d, EntryStat& s) override {
-        return fs_.OpenRoot(p, d, s);
-    }
-    bool OpenBeneath(DirHandle r, const char* p, DirHandle& d) override {
-        return fs_.OpenBeneath(r, p, d);
-    }
-    void Close(DirHandle d) override { fs_.Close(d); }
-    ListStep NextName(DirHandle d, DirBatch& b, std::string_view& n) override {
-        return fs_.NextName(d, b, n);
-    }
-    bool Stat(DirHandle d, const char* n, EntryStat& s) override { return fs_.Stat(d, n, s); }
-    bool MakeWritable(DirHandle d, const char* n, const EntryStat& e) override {
-        return fs_.MakeWritable(d, n, e);
-    }
-    bool RemoveFile(DirHandle d, const char* n, const EntryStat& e) override {
-        return fs_.RemoveFile(d, n, e);
-    }
-    bool RemoveDirectory(DirHandle d, const char* n) override { return fs_.RemoveDirectory(d, n); }
-    std::FILE* CreateTextFile(DirHandle d, const char* n, EntryStat& s) override {
+    std::error_code CreateTextFile(DirHandle d, const char* n, EntryStat& s,
+                                   std::FILE*& f) override {
         if (failTextFiles > 0) {
             --failTextFiles;
-            return nullptr;
+            return std::make_error_code(std::errc::read_only_file_system);
         }
-        return fs_.CreateTextFile(d, n, s);
+        return fs_.CreateTextFile(d, n, s, f);
     }
-    bool OpenOrCreateFolder(const std::string& p, DirHandle& d) override {
-        return fs_.OpenOrCreateFolder(p, d);
-    }
-    bool QuerySpace(const std::string& p, DriveSpace& s) override {
+    std::error_code QuerySpace(const std::string& p, DriveSpace& s) override {
         if (realSpace) return fs_.QuerySpace(p, s);
-        if (!usedKBytes) return false;
+        if (!usedKBytes) return std::make_error_code(std::errc::io_error);
         s.usedKBytes = *usedKBytes;
-        return true;
+        return {};
     }
-    std::vector<std::string> DriveTrashFolders() override { return fs_.DriveTrashFolders(); }
-    std::string HomeTrashFolder() override { return fs_.HomeTrashFolder(); }
-    std::string UserStateFolder() override { return fs_.UserStateFolder(); }
-
-  private:
-    FileSystem& fs_ = SystemFileSystem();
 };
 
 class Cleanup : public ::testing::Test {
@@ -167,20 +142,15 @@ TEST_F(Cleanup, FolderSelectedByNameGoesOnlyWhenEmpty) {
     EXPECT_EQ(state.BytesFreed, 5);
 }
 
-TEST_F(Cleanup, OwnLogIsListedButNeverRemoved) {
+TEST_F(Cleanup, OwnLogIsNeitherListedNorRemoved) {
     values.unneeded = true;
     values.temporary = false;
     for (int level : {0, 1, 2, 3}) {
         values.aggressiveness = level;
         Run();
         ASSERT_TRUE(tree.Exists("drive/Sweepkin.log")) << level;
-        const auto lines = LogLines();
-        if (level == 0) {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0], Entry("Error", tree.Path("drive/Sweepkin.log")));
-        } else {
-            EXPECT_TRUE(lines.empty()) << level;
-        }
+        EXPECT_TRUE(LogLines().empty()) << level;
+        EXPECT_EQ(state.ErrorsFound, 0) << level;
     }
 }
 
@@ -232,7 +202,8 @@ TEST_F(Cleanup, DefaultLocationsAreEmptiedFirstWithoutSelection) {
     const std::string uid = std::to_string(::getuid());
     tree.File("drive/.Trash-" + uid + "/files/a.txt", 5);
     tree.File("drive/.Trash/" + uid + "/b.txt", 5);
-    tree.File("data/Trash/files/c.txt", 5);
+    tree.SetEnv("XDG_DATA_HOME", tree.Path("drive/data"));
+    tree.File("drive/data/Trash/files/c.txt", 5);
     tree.File("temp/t1.txt", 5);
     tree.File("temp/sub/t2.txt", 5);
     tree.Dir("temp/empty-sub");
@@ -243,7 +214,7 @@ TEST_F(Cleanup, DefaultLocationsAreEmptiedFirstWithoutSelection) {
 
     for (const std::string& gone :
          {"drive/.Trash-" + uid + "/files/a.txt", "drive/.Trash/" + uid + "/b.txt",
-          std::string("data/Trash/files/c.txt"), std::string("temp/t1.txt"),
+          std::string("drive/data/Trash/files/c.txt"), std::string("temp/t1.txt"),
           std::string("temp/sub/t2.txt"), std::string("temp/empty-sub")})
         EXPECT_FALSE(tree.Exists(gone)) << gone;
     EXPECT_TRUE(tree.Exists("temp/sub")) << "a folder that held entries stays, emptied";

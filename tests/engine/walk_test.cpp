@@ -33,6 +33,16 @@ class Recorder final : public WalkHandler {
                          entry.Stat.mountPoint});
         return answer(calls.back());
     }
+    void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
+        failures.push_back({std::string(path), what, cause});
+    }
+
+    struct Failure {
+        std::string path;
+        WalkFailure what;
+        std::error_code cause;
+    };
+    std::vector<Failure> failures;
 
     std::vector<std::string> Paths() const {
         std::vector<std::string> paths;

@@ -34,7 +34,11 @@ void InNextPump(std::function<void()> action) {
 
 class ProcessRunTest : public WizardTest {
   protected:
-    ProcessRunTest() { MakeJunk(); }
+    ProcessRunTest() {
+        // The user's trash is cleaned only where it lies on the drive.
+        tree_.SetEnv("XDG_DATA_HOME", tree_.Path("drive/data"));
+        MakeJunk();
+    }
 
     // The drive's junk, the default locations' contents and the canaries, made anew.
     void MakeJunk() {
@@ -45,9 +49,9 @@ class ProcessRunTest : public WizardTest {
         tree_.File("drive/empty.dat", 0);
         tree_.File("drive/sub/c.TMP", 1);
         tree_.File("drive/sub/d.cab", 5);
-        tree_.File(kDriveTrash, 3000);            // the drive's trash
-        tree_.File("temp/t1.dat", 1);             // TEMP
-        tree_.File("data/Trash/files/y.dat", 1);  // the user's trash
+        tree_.File(kDriveTrash, 3000);  // the drive's trash
+        tree_.File("temp/t1.dat", 1);   // TEMP
+        tree_.File(kHomeTrash, 1);      // the user's trash
         // Canaries: beside the drive, and in HOME, which is no default location.
         tree_.File("outside/z.tmp", 1);
         tree_.File("outside/old.bak", 1);
@@ -73,6 +77,7 @@ class ProcessRunTest : public WizardTest {
     }
 
     const std::string kDriveTrash = "drive/.Trash-" + std::to_string(::getuid()) + "/files/x.dat";
+    const std::string kHomeTrash = "drive/data/Trash/files/y.dat";
 };
 
 TEST_F(ProcessRunTest, PageGoesFromReadyThroughRunningToFinishedAndBackToReady) {
@@ -145,7 +150,7 @@ TEST_F(ProcessRunTest, WholeRunCleansTheFixtureDriveAsThePagesSay) {
         // Defaults: temporary and unneeded files, default locations, level 2, view.
         {"",
          {"drive/a.tmp", "drive/b.bak", "drive/empty.dat", "drive/sub/c.TMP", kDriveTrash,
-          "temp/t1.dat", "data/Trash/files/y.dat"},
+          "temp/t1.dat", kHomeTrash},
          {"drive/sub/d.cab"},
          100 + 2048 + 1 + 3000 + 1 + 1,
          ReportMode::View},
@@ -153,12 +158,12 @@ TEST_F(ProcessRunTest, WholeRunCleansTheFixtureDriveAsThePagesSay) {
         {"[Options]\nAgressivity=0\nReport=1\n",
          {},
          {"drive/a.tmp", "drive/b.bak", "drive/empty.dat", "drive/sub/c.TMP", "drive/sub/d.cab",
-          kDriveTrash, "temp/t1.dat", "data/Trash/files/y.dat"},
+          kDriveTrash, "temp/t1.dat", kHomeTrash},
          0,
          ReportMode::Create},
         {"[Options]\nDefault=0\nInstallation=1\nReport=0\nAgressivity=3\n",
          {"drive/a.tmp", "drive/b.bak", "drive/empty.dat", "drive/sub/c.TMP", "drive/sub/d.cab"},
-         {kDriveTrash, "temp/t1.dat", "data/Trash/files/y.dat"},
+         {kDriveTrash, "temp/t1.dat", kHomeTrash},
          100 + 2048 + 1 + 5,
          ReportMode::Disabled},
         {"[Options]\nTemporary=0\nUnneeded=0\nInstallation=1\nDefault=0\nReport=1\n"
@@ -218,7 +223,7 @@ TEST_F(ProcessRunTest, CancelStopsTheRunAfterTheEntryItIsOnAndSeveralClicksAreOn
     EXPECT_LT(Bar()->value(), Bar()->maximum());
 
     // The default locations were emptied in full; the main pass stopped at once.
-    for (const char* path : {"temp/t1.dat", "data/Trash/files/y.dat"})
+    for (const std::string& path : {std::string("temp/t1.dat"), kHomeTrash})
         EXPECT_FALSE(tree_.Exists(path)) << path;
     int left = 0;
     for (int i = 0; i < 40; ++i) left += tree_.Exists("drive/many/" + std::to_string(i) + ".tmp");

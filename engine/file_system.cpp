@@ -1,0 +1,33 @@
+#include "engine/file_system.h"
+
+namespace sweepkin {
+namespace {
+
+class RefusalCategory final : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "sweepkin"; }
+    std::string message(int value) const override {
+        switch (static_cast<Refusal>(value)) {
+            case Refusal::Changed:
+                return "changed since it was listed";
+            case Refusal::ReadOnly:
+                return "read-only";
+            case Refusal::SecondName:
+                return "has another name elsewhere";
+            case Refusal::NotOwned:
+                return "belongs to another user";
+            case Refusal::NotPlainFile:
+                return "not a plain file";
+        }
+        return "refused";
+    }
+};
+
+}  // namespace
+
+std::error_code make_error_code(Refusal refusal) {
+    static const RefusalCategory category;
+    return {static_cast<int>(refusal), category};
+}
+
+}  // namespace sweepkin
