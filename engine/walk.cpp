@@ -35,6 +35,62 @@ class PendingDirs {
     std::vector<std::size_t> starts_;
 };
 
+// The open folders on the way from the root to the folder listed last, so that the
+// next folder opens relative to its nearest open ancestor: one component at a time
+// going down, whatever the depth, and never more than kMaxOpen descriptors.
+class OpenAncestors {
+  public:
+    static constexpr std::size_t kMaxOpen = 32;
+
+    OpenAncestors(FileSystem& fs, DirHandle root) : fs_(fs), root_(root) {
+        open_.reserve(kMaxOpen + 1);
+    }
+    ~OpenAncestors() {
+        for (const Ancestor& ancestor : open_) fs_.Close(ancestor.dir);
+    }
+    OpenAncestors(const OpenAncestors&) = delete;
+    OpenAncestors& operator=(const OpenAncestors&) = delete;
+
+    // Opens `relative` (a folder path below the root, ending in "/"); the ancestors
+    // keep the handle, which stays open until the next Open.
+    std::error_code Open(const std::string& relative, DirHandle& dir) {
+        while (!open_.empty() && !IsAncestor(open_.back().length, relative)) {
+            fs_.Close(open_.back().dir);
+            open_.pop_back();
+        }
+        DirHandle base = root_;
+        std::size_t from = 0;
+        if (!open_.empty()) {
+            base = open_.back().dir;
+            from = open_.back().length;
+        }
+        if (const std::error_code error = fs_.OpenBeneath(base, relative.c_str() + from, dir))
+            return error;
+        if (open_.size() == kMaxOpen) {
+            fs_.Close(open_.front().dir);
+            open_.erase(open_.begin());
+        }
+        open_.push_back({relative.size(), dir});
+        path_.assign(relative);
+        return {};
+    }
+
+  private:
+    struct Ancestor {
+        std::size_t length;  // of its path, a prefix of path_
+        DirHandle dir;
+    };
+
+    bool IsAncestor(std::size_t length, const std::string& relative) const {
+        return length <= relative.size() && relative.compare(0, length, path_, 0, length) == 0;
+    }
+
+    FileSystem& fs_;
+    DirHandle root_;
+    std::vector<Ancestor> open_;
+    std::string path_;  // of the deepest open folder
+};
+
 class OpenDir {
   public:
     OpenDir(FileSystem& fs, DirHandle dir) : fs_(fs), dir_(dir) {}
@@ -75,16 +131,16 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
     DirBatch batch;
     batch.buffer.resize(64 * 1024);
     FoundEntry entry;
+    OpenAncestors ancestors(fs, root);
 
     while (!pending.Empty()) {
         pending.PopInto(relative);
         directory.assign(rootPath).append(relative);
         DirHandle dir;
-        if (const std::error_code error = fs.OpenBeneath(root, relative.c_str(), dir)) {
+        if (const std::error_code error = ancestors.Open(relative, dir)) {
             if (!Gone(error)) handler.Failed(directory, WalkFailure::Enter, error);
             continue;
         }
-        OpenDir closer(fs, dir);
         batch.filled = batch.offset = 0;
         entry.Directory = dir;
 

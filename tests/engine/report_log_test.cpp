@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace sweepkin {
@@ -74,16 +75,31 @@ TEST(ReportLog, ControlCharactersAndBrokenBytesAreEscaped) {
         std::string name, shown;
     };
     const Case cases[] = {
-        {"a\nb.tmp", "a\\nb.tmp"},        {"tab\there", "tab\\there"},
-        {"esc\x1b[31m", "esc\\x1B[31m"},  {"back\\slash", "back\\\\slash"},
-        {"bad\xFF\xC3", "bad\\xFF\\xC3"}, {"c1\xC2\x9B", "c1\\xC2\\x9B"},
+        {"a\nb.tmp", "a\\nb.tmp"},
+        {"tab\there", "tab\\there"},
+        {"esc\x1b[31m", "esc\\x1B[31m"},
+        {"back\\slash", "back\\\\slash"},
+        {"bad\xFF\xC3", "bad\\xFF\\xC3"},
+        {"c1\xC2\x9B", "c1\\xC2\\x9B"},
         {"del\x7F", "del\\x7F"},
+        // Characters that reorder or break the line on screen.
+        {"evil\xE2\x80\xAEgpj.exe", "evil\\u202Egpj.exe"},
+        {"iso\xE2\x81\xA6late\xE2\x81\xA9", "iso\\u2066late\\u2069"},
+        {"mark\xE2\x80\x8F\xD8\x9C", "mark\\u200F\\u061C"},
+        {"line\xE2\x80\xA8para\xE2\x80\xA9", "line\\u2028para\\u2029"},
+        {"fine\xE2\x80\x94"
+         "dash",
+         "fine\xE2\x80\x94"
+         "dash"},
     };
     for (const Case& c : cases) {
         std::string line = Line(LogStatus::Deleted, "/", c.name, 0);
         EXPECT_EQ(line.substr(8, 1 + c.shown.size()), "/" + c.shown) << c.shown;
         EXPECT_EQ(line.find('\n'), line.size() - 1) << "one entry, one line";
-        EXPECT_EQ(line.size(), 8 + 70 + 1 + 4 + 1u);
+        const auto characters = std::count_if(line.begin(), line.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        EXPECT_EQ(characters, 8 + 70 + 1 + 4 + 1);
     }
 }
 

@@ -1,0 +1,329 @@
+// What a run must never do, whatever the drive holds or the environment says: change
+// or remove anything outside what the user chose, keep going after Cancel, or lose
+// track of what it could not do.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "tests/engine/cleanup_fixture.h"
+
+namespace sweepkin {
+namespace {
+
+constexpr uid_t kStranger = 12345;
+
+bool IsRoot() {
+    return ::geteuid() == 0;
+}
+
+// A file system that fails chosen calls for chosen names with a chosen cause.
+class FailingFileSystem final : public testing::ForwardingFileSystem {
+  public:
+    std::set<std::string> unstattable, unopenable, unremovable, huge;
+    std::error_code cause = std::make_error_code(std::errc::permission_denied);
+    std::chrono::milliseconds removalDelay{0};
+
+    std::error_code OpenBeneath(DirHandle r, const char* p, DirHandle& d) override {
+        std::string path(p);
+        if (!path.empty() && path.back() == '/') path.pop_back();
+        if (unopenable.count(path) != 0) return cause;
+        return fs_.OpenBeneath(r, p, d);
+    }
+    std::error_code Stat(DirHandle d, const char* n, EntryStat& s) override {
+        if (unstattable.count(n) != 0) return cause;
+        const std::error_code error = fs_.Stat(d, n, s);
+        if (!error && huge.count(n) != 0) s.size = std::numeric_limits<std::int64_t>::max();
+        return error;
+    }
+    std::error_code RemoveFile(DirHandle d, const char* n, const EntryStat& e, bool r) override {
+        std::this_thread::sleep_for(removalDelay);
+        if (unremovable.count(n) != 0) return cause;
+        return fs_.RemoveFile(d, n, e, r);
+    }
+};
+
+class RunSafety : public Cleanup {
+  protected:
+    RunOutcome RunOn(FileSystem& files) {
+        return RunCleanup(FixedOptions(values), display, state, files);
+    }
+    bool NoteSays(const std::string& text) const {
+        return display.instructions.find(text) != std::string::npos;
+    }
+};
+
+TEST_F(RunSafety, HomeTrashThatIsALinkOrBelongsToAnotherUserIsLeftAlone) {
+    tree.SetEnv("XDG_DATA_HOME", tree.Path("drive/data"));
+    tree.File("drive/documents/thesis.txt", 5);
+    tree.Dir("drive/data");
+    values.cleanDefault = true;
+    values.aggressiveness = 3;
+
+    // The trash itself a link, then a link on the way to it.
+    tree.Link("drive/data/Trash", tree.Path("drive/documents"));
+    Run();
+    EXPECT_TRUE(tree.Exists("drive/documents/thesis.txt"));
+    EXPECT_EQ(state.Failures.notEntered, 1);
+    EXPECT_TRUE(NoteSays("not entered: " + tree.Path("drive/data/Trash/")));
+
+    ::unlink(tree.Path("drive/data/Trash").c_str());
+    tree.File("drive/real/Trash/files/old.txt", 5);
+    tree.Link("drive/linked", tree.Path("drive/real"));
+    tree.SetEnv("XDG_DATA_HOME", tree.Path("drive/linked"));
+    Run();
+    EXPECT_FALSE(tree.Exists("drive/real/Trash/files/old.txt"))
+        << "a data folder the user set is taken with its links resolved";
+
+    if (!IsRoot()) GTEST_SKIP() << "handing a folder to another user needs root";
+    tree.SetEnv("XDG_DATA_HOME", tree.Path("drive/data"));
+    tree.File("drive/data/Trash/files/theirs.txt", 5);
+    ASSERT_EQ(::chown(tree.Path("drive/data/Trash").c_str(), kStranger, kStranger), 0);
+    Run();
+    EXPECT_TRUE(tree.Exists("drive/data/Trash/files/theirs.txt"));
+    EXPECT_TRUE(NoteSays("(belongs to another user)"));
+}
+
+TEST_F(RunSafety, HomeTrashOffTheDriveIsNotEmptied) {
+    tree.File("data/Trash/files/c.txt", 5);  // beside the drive, on the same file system
+    values.cleanDefault = true;
+    values.aggressiveness = 2;
+    Run();
+    EXPECT_TRUE(tree.Exists("data/Trash/files/c.txt"));
+    EXPECT_FALSE(state.Failures.Any());
+}
+
+TEST_F(RunSafety, TemporaryFolderSettingsThatNameNoTemporaryFolderAreSkipped) {
+    values.cleanDefault = true;
+    // A relative value is skipped silently, like an empty one.
+    tree.File("cwd/rel/precious.txt", 5);
+    char previous[PATH_MAX];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(tree.Path("cwd").c_str()), 0);
+    tree.SetEnv("TEMP", "rel");
+    values.aggressiveness = 2;
+    Run();
+    ASSERT_EQ(::chdir(previous), 0);
+    EXPECT_TRUE(tree.Exists("cwd/rel/precious.txt"));
+    EXPECT_FALSE(NoteSays("was not emptied"));
+
+    // The drive's root and the home folder, at a removing level in the test's tree.
+    tree.File("drive/mine.txt", 5);
+    tree.File("home/mine.txt", 5);
+    tree.SetEnv("TEMP", tree.Path("drive"));
+    tree.SetEnv("TMP", tree.Path("home") + "/");
+    Run();
+    EXPECT_TRUE(tree.Exists("drive/mine.txt"));
+    EXPECT_TRUE(tree.Exists("home/mine.txt"));
+    EXPECT_TRUE(NoteSays("TEMP=" + tree.Path("drive") + " was not emptied: it names the root "));
+    EXPECT_TRUE(NoteSays("TMP=" + tree.Path("home") + "/ was not emptied: it names your home"));
+
+    // "/" only ever in a listing run: nothing of it may be listed.
+    tree.SetEnv("TEMP", "/");
+    tree.UnsetEnv("TMP");
+    values.aggressiveness = 0;
+    Run();
+    EXPECT_TRUE(NoteSays("TEMP=/ was not emptied: it names /."));
+    EXPECT_EQ(state.ErrorsFound, 0) << "nothing of / was listed";
+}
+
+TEST_F(RunSafety, ReadOnlyFileWithASecondNameKeepsItsMode) {
+    tree.File("outside/precious.txt", 5, 0444);
+    tree.File("drive/inside.txt", 5, 0444);
+    ASSERT_EQ(::link(tree.Path("outside/precious.txt").c_str(), tree.Path("drive/a.tmp").c_str()),
+              0);
+    ASSERT_EQ(::link(tree.Path("drive/inside.txt").c_str(), tree.Path("drive/b.tmp").c_str()), 0);
+    for (int level : {1, 3}) {
+        values.aggressiveness = level;
+        Run();
+        EXPECT_FALSE(tree.Exists("drive/a.tmp")) << level;
+        EXPECT_FALSE(tree.Exists("drive/b.tmp")) << level;
+        EXPECT_EQ(ModeOf(tree.Path("outside/precious.txt")), 0444u) << level;
+        EXPECT_EQ(ModeOf(tree.Path("drive/inside.txt")), 0444u) << level;
+        EXPECT_EQ(state.CleanedFiles, 2);
+        ASSERT_EQ(
+            ::link(tree.Path("outside/precious.txt").c_str(), tree.Path("drive/a.tmp").c_str()), 0);
+        ASSERT_EQ(::link(tree.Path("drive/inside.txt").c_str(), tree.Path("drive/b.tmp").c_str()),
+                  0);
+    }
+}
+
+TEST_F(RunSafety, FailedRemovalPutsTheModeBackAndIsCounted) {
+    tree.File("drive/stuck.tmp", 5, 0444);
+    FailingFileSystem failing;
+    failing.unremovable = {"stuck.tmp"};
+    failing.cause = std::make_error_code(std::errc::device_or_resource_busy);
+    values.aggressiveness = 1;
+    EXPECT_EQ(RunOn(failing), RunOutcome::Finished);
+    EXPECT_TRUE(tree.Exists("drive/stuck.tmp"));
+    EXPECT_EQ(ModeOf(tree.Path("drive/stuck.tmp")), 0444u);
+    EXPECT_EQ(state.Failures.notRemoved, 1);
+    EXPECT_EQ(state.ErrorsFound, 0) << "the summary's own figure keeps its meaning";
+}
+
+TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
+    tree.File("outside/precious.txt", 5, 0444);
+    const std::string before = tree.Read("outside/precious.txt");
+    ASSERT_EQ(
+        ::link(tree.Path("outside/precious.txt").c_str(), tree.Path("drive/Sweepkin.log").c_str()),
+        0);
+    values.aggressiveness = 3;
+    values.unneeded = true;
+    Run();
+    EXPECT_EQ(state.LogPath, tree.Path("state/sweepkin/Sweepkin.log"));
+    EXPECT_EQ(tree.Read("outside/precious.txt"), before);
+    EXPECT_EQ(ModeOf(tree.Path("outside/precious.txt")), 0444u);
+    EXPECT_EQ(ModeOf(tree.Path("state/sweepkin/Sweepkin.log")), 0600u);
+    ::unlink(tree.Path("drive/Sweepkin.log").c_str());
+
+    // An old log readable by all becomes the owner's alone.
+    tree.File("drive/Sweepkin.log", 5, 0644);
+    Run();
+    EXPECT_EQ(state.LogPath, tree.Path("drive/Sweepkin.log"));
+    EXPECT_EQ(ModeOf(tree.Path("drive/Sweepkin.log")), 0600u);
+
+    if (!IsRoot()) GTEST_SKIP() << "handing a file to another user needs root";
+    ASSERT_EQ(::chown(tree.Path("drive/Sweepkin.log").c_str(), kStranger, kStranger), 0);
+    values.unneeded = false;  // a stranger's log is junk like any other ".log" file
+    const std::string theirs = tree.Read("drive/Sweepkin.log");
+    Run();
+    EXPECT_EQ(state.LogPath, tree.Path("state/sweepkin/Sweepkin.log"));
+    EXPECT_EQ(tree.Read("drive/Sweepkin.log"), theirs);
+}
+
+TEST_F(RunSafety, CancelStopsTheDefaultLocationsAndSkipsTheMainPass) {
+    for (int i = 0; i < 400; ++i) tree.File("temp/t" + std::to_string(i), 1);
+    tree.File("drive/a.tmp", 1);
+    FailingFileSystem slow;
+    slow.removalDelay = std::chrono::milliseconds(1);
+    values.cleanDefault = true;
+    values.aggressiveness = 2;
+    display.onPump = [this] { state.CancelRequested = true; };
+    EXPECT_EQ(RunOn(slow), RunOutcome::Cancelled);
+    EXPECT_GE(display.pumps, 1);
+    EXPECT_GT(state.CleanedFiles, 0);
+    EXPECT_LT(state.CleanedFiles, 400) << "the pass stopped at the first pump";
+    EXPECT_TRUE(tree.Exists("drive/a.tmp")) << "the main pass never started";
+    EXPECT_EQ(state.ProcessedFiles, 0);
+}
+
+TEST_F(RunSafety, LogHoldsEveryLineWrittenBeforeEachPump) {
+    for (int i = 0; i < 5; ++i) tree.File("drive/f" + std::to_string(i) + ".tmp", 2048);
+    fs.realSpace = false;
+    fs.usedKBytes = 100;  // every entry pumps
+    values.aggressiveness = 0;
+    std::size_t linesSeen = 0;
+    display.onPump = [&] {
+        const std::string log = tree.Read("drive/Sweepkin.log");
+        EXPECT_EQ(log.back(), '\n') << "never a line cut in two";
+        const std::size_t lines = LogLines(log).size();
+        EXPECT_GE(lines, linesSeen);
+        linesSeen = lines;
+    };
+    Run();
+    EXPECT_GE(linesSeen, 4u) << "the lines before the last pump were on disk";
+}
+
+TEST_F(RunSafety, HugeSizesSaturateInsteadOfWrapping) {
+    tree.File("drive/a.tmp", 1);
+    tree.File("drive/b.tmp", 1);
+    FailingFileSystem sizes;
+    sizes.huge = {"a.tmp", "b.tmp"};
+    values.aggressiveness = 2;
+    EXPECT_EQ(RunOn(sizes), RunOutcome::Finished);
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(state.BytesFreed, kMax);
+    EXPECT_EQ(state.KBytesProcessed, (kMax >> 10) * 2);
+    EXPECT_TRUE(NoteSays("  KBytes Freed: " + std::to_string(kMax >> 10) + "\n"));
+    EXPECT_EQ(display.position, display.maximum);
+}
+
+TEST_F(RunSafety, WhatCouldNotBeHandledIsCountedAndNamed) {
+    tree.File("drive/unseen.tmp", 1);
+    tree.File("drive/locked/inner.tmp", 1);
+    tree.File("drive/stuck.tmp", 1);
+    tree.File("drive/gone.tmp", 1);
+    FailingFileSystem failing;
+    failing.unstattable = {"unseen.tmp"};
+    failing.unopenable = {"locked"};
+    failing.unremovable = {"stuck.tmp"};
+    values.aggressiveness = 2;
+    EXPECT_EQ(RunOn(failing), RunOutcome::Finished);
+    EXPECT_TRUE(tree.Exists("drive/locked/inner.tmp"));
+    EXPECT_EQ(state.Failures.unexamined, 1);
+    EXPECT_EQ(state.Failures.notEntered, 1);
+    EXPECT_EQ(state.Failures.notRemoved, 1);
+    EXPECT_TRUE(
+        NoteSays("Not everything could be handled: 1 entry could not be examined, 1 folder was "
+                 "not entered and 1 removal failed. The first of them:"));
+    for (const std::string& line :
+         {"  not examined: " + tree.Path("drive/unseen.tmp") + " (Permission denied)",
+          "  not entered: " + tree.Path("drive/locked/") + " (Permission denied)",
+          "  not removed: " + tree.Path("drive/stuck.tmp") + " (Permission denied)"})
+        EXPECT_TRUE(NoteSays(line)) << line;
+    EXPECT_FALSE(tree.Exists("drive/gone.tmp"));
+}
+
+TEST_F(RunSafety, FolderOutOfReachMakesTheWalkIncomplete) {
+    tree.File("drive/deep/x.tmp", 1);
+    FailingFileSystem failing;
+    failing.unopenable = {"deep"};
+    failing.cause = std::make_error_code(std::errc::filename_too_long);
+    EXPECT_EQ(RunOn(failing), RunOutcome::Incomplete);
+    EXPECT_TRUE(NoteSays("The walk was incomplete: some folders could not be reached"));
+}
+
+// Takes a chain of "dd" folders down one level at a time, with paths of fixed length.
+void RemoveChain(const std::string& top) {
+    const int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    while (::renameat(fd, "dd/dd", fd, "next") == 0) {
+        ::unlinkat(fd, "dd", AT_REMOVEDIR);
+        ::renameat(fd, "next", fd, "dd");
+    }
+    ::unlinkat(fd, "dd", AT_REMOVEDIR);
+    ::close(fd);
+}
+
+TEST_F(RunSafety, FoldersDeeperThanPathMaxAreWalked) {
+    // A chain made relative to each folder's descriptor: its paths outgrow PATH_MAX
+    // three times over.
+    constexpr int kDepth = 5000;
+    tree.Dir("drive");
+    int fd = ::open(tree.Path("drive").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < kDepth; ++i) {
+        ASSERT_EQ(::mkdirat(fd, "dd", 0755), 0);
+        const int next = ::openat(fd, "dd", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+    }
+    const int file = ::openat(fd, "bottom.tmp", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "x", 1), 1);
+    ::close(file);
+    ASSERT_EQ(::faccessat(fd, "bottom.tmp", F_OK, 0), 0);
+
+    values.aggressiveness = 2;
+    EXPECT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(state.CleanedFiles, 1);
+    EXPECT_NE(::faccessat(fd, "bottom.tmp", F_OK, 0), 0) << "the file at the bottom went";
+    EXPECT_FALSE(state.Failures.Any());
+    ::close(fd);
+    RemoveChain(tree.Path("drive"));
+}
+
+TEST(Summary, DrivePathIsEscaped) {
+    CleanRunState state;
+    const std::string summary = FormatSummary("/media/\x1b[2J\xE2\x80\xAEusb\n", state);
+    EXPECT_NE(summary.find("Report on drive /media/\\x1B[2J\\u202Eusb\\n\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sweepkin
