@@ -70,4 +70,14 @@ std::optional<DriveSpace> QueryDriveSpace(const std::string& drive,
 std::string DriveInfoText(std::string_view entryText, int type,
                           const std::optional<DriveSpace>& space);
 
+// A mount point as one settings value: every byte that is a control, a blank, a
+// backslash, a quote or no ASCII becomes a backslash and three octal digits ("\040"
+// for a blank, as in the mount table), so the value survives the settings file's
+// trimming, quote stripping and line structure byte for byte.
+std::string EncodeMountPoint(std::string_view mountPoint);
+
+// The inverse of EncodeMountPoint; nullopt when a backslash is not followed by three
+// octal digits of one byte.
+std::optional<std::string> DecodeMountPoint(std::string_view encoded);
+
 }  // namespace sweepkin
