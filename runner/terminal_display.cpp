@@ -120,8 +120,11 @@ void TerminalDisplay::OpenInViewer(const std::string& path) {
     std::string file = path;
     char* argv[] = {program, file.data(), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0)
-        std::fprintf(stderr, "sweepkin-run: could not start xdg-open on %s\n", path.c_str());
+    if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0) {
+        std::string message = "sweepkin-run: could not start xdg-open on ";
+        AppendEscaped(message, path);
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
     posix_spawn_file_actions_destroy(&actions);
 }
 

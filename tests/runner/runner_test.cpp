@@ -292,6 +292,18 @@ TEST_F(RunnerTest, RefusalsAndTheDriveListShowPathsEscaped) {
         << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
 
+    // The viewer's failure names the log, whose path holds the drive's.
+    tree.File("evil\x1b[2J/a.txt");
+    tree.Dir("empty-bin");
+    tree.SetEnv("PATH", tree.Path("empty-bin"));
+    r = runner.Run(
+        {"--drive", tree.Path("evil\x1b[2J"), "--preview", "--no-default", "--report", "view"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("could not start xdg-open on " + tree.Path("evil\\x1B[2J/Sweepkin.log")),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+
     std::ofstream(tree.Path("mountinfo"))
         << "21 1 254:0 / / rw - ext4 /dev/vda rw\n"
         << "90 21 0:60 / /mnt/two\\012lines\x1b[2J rw - tmpfs t rw\n";
