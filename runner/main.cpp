@@ -63,7 +63,7 @@ std::string Quoted(std::string_view path) {
 // readable regular file. It is then read through the descriptor, so the file checked
 // is the file read. Returns the refusal, empty when the table can be read.
 std::string OpenMountTable(const std::string& path, DriveSources& sources) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return "sweepkin-run: cannot read the mount table " + Quoted(path) + ": " +
                std::strerror(errno);
