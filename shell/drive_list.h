@@ -1,8 +1,9 @@
 // The system's drives, as the drive page lists them and sweepkin-run accepts them.
 //
 // A drive is a mounted file system, named by its mount point. ListDrives reads the
-// mount table, drops what is no drive (pseudo file systems, the system's own mounts
-// under /proc, /sys, /dev and /run, mounts hidden by a later one) and gives one entry
+// mount table, drops what is no drive (file systems of no known drive type, such as
+// pseudo ones and squashfs images, the system's own mounts under /proc, /sys, /dev
+// and /run, mounts hidden by a later one) and gives one entry
 // per visible mount in byte order of the mount point: the text the box shows, the
 // mount point kept beside it, and the drive type. QueryDriveType answers for any
 // path, listed or not, with the same numbers; DriveTypeName gives their names.
