@@ -1,6 +1,7 @@
 #include "pages/drive_page.h"
 
 #include <QAbstractItemView>
+#include <QByteArray>
 
 #include "shell/settings.h"
 
@@ -10,9 +11,12 @@ TfrmDrive::TfrmDrive(const PageContext& context, const std::vector<DriveEntry>& 
     : WizardPage(PageId::Drive, context) {
     ui.setupUi(this);
     SetUpPage(ui.imgImage, ui.butNext, ui.butPrevious);
+    // The mount point is kept as bytes: a path need not be UTF-8, and a QString would
+    // turn what is not into another path. The text is escaped, always valid UTF-8.
     for (const DriveEntry& entry : drives)
-        ui.cboDrives->addItem(QString::fromStdString(entry.text),
-                              QString::fromStdString(entry.drive));
+        ui.cboDrives->addItem(
+            QString::fromStdString(entry.text),
+            QByteArray(entry.drive.data(), static_cast<qsizetype>(entry.drive.size())));
     // The box is narrow; its list opens wide enough for whole network names.
     ui.cboDrives->view()->setMinimumWidth(ui.cboDrives->view()->sizeHintForColumn(0) + 8);
     connect(ui.cboDrives, &QComboBox::currentIndexChanged, this, &TfrmDrive::cboDrivesChange);
@@ -30,7 +34,8 @@ void TfrmDrive::FormCreate() {
 }
 
 std::string TfrmDrive::SelectedDrive() const {
-    return ui.cboDrives->currentData().toString().toStdString();
+    const QByteArray drive = ui.cboDrives->currentData().toByteArray();
+    return std::string(drive.constData(), static_cast<std::size_t>(drive.size()));
 }
 
 void TfrmDrive::cboDrivesChange() {
@@ -81,6 +86,9 @@ void TfrmDrive::butNextClick() {
     }
     Guarded([this] {
         Settings().WriteInteger("Drive", "Drive", ui.cboDrives->currentIndex());
+        // The index alone names another drive once a mount sorting earlier appears;
+        // sweepkin-run checks the index against this.
+        Settings().WriteText("Drive", "MountPoint", EncodeMountPoint(SelectedDrive()));
         Flow().Forward(PageId::Drive);
     });
 }

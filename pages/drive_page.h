@@ -1,7 +1,9 @@
 // The drive page, step 2: the user picks the drive to clean from the drives the
 // wizard was given, and the page describes the chosen one (type and space). The box
 // is the only store of the choice while the program runs: the cleaning run takes the
-// drive from here, as the mount point kept beside each entry's text.
+// drive from here, as the mount point's bytes kept beside each entry's text. Next
+// saves the position and, so that sweepkin-run can tell when the position has come
+// to name another drive, the mount point.
 #pragma once
 
 #include <string>

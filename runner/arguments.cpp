@@ -39,6 +39,7 @@ std::string BadValue(std::string_view option, std::string_view value, std::strin
 ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) {
     ParsedArguments parsed;
     RunnerArguments& out = parsed.arguments;
+    bool preview = false;
     for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
         std::string_view option = args[i];
         std::optional<std::string_view> inlineValue;
@@ -78,7 +79,7 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
                     parsed.error = BadValue(option, *v, "0, 1, 2 or 3");
             }
         } else if (option == "--preview") {
-            out.level = 0;
+            preview = true;
         } else if (option == "--default") {
             out.cleanDefault = true;
         } else if (option == "--no-default") {
@@ -103,6 +104,14 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
         } else {
             parsed.error = "sweepkin-run: unknown option '" + std::string(option) + "'";
         }
+    }
+    // A listing run never turns into a removing one by the order of its options.
+    if (parsed.error.empty() && preview) {
+        if (out.level && *out.level != 0)
+            parsed.error = "sweepkin-run: --preview only lists; it cannot go with --level " +
+                           std::to_string(*out.level);
+        else
+            out.level = 0;
     }
     return parsed;
 }

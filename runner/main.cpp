@@ -1,15 +1,19 @@
 // sweepkin-run: one clean-up from a terminal or a scheduler, with the wizard's
 // engine and the wizard's saved choices; its options override each choice.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/cleanup.h"
+#include "engine/report_log.h"
 #include "runner/arguments.h"
 #include "runner/saved_choices.h"
 #include "runner/terminal_display.h"
@@ -46,6 +50,34 @@ int Refuse(const std::string& message) {
     return kBadArguments;
 }
 
+// Paths come from the user, the mount table or the settings file: shown escaped, as
+// in the report log, so that none can write control sequences to the terminal.
+std::string Quoted(std::string_view path) {
+    std::string quoted = "'";
+    AppendEscaped(quoted, path);
+    quoted += '\'';
+    return quoted;
+}
+
+// Opens the mount table the user named, without waiting on a FIFO, and takes only a
+// readable regular file. It is then read through the descriptor, so the file checked
+// is the file read. Returns the refusal, empty when the table can be read.
+std::string OpenMountTable(const std::string& path, DriveSources& sources) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return "sweepkin-run: cannot read the mount table " + Quoted(path) + ": " +
+               std::strerror(errno);
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "sweepkin-run: the mount table " + Quoted(path) + " is not a regular file";
+    }
+    // Left open for the rest of the run.
+    sources.mountInfo = "/proc/self/fd/" + std::to_string(fd);
+    return {};
+}
+
 // Server mode keeps out of other programs' way: lowest CPU priority, idle I/O class.
 void LowerPriority() {
     ::setpriority(PRIO_PROCESS, 0, 19);
@@ -70,8 +102,9 @@ int Main(int argc, char** argv) {
 
     DriveSources sources;
     if (a.mountTable) {
-        sources.mountInfo = *a.mountTable;
         sources.probeDevices = false;  // a table from elsewhere names no device of ours
+        if (const std::string refusal = OpenMountTable(*a.mountTable, sources); !refusal.empty())
+            return Refuse(refusal);
     }
     if (a.listDrives) {
         const std::vector<DriveEntry> drives = ListDrives(sources);
@@ -83,8 +116,14 @@ int Main(int argc, char** argv) {
         return kFinished;
     }
 
-    OptionValues values = LoadSavedChoices(sources);
-    if (a.drive) values.drive = *a.drive;
+    OptionValues values = LoadSavedChoices();
+    if (a.drive) {
+        values.drive = *a.drive;
+    } else {
+        const SavedDrive saved = ResolveSavedDrive(sources);
+        if (!saved.error.empty()) return Refuse(saved.error);
+        values.drive = saved.drive;
+    }
     if (a.kinds) {
         values.temporary = a.kinds->temporary;
         values.unneeded = a.kinds->unneeded;
@@ -95,14 +134,11 @@ int Main(int argc, char** argv) {
     if (a.report) values.report = *a.report;
     if (a.server) values.serverMode = *a.server;
 
-    if (values.drive.empty())
-        return Refuse(
-            "sweepkin-run: no drive to clean: none saved by the wizard, or the saved one "
-            "is not in the drive list (--list-drives); give one with --drive DIR");
+    if (values.drive.empty()) return Refuse("sweepkin-run: no drive to clean: --drive is empty");
 
     struct stat st;
     if (::stat(values.drive.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return Refuse("sweepkin-run: not a directory: '" + values.drive + "'");
+        return Refuse("sweepkin-run: not a directory: " + Quoted(values.drive));
 
     if (values.serverMode) LowerPriority();
     CleanRunState state;
@@ -121,7 +157,7 @@ int Main(int argc, char** argv) {
         case RunOutcome::NoDrive:
             break;
     }
-    return Refuse("sweepkin-run: cannot open '" + values.drive + "'");
+    return Refuse("sweepkin-run: cannot open " + Quoted(values.drive));
 }
 
 }  // namespace

@@ -1,22 +1,69 @@
 #include "runner/saved_choices.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/report_log.h"
 #include "shell/settings.h"
 
 namespace sweepkin {
+namespace {
 
-OptionValues LoadSavedChoices(const DriveSources& sources) {
-    OptionValues values;
+constexpr std::string_view kResave =
+    "; choose the drive again in the wizard (Next on its drive page saves it) or give "
+    "one with --drive DIR";
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    AppendEscaped(out, text);
+    return out;
+}
+
+}  // namespace
+
+SavedDrive ResolveSavedDrive(const DriveSources& sources) {
+    SavedDrive saved;
     // Without a drive the wizard saved, there is no drive to clean: the list's first
     // entry, the wizard's default, is "/" on every machine.
-    if (!Settings().ReadText("Drive", "Drive", "").empty()) {
-        const std::vector<DriveEntry> drives = ListDrives(sources);
-        const int index = Settings().ReadInteger("Drive", "Drive", 0);
-        if (index >= 0 && static_cast<std::size_t>(index) < drives.size())
-            values.drive = drives[static_cast<std::size_t>(index)].drive;
+    const std::vector<DriveEntry> drives = Settings().ReadText("Drive", "Drive", "").empty()
+                                               ? std::vector<DriveEntry>()
+                                               : ListDrives(sources);
+    const int index = Settings().ReadInteger("Drive", "Drive", 0);
+    if (drives.empty() || index < 0 || static_cast<std::size_t>(index) >= drives.size()) {
+        saved.error =
+            "sweepkin-run: no drive to clean: none saved by the wizard, or the saved one "
+            "is not in the drive list (--list-drives); give one with --drive DIR";
+        return saved;
     }
+    const std::string& listed = drives[static_cast<std::size_t>(index)].drive;
 
+    const std::string encoded = Settings().ReadText("Drive", "MountPoint", "");
+    if (encoded.empty()) {
+        saved.error = "sweepkin-run: the saved drive (entry " + std::to_string(index) +
+                      ") was saved without its mount point, so it cannot be told from another "
+                      "drive at that place in the list" +
+                      std::string(kResave);
+        return saved;
+    }
+    const std::optional<std::string> mountPoint = DecodeMountPoint(encoded);
+    if (!mountPoint) {
+        saved.error = "sweepkin-run: the saved mount point '" + Escaped(encoded) +
+                      "' is not readable" + std::string(kResave);
+        return saved;
+    }
+    if (*mountPoint != listed) {
+        saved.error = "sweepkin-run: the saved drive '" + Escaped(*mountPoint) +
+                      "' is no longer entry " + std::to_string(index) +
+                      " of the drive list, which is now '" + Escaped(listed) + "' (--list-drives)" +
+                      std::string(kResave);
+        return saved;
+    }
+    saved.drive = listed;
+    return saved;
+}
+
+OptionValues LoadSavedChoices() {
+    OptionValues values;
     values.temporary = Settings().ReadBool("Options", "Temporary", true);
     values.unneeded = Settings().ReadBool("Options", "Unneeded", true);
     values.installation = Settings().ReadBool("Options", "Installation", false);

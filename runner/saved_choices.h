@@ -2,14 +2,26 @@
 // them. Only read: the runner never writes the settings file.
 #pragma once
 
+#include <string>
+
 #include "engine/run_state.h"
 #include "shell/drive_list.h"
 
 namespace sweepkin {
 
-// The drive is the entry at the saved index of the drive list, empty when no index
-// was saved or it is outside the list; every other choice reads with the wizard's
-// default.
-OptionValues LoadSavedChoices(const DriveSources& sources);
+// Every choice but the drive, each with the wizard's default when not saved.
+OptionValues LoadSavedChoices();
+
+struct SavedDrive {
+    std::string drive;  // the mount point to clean; empty when refused
+    std::string error;  // one line saying why there is no drive; empty when found
+};
+
+// The drive the wizard saved: the entry at the saved index of today's drive list,
+// taken only when its mount point is still the one saved beside the index. A new
+// mount that sorts earlier shifts the index onto another file system, and a drive
+// saved without its mount point (by an older wizard) cannot be checked: both are
+// refused rather than guessed.
+SavedDrive ResolveSavedDrive(const DriveSources& sources);
 
 }  // namespace sweepkin

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/report_log.h"
@@ -64,8 +65,15 @@ void TerminalDisplay::NoteWorkingOn(std::string_view directory) {
     AppendEscaped(workingOn_, directory);
 }
 
+int TerminalDisplay::Percent() const {
+    if (maximum_ <= 0) return 0;
+    // In 64 bits: the run's positions reach INT_MAX on a drive of petabytes.
+    const std::int64_t percent = std::int64_t{position_} * 100 / maximum_;
+    return static_cast<int>(std::clamp<std::int64_t>(percent, 0, 100));
+}
+
 void TerminalDisplay::Draw() {
-    const int percent = maximum_ > 0 ? std::clamp(position_ * 100 / maximum_, 0, 100) : 0;
+    const int percent = Percent();
     constexpr int kBarWidth = 20;
     const int filled = percent * kBarWidth / 100;
     line_.assign("\r[");
@@ -112,8 +120,11 @@ void TerminalDisplay::OpenInViewer(const std::string& path) {
     std::string file = path;
     char* argv[] = {program, file.data(), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0)
-        std::fprintf(stderr, "sweepkin-run: could not start xdg-open on %s\n", path.c_str());
+    if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0) {
+        std::string message = "sweepkin-run: could not start xdg-open on ";
+        AppendEscaped(message, path);
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
     posix_spawn_file_actions_destroy(&actions);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include "engine/run_state.h"
@@ -25,7 +26,11 @@ class TerminalDisplay final : public RunDisplay {
     void SetProgressPosition(int position) override { position_ = position; }
     int ProgressMaximum() const override { return maximum_; }
     void SetProgressMaximum(int maximum) override { maximum_ = maximum; }
-    void StepProgress() override { position_ += 1; }
+    void StepProgress() override {
+        if (position_ < std::numeric_limits<int>::max()) position_ += 1;
+    }
+    // The percentage the line shows, 0 to 100 for any position and maximum.
+    int Percent() const;
 
     void SetInstructions(std::string_view text) override { instructions_ = text; }
     void AppendInstructions(std::string_view text) override { instructions_.append(text); }

@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// File-system types by drive type. A type on one of these lists wins over what
-// libmount says: it calls tmpfs and overlay pseudo file systems.
+// File-system types by drive type; a type on none of these lists is no drive
+// (squashfs snaps, loop images, fuse.portal and other pseudo or unknown ones).
 constexpr std::array<std::string_view, 2> kRamDiskTypes = {"tmpfs", "ramfs"};
 constexpr std::array<std::string_view, 2> kCdRomTypes = {"iso9660", "udf"};
 constexpr std::array<std::string_view, 9> kNetworkTypes = {
@@ -30,10 +30,6 @@ constexpr std::array<std::string_view, 9> kNetworkTypes = {
 constexpr std::array<std::string_view, 13> kFixedTypes = {
     "ext2",  "ext3", "ext4",  "xfs",     "btrfs", "f2fs",   "vfat",
     "exfat", "ntfs", "ntfs3", "fuseblk", "zfs",   "overlay"};
-constexpr std::array<std::string_view, 18> kPseudoTypes = {
-    "proc",     "sysfs",   "cgroup",    "cgroup2",    "devtmpfs",    "devpts",
-    "mqueue",   "debugfs", "tracefs",   "securityfs", "bpf",         "pstore",
-    "configfs", "fusectl", "hugetlbfs", "autofs",     "binfmt_misc", "nsfs"};
 
 template <std::size_t N>
 bool IsIn(std::string_view value, const std::array<std::string_view, N>& list) {
@@ -59,16 +55,14 @@ struct Mount {
     std::string target;
     std::string source;
     std::string fsType;
-    bool pseudo = false;
-    bool network = false;
 };
 
 std::string Text(const char* value) {
     return value ? value : "";
 }
 
-// libmount decodes the table's escapes ("\040" for a blank) and knows the pseudo and
-// network file systems; lines it cannot parse are skipped.
+// libmount decodes the table's escapes ("\040" for a blank); lines it cannot parse
+// are skipped.
 std::vector<Mount> ReadMountTable(const std::string& path) {
     std::vector<Mount> mounts;
     std::unique_ptr<libmnt_table, decltype(&mnt_unref_table)> table(
@@ -86,8 +80,6 @@ std::vector<Mount> ReadMountTable(const std::string& path) {
         mount.device = mnt_fs_get_devno(fs);
         mount.source = Text(mnt_fs_get_source(fs));
         mount.fsType = Text(mnt_fs_get_fstype(fs));
-        mount.pseudo = mnt_fs_is_pseudofs(fs) != 0;
-        mount.network = mnt_fs_is_netfs(fs) != 0;
         mounts.push_back(std::move(mount));
     }
     return mounts;
@@ -170,10 +162,8 @@ int ClassifyMount(const Mount& mount, const std::string& sysfs) {
     if (IsIn(type, kRamDiskTypes)) return kDriveRamDisk;
     // Before removable: an optical drive's device is removable too.
     if (IsIn(type, kCdRomTypes)) return kDriveCdRom;
-    if (IsIn(type, kNetworkTypes) || mount.network) return kDriveNetwork;
-    if (IsIn(type, kPseudoTypes)) return kDriveUnknown;
-    const bool local = IsIn(type, kFixedTypes) || (!mount.pseudo && major(mount.device) != 0);
-    if (!local) return kDriveUnknown;
+    if (IsIn(type, kNetworkTypes)) return kDriveNetwork;
+    if (!IsIn(type, kFixedTypes)) return kDriveUnknown;
     if (IsUnder(mount.target, "/media") || IsUnder(mount.target, "/run/media") ||
         IsRemovableDevice(DeviceFolder(mount, sysfs))) {
         return kDriveRemovable;
@@ -324,6 +314,41 @@ std::string DriveInfoText(std::string_view entryText, int type,
         text += "Free: " + std::to_string(space->freeKBytes) + " KBytes\n";
     }
     return text;
+}
+
+std::string EncodeMountPoint(std::string_view mountPoint) {
+    std::string encoded;
+    for (const char c : mountPoint) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte >= 0x7F || c == '\\' || c == '"' || c == '\'') {
+            encoded += '\\';
+            encoded += static_cast<char>('0' + (byte >> 6));
+            encoded += static_cast<char>('0' + ((byte >> 3) & 7));
+            encoded += static_cast<char>('0' + (byte & 7));
+        } else {
+            encoded += c;
+        }
+    }
+    return encoded;
+}
+
+std::optional<std::string> DecodeMountPoint(std::string_view encoded) {
+    std::string decoded;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != '\\') {
+            decoded += encoded[i];
+            continue;
+        }
+        const auto octal = [](char c) { return c >= '0' && c <= '7'; };
+        if (i + 3 >= encoded.size() || !octal(encoded[i + 1]) || encoded[i + 1] > '3' ||
+            !octal(encoded[i + 2]) || !octal(encoded[i + 3])) {
+            return std::nullopt;
+        }
+        decoded += static_cast<char>((encoded[i + 1] - '0') << 6 | (encoded[i + 2] - '0') << 3 |
+                                     (encoded[i + 3] - '0'));
+        i += 3;
+    }
+    return decoded;
 }
 
 }  // namespace sweepkin

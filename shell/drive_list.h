@@ -1,8 +1,9 @@
 // The system's drives, as the drive page lists them and sweepkin-run accepts them.
 //
 // A drive is a mounted file system, named by its mount point. ListDrives reads the
-// mount table, drops what is no drive (pseudo file systems, the system's own mounts
-// under /proc, /sys, /dev and /run, mounts hidden by a later one) and gives one entry
+// mount table, drops what is no drive (file systems of no known drive type, such as
+// pseudo ones and squashfs images, the system's own mounts under /proc, /sys, /dev
+// and /run, mounts hidden by a later one) and gives one entry
 // per visible mount in byte order of the mount point: the text the box shows, the
 // mount point kept beside it, and the drive type. QueryDriveType answers for any
 // path, listed or not, with the same numbers; DriveTypeName gives their names.
@@ -69,5 +70,15 @@ std::optional<DriveSpace> QueryDriveSpace(const std::string& drive,
 // line each for the total, used and free KBytes.
 std::string DriveInfoText(std::string_view entryText, int type,
                           const std::optional<DriveSpace>& space);
+
+// A mount point as one settings value: every byte that is a control, a blank, a
+// backslash, a quote or no ASCII becomes a backslash and three octal digits ("\040"
+// for a blank, as in the mount table), so the value survives the settings file's
+// trimming, quote stripping and line structure byte for byte.
+std::string EncodeMountPoint(std::string_view mountPoint);
+
+// The inverse of EncodeMountPoint; nullopt when a backslash is not followed by three
+// octal digits of one byte.
+std::optional<std::string> DecodeMountPoint(std::string_view encoded);
 
 }  // namespace sweepkin

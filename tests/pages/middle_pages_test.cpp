@@ -138,19 +138,26 @@ TEST_F(MiddlePagesTest, DriveBoxListsTheGivenDrivesWithTheirMountPoints) {
     }
 }
 
-TEST_F(MiddlePagesTest, DriveSettingSelectsByPositionAndNextWritesThePosition) {
-    drives_.push_back({tree_.Dir("second"), tree_.Path("second"), kDriveRemovable});
+// Next also saves the mount point beside the position, encoded, for sweepkin-run to
+// check the position against; the wizard itself reads only the position.
+TEST_F(MiddlePagesTest, DriveSettingSelectsByPositionAndNextWritesThePositionAndMountPoint) {
+    drives_.push_back({tree_.Dir("second drive"), tree_.Path("second drive"), kDriveRemovable});
+    const std::string first = drive_;
+    const std::string second = tree_.Root() + "/second\\040drive";
     const struct {
-        const char* file;
+        std::string file;
         int selected;
         const char* written;
+        std::string mountPoint;
     } cases[] = {
-        {"", 0, "0"},
-        {"[Drive]\nDrive=1\n", 1, "1"},
-        {"[Drive]\nDrive=2\n", -1, "-1"},  // beyond the list: nothing selected
-        {"[Drive]\nDrive=-1\n", -1, "-1"},
-        {"[Drive]\nDrive=C:\n", 0, "0"},  // no number: the default
-        {"[Drive]\nDrive=0x1\n", 1, "1"},
+        {"", 0, "0", first},
+        {"[Drive]\nDrive=1\n", 1, "1", second},
+        {"[Drive]\nDrive=2\n", -1, "-1", ""},  // beyond the list: nothing selected
+        {"[Drive]\nDrive=-1\n", -1, "-1", ""},
+        {"[Drive]\nDrive=C:\n", 0, "0", first},  // no number: the default
+        {"[Drive]\nDrive=0x1\n", 1, "1", second},
+        // A mount point saved for another drive changes nothing here, and is replaced.
+        {"[Drive]\nDrive=1\nMountPoint=" + first + "\n", 1, "1", second},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -160,8 +167,43 @@ TEST_F(MiddlePagesTest, DriveSettingSelectsByPositionAndNextWritesThePosition) {
         Next(PageId::Drive);
         EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Options});
         EXPECT_EQ(Setting("Drive", "Drive"), c.written);
+        EXPECT_EQ(Setting("Drive", "MountPoint"), c.mountPoint);
     }
     EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// A mount point need not be UTF-8: the box shows it escaped, and the drive the run
+// works on, and the one saved, are its very bytes.
+TEST_F(MiddlePagesTest, MountPointThatIsNoUtf8ComesBackByteExact) {
+    testing::TempTree listed("/tmp");  // the drive list leaves out mounts under /dev
+    const std::string odd = listed.Dir("caf\xe9 \xff\xfe");
+    listed.File("caf\xe9 \xff\xfe/junk.tmp");
+    std::ofstream(listed.Path("mountinfo"))
+        << "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        << "2 1 0:50 / " << listed.Root() << "/caf\xe9\\040\xff\xfe rw - tmpfs tmpfs rw\n";
+    DriveSources sources;
+    sources.mountInfo = listed.Path("mountinfo");
+    sources.sysfs = listed.Path("no-sys");
+    sources.byLabel = listed.Path("no-labels");
+    sources.probeDevices = false;
+    drives_ = ListDrives(sources);
+    ASSERT_EQ(drives_.size(), 2u);
+    ASSERT_EQ(drives_[1].drive, odd);
+
+    WriteSettings("[Drive]\nDrive=1\n[Options]\nAgressivity=0\nDefault=0\nReport=1\n");
+    WalkTo(PageId::Process);
+    EXPECT_EQ(Drives()->currentText().toStdString(), listed.Root() + "/caf\\xE9 \\xFF\\xFE []");
+    EXPECT_EQ(Text(PageId::Drive, "lblInformation")
+                  .rfind("Drive " + listed.Root() + "/caf\\xE9 \\xFF\\xFE [] (", 0),
+              0u);
+    EXPECT_EQ(WizardCleanOptions(*wizard_).Drive(), odd);
+    EXPECT_EQ(DecodeMountPoint(Setting("Drive", "MountPoint")), odd);
+
+    // A listing run there: its log lands in the folder of those bytes.
+    Next(PageId::Process);
+    EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_TRUE(listed.Exists("caf\xe9 \xff\xfe/Sweepkin.log"));
+    EXPECT_TRUE(listed.Exists("caf\xe9 \xff\xfe/junk.tmp"));
 }
 
 TEST_F(MiddlePagesTest, InformationNamesTheDriveItsTypeAndSpaceAndFollowsTheChoice) {

@@ -34,7 +34,8 @@ TEST(RunnerArguments, LeftOutOptionsKeepTheSavedChoice) {
     EXPECT_FALSE(p.arguments.drive || p.arguments.kinds || p.arguments.level ||
                  p.arguments.cleanDefault || p.arguments.report || p.arguments.server);
     EXPECT_EQ(Parse({"--preview"}).arguments.level, 0);
-    EXPECT_EQ(Parse({"--level", "1", "--preview"}).arguments.level, 0);
+    EXPECT_EQ(Parse({"--level", "0", "--preview"}).arguments.level, 0);
+    EXPECT_EQ(Parse({"--preview", "--level=0"}).arguments.level, 0);
     EXPECT_EQ(Parse({"--no-default", "--default"}).arguments.cleanDefault, true);
 }
 
@@ -49,6 +50,10 @@ TEST(RunnerArguments, BadValuesAreNamed) {
         {{"--drive"}, "--drive needs a value"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"--quiet=yes"}, "--quiet takes no value"},
+        // A listing run never becomes a removing one, whichever option comes last.
+        {{"--level", "1", "--preview"}, "--preview only lists; it cannot go with --level 1"},
+        {{"--preview", "--level", "2"}, "--preview only lists; it cannot go with --level 2"},
+        {{"--preview", "--level=3", "--preview"}, "cannot go with --level 3"},
     };
     for (const auto& [args, message] : cases) {
         const std::string error = Parse(args).error;

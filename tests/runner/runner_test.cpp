@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,7 +149,8 @@ TEST_F(RunnerTest, InterruptActsAsCancel) {
 }
 
 // Without options the runner cleans the drive the wizard saved, by its index in the
-// drive list, with the saved choices, and leaves the settings file as it was.
+// drive list checked against the saved mount point, with the saved choices, and
+// leaves the settings file as it was.
 TEST(RunnerSavedChoices, CleanTheSavedDriveWithTheSavedChoices) {
     TempTree tree("/tmp");  // a drive under /dev would not be listed
     tree.File("drive/setup.cab", 10);
@@ -156,7 +158,8 @@ TEST(RunnerSavedChoices, CleanTheSavedDriveWithTheSavedChoices) {
     tree.File("drive/keep.txt", 10);
     tree.File("temp/t.txt", 10);
     const std::string settings =
-        "; edited by hand\r\n[Drive]\r\nDrive=1\r\n[Options]\r\nTemporary=0\r\n"
+        "; edited by hand\r\n[Drive]\r\nDrive=1\r\nMountPoint=" + tree.Path("drive") +
+        "\r\n[Options]\r\nTemporary=0\r\n"
         "Installation=1\r\nAgressivity=9\r\nDefault=0\r\nReport=1\r\n[Other]\r\nx=y\r\n";
     std::ofstream(tree.Path("config/Sweepkin.ini"), std::ios::binary) << settings;
     std::ofstream(tree.Path("mountinfo"))
@@ -183,6 +186,130 @@ TEST(RunnerSavedChoices, CleanTheSavedDriveWithTheSavedChoices) {
     EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
     EXPECT_NE(tree.Read("drive/Sweepkin.log").find("Error   " + tree.Path("drive/junk.tmp")),
               std::string::npos);
+}
+
+// The saved index names a place in today's list: a new mount that sorts earlier moves
+// another file system to that place. Only the saved mount point tells them apart.
+TEST(RunnerSavedChoices, RefusesAnIndexThatNoLongerNamesTheSavedMountPoint) {
+    TempTree tree("/tmp");
+    tree.File("my drive/junk.tmp", 10);
+    tree.File("a drive/junk.tmp", 10);
+    const std::string table = tree.Path("mountinfo");
+    const std::string root = "21 1 254:0 / / rw - ext4 /dev/vda rw\n";
+    const std::string mine = "90 21 0:60 / " + tree.Root() + "/my\\040drive rw - tmpfs t rw\n";
+    const std::string earlier = "91 21 0:61 / " + tree.Root() + "/a\\040drive rw - tmpfs t rw\n";
+    const std::string options = "[Options]\nDefault=0\nReport=0\nAgressivity=2\n";
+    const auto save = [&](const std::string& drive) {
+        std::ofstream(tree.Path("config/Sweepkin.ini")) << drive << options;
+    };
+    Runner runner(tree);
+
+    // As the wizard saves it: the index and the mount point, "\040" for the blank.
+    save("[Drive]\nDrive=1\nMountPoint=" + tree.Root() + "/my\\040drive\n");
+    std::ofstream(table) << root << mine;
+    Result r = runner.Run({"--mount-table", table});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(tree.Exists("my drive/junk.tmp"));
+
+    // A mount sorting earlier takes index 1.
+    tree.File("my drive/junk.tmp", 10);
+    std::ofstream(table) << root << mine << earlier;
+    r = runner.Run({"--mount-table", table});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("the saved drive '" + tree.Root() + "/my drive' is no longer entry 1"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("'" + tree.Root() + "/a drive'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--drive DIR"), std::string::npos);
+    EXPECT_NE(r.err.find("in the wizard"), std::string::npos);
+    EXPECT_TRUE(tree.Exists("a drive/junk.tmp"));
+    EXPECT_TRUE(tree.Exists("my drive/junk.tmp"));
+
+    // A drive saved by an older wizard, or a hand-broken mount point: refused too.
+    for (const std::string drive : {"[Drive]\nDrive=1\n", "[Drive]\nDrive=1\nMountPoint=\n",
+                                    "[Drive]\nDrive=1\nMountPoint=/x\\9\n"}) {
+        save(drive);
+        r = runner.Run({"--mount-table", table});
+        EXPECT_EQ(r.status, 2) << drive;
+        EXPECT_NE(r.err.find("choose the drive again in the wizard"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--drive DIR"), std::string::npos) << r.err;
+        EXPECT_TRUE(tree.Exists("a drive/junk.tmp"));
+    }
+    EXPECT_NE(r.err.find("'/x\\\\9' is not readable"), std::string::npos) << r.err;
+
+    // --drive overrides whatever was saved.
+    r = runner.Run({"--mount-table", table, "--drive", tree.Path("my drive")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(tree.Exists("my drive/junk.tmp"));
+    EXPECT_TRUE(tree.Exists("a drive/junk.tmp"));
+}
+
+// --mount-table takes a readable regular file only; a FIFO must not hang the runner
+// and a missing file is no empty drive list.
+TEST_F(RunnerTest, MountTableMustBeAReadableRegularFile) {
+    const std::string fifo = tree.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "is not a regular file"},
+        {tree.Path("drive"), "is not a regular file"},
+        {"/dev/null", "is not a regular file"},
+        {tree.Path("missing"), "No such file or directory"},
+    };
+    for (const auto& [table, message] : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--list-drives", "--mount-table", table},
+              std::vector<std::string>{"--mount-table", table, "--preview"}}) {
+            SCOPED_TRACE(table + " " + args[0]);
+            const pid_t pid = runner.Start(args);
+            bool ended = false;
+            for (int i = 0; i < 500 && !ended; ++i) {
+                siginfo_t info{};
+                ended = ::waitid(P_PID, static_cast<id_t>(pid), &info,
+                                 WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                        info.si_pid == pid;
+                if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!ended) ::kill(pid, SIGKILL);
+            const Result r = runner.Wait(pid);
+            EXPECT_TRUE(ended) << "hung";
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find("sweepkin-run: "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+}
+
+// Paths in refusals and in the drive list come escaped: none writes control
+// sequences to the terminal or breaks a line.
+TEST_F(RunnerTest, RefusalsAndTheDriveListShowPathsEscaped) {
+    const std::string evil = tree.Path("evil\x1b]0;owned\x07\nx");
+    Result r = runner.Run({"--drive", evil});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("not a directory: '" + tree.Path("evil\\x1B]0;owned\\x07\\nx'")),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+
+    // The viewer's failure names the log, whose path holds the drive's.
+    tree.File("evil\x1b[2J/a.txt");
+    tree.Dir("empty-bin");
+    tree.SetEnv("PATH", tree.Path("empty-bin"));
+    r = runner.Run(
+        {"--drive", tree.Path("evil\x1b[2J"), "--preview", "--no-default", "--report", "view"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("could not start xdg-open on " + tree.Path("evil\\x1B[2J/Sweepkin.log")),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+
+    std::ofstream(tree.Path("mountinfo"))
+        << "21 1 254:0 / / rw - ext4 /dev/vda rw\n"
+        << "90 21 0:60 / /mnt/two\\012lines\x1b[2J rw - tmpfs t rw\n";
+    r = runner.Run({"--list-drives", "--mount-table", tree.Path("mountinfo")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "0 / [] (Fixed)\n1 /mnt/two\\nlines\\x1B[2J [] (RAM-Disk)\n");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/drive_list.h"
 
+#include "shell/settings.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -84,14 +86,14 @@ class DriveListTest : public ::testing::Test {
     fs::path root_;
 };
 
-TEST_F(DriveListTest, DesktopListsDisksSnapAndTmpButNoSystemMounts) {
+// A squashfs snap is a loop image, no drive: only the types of the table are listed.
+TEST_F(DriveListTest, DesktopListsDisksAndTmpButNoSnapOrSystemMounts) {
     AddLabel("Home\\x20Data", "nvme0n1p3");
     AddLabel("ESP", "nvme0n1p1");
     EXPECT_THAT(ListDrives(Sources("desktop")),
                 ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
                             DriveEntry{"/boot/efi [ESP]", "/boot/efi", kDriveFixed},
                             DriveEntry{"/home [Home Data]", "/home", kDriveFixed},
-                            DriveEntry{"/snap/core22/1380 []", "/snap/core22/1380", kDriveFixed},
                             DriveEntry{"/tmp []", "/tmp", kDriveRamDisk}));
 }
 
@@ -113,19 +115,16 @@ TEST_F(DriveListTest, ServerShowsNetworkSourcesAndSkipsAutofsLxcfsAndUnknownType
                     DriveEntry{"/srv/tmp []", "/srv/tmp", kDriveRamDisk}));
 }
 
-TEST_F(DriveListTest, LiveSystemListsOverlayRootAndTheMediumAsCdRom) {
+TEST_F(DriveListTest, LiveSystemListsOverlayRootAndTheMediumAsCdRomButNotTheSquashfs) {
     // An optical drive is a removable device, yet its disc stays a CD-ROM.
     AddBlockDevice("11:0", "ata2/block/sr0", "", true);
     AddLabel("d-live\\x2012.5.0\\x20xf\\x20amd64", "sr0");
-    EXPECT_THAT(
-        ListDrives(Sources("live")),
-        ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
-                    DriveEntry{"/cdrom [d-live 12.5.0 xf amd64]", "/cdrom", kDriveCdRom},
-                    DriveEntry{"/tmp []", "/tmp", kDriveRamDisk},
-                    DriveEntry{"/usr/lib/live/mount/medium [d-live 12.5.0 xf amd64]",
-                               "/usr/lib/live/mount/medium", kDriveCdRom},
-                    DriveEntry{"/usr/lib/live/mount/rootfs/filesystem.squashfs []",
-                               "/usr/lib/live/mount/rootfs/filesystem.squashfs", kDriveFixed}));
+    EXPECT_THAT(ListDrives(Sources("live")),
+                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                            DriveEntry{"/cdrom [d-live 12.5.0 xf amd64]", "/cdrom", kDriveCdRom},
+                            DriveEntry{"/tmp []", "/tmp", kDriveRamDisk},
+                            DriveEntry{"/usr/lib/live/mount/medium [d-live 12.5.0 xf amd64]",
+                                       "/usr/lib/live/mount/medium", kDriveCdRom}));
 }
 
 TEST_F(DriveListTest, RemovableByDiskFlagOrMediaFolderShowsOnlyTheMountPoint) {
@@ -169,6 +168,26 @@ TEST_F(DriveListTest, OnlyTheVisibleMountOfAMountPointIsListed) {
                             DriveEntry{"/mnt/b []", "/mnt/b", kDriveFixed},
                             DriveEntry{"/mnt/b/c []", "/mnt/b/c", kDriveFixed},
                             DriveEntry{"/mnt/b/c/d []", "/mnt/b/c/d", kDriveFixed}));
+}
+
+// Block devices of types the table does not name are no drives, whatever libmount
+// thinks of them.
+TEST_F(DriveListTest, OnlyTheNamedFileSystemTypesAreDrives) {
+    const std::string table = WriteTable(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 7:1 / /snap/app/1 ro - squashfs /dev/loop1 ro\n"
+        "3 1 7:2 / /mnt/img ro - erofs /dev/loop2 ro\n"
+        "4 1 8:3 / /mnt/old rw - hfsplus /dev/sda3 rw\n"
+        "5 1 8:4 / /mnt/bcache rw - bcachefs /dev/sda4 rw\n"
+        "6 1 0:40 / /mnt/afs rw - afs none rw\n"
+        "7 1 0:41 / /mnt/cloud rw - fuse.rclone remote: rw\n"
+        "8 1 8:5 / /media/usb ro - squashfs /dev/sda5 ro\n"
+        "9 1 8:6 / /mnt/x rw - xfs /dev/sda6 rw\n"
+        "10 1 0:42 / /mnt/dav rw - davfs http://h/ rw\n");
+    EXPECT_THAT(ListDrives(Sources(table)),
+                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                            DriveEntry{"/mnt/dav http://h/", "/mnt/dav", kDriveNetwork},
+                            DriveEntry{"/mnt/x []", "/mnt/x", kDriveFixed}));
 }
 
 TEST_F(DriveListTest, OrderIsByteOrderOfTheMountPointWithoutUpperCasing) {
@@ -286,6 +305,45 @@ TEST(DriveInfoTextTest, TypeLineThenSpaceLinesWhenKnown) {
         "Total: 8589934592 KBytes\n"
         "Used: 6442450944 KBytes\n"
         "Free: 2147483648 KBytes\n");
+}
+
+// The saved mount point comes back byte for byte through the settings file, which
+// trims blanks, strips a pair of quotes and holds one value per line.
+TEST_F(DriveListTest, MountPointRoundTripsThroughTheSettingsFile) {
+    const std::string cases[] = {
+        "/",
+        "/home",
+        "/mnt/My Backup",
+        " /lead and trail ",
+        "\"/quoted\"",
+        "'/single'",
+        "/mnt/two\nlines\r\tand\x7f",
+        "/back\\slash\\040not-an-escape",
+        "/\xc3\xa9t\xc3\xa9",      // UTF-8
+        "/caf\xe9/\xff\xfe/\xc3",  // no UTF-8
+        "/semi;colon=equals[x]#hash",
+        std::string("/nul\0inside", 12),
+        "",
+    };
+    Settings settings((root_ / "Sweepkin.ini").string());
+    for (const std::string& mountPoint : cases) {
+        SCOPED_TRACE(mountPoint);
+        const std::string encoded = EncodeMountPoint(mountPoint);
+        for (const char c : encoded) {
+            EXPECT_TRUE(c > ' ' && c < 0x7F && c != '"' && c != '\'') << encoded;
+        }
+        EXPECT_EQ(DecodeMountPoint(encoded), mountPoint);
+        settings.WriteText("Drive", "MountPoint", encoded);
+        EXPECT_EQ(DecodeMountPoint(settings.ReadText("Drive", "MountPoint", "(none)")), mountPoint);
+    }
+    EXPECT_EQ(EncodeMountPoint("/mnt/My Backup\\"), "/mnt/My\\040Backup\\134");
+    EXPECT_EQ(EncodeMountPoint("/caf\xe9"), "/caf\\351");
+
+    // A hand edit that is no encoding reads as nothing usable.
+    for (const std::string bad : {"\\", "/x\\", "/x\\04", "/x\\08x", "/x\\400", "/x\\n"}) {
+        EXPECT_EQ(DecodeMountPoint(bad), std::nullopt) << bad;
+    }
+    EXPECT_EQ(DecodeMountPoint("/raw blank"), "/raw blank");
 }
 
 TEST_F(DriveListTest, DriveSpaceIsKnownForAnExistingFolderOnly) {
