@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -128,7 +130,9 @@ std::optional<Target> FindTarget(const std::string& path) {
         // As many links as the kernel itself follows in one lookup.
         for (int hops = 0; S_ISLNK(status.st_mode); ++hops) {
             if (hops == 40 || status.st_uid != self) return std::nullopt;
-            std::vector<char> link(static_cast<std::size_t>(status.st_size) + 2);
+            // st_size is the link's length, but some file systems report 0.
+            std::vector<char> link(
+                std::max<std::size_t>(static_cast<std::size_t>(status.st_size), PATH_MAX) + 1);
             const ssize_t length = ::readlink(target.path.c_str(), link.data(), link.size());
             if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
                 return std::nullopt;
@@ -173,8 +177,13 @@ void RemoveStaleTemporaries(const std::string& path) {
     const std::string_view name = NameOf(path);
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) return;
-    DIR* listing = ::fdopendir(::dup(dir.get()));
-    if (listing == nullptr) return;
+    const int listed = ::fcntl(dir.get(), F_DUPFD_CLOEXEC, 0);
+    if (listed < 0) return;
+    DIR* listing = ::fdopendir(listed);
+    if (listing == nullptr) {
+        ::close(listed);
+        return;
+    }
     std::vector<std::string> stale;
     const uid_t self = ::geteuid();
     const time_t cutoff = ::time(nullptr) - 60;
