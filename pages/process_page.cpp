@@ -24,6 +24,11 @@ TfrmProcess::TfrmProcess(const PageContext& context, CleaningRun run)
     : WizardPage(PageId::Process, context), run_(std::move(run)) {
     ui.setupUi(this);
     SetUpPage(ui.imgImage, nullptr, nullptr);
+    // The summary and its notes can outgrow the label's room: it scrolls, framed and
+    // filled like a plain label so that a short text looks as on any other page.
+    ui.scrInstructions->viewport()->setAutoFillBackground(false);
+    ui.lblInstructions->setAutoFillBackground(false);
+    SetInstructionsText(*ui.lblInstructions, ui.lblInstructions->text());
     ui.pgbProgress->hide();
     connect(ui.butPrevious, &QPushButton::clicked, this, &TfrmProcess::butPreviousClick);
     connect(ui.butNext, &QPushButton::clicked, this, &TfrmProcess::butNextClick);
@@ -42,7 +47,7 @@ void TfrmProcess::FormActivate() {
     ui.butNext->setToolTip(QStringLiteral("Clean disk"));
     ui.pgbProgress->setMaximum(100);
     ui.pgbProgress->setValue(0);
-    ui.lblInstructions->setText(kReadyText);
+    SetInstructionsText(*ui.lblInstructions, kReadyText);
 }
 
 void TfrmProcess::butPreviousClick() {
@@ -73,7 +78,7 @@ void TfrmProcess::Clean() {
     ui.butNext->setText(kCancel);
     ui.butNext->setToolTip(QStringLiteral("Cancel the current process"));
     ui.pgbProgress->show();
-    ui.lblInstructions->setText(RunningText(QString::fromStdString(drive)));
+    SetInstructionsText(*ui.lblInstructions, RunningText(QString::fromStdString(drive)));
     ui.butNext->repaint();
     ui.lblInstructions->repaint();
 

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QUrl>
 #include <algorithm>
 
@@ -18,6 +19,19 @@ QString ToQString(std::string_view text) {
 
 void OpenInDesktopViewer(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void SetInstructionsText(QLabel& instructions, const QString& text) {
+    instructions.setText(text);
+    for (QWidget* up = instructions.parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            // The area fits its widget to the text's height on a layout request, which
+            // Qt would otherwise post for later.
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(area, &request);
+            return;
+        }
+    }
 }
 
 QtRunDisplay::QtRunDisplay(QProgressBar& bar, QLabel& instructions, MessageBoxes& boxes,
@@ -57,11 +71,11 @@ void QtRunDisplay::StepProgress() {
 }
 
 void QtRunDisplay::SetInstructions(std::string_view text) {
-    instructions_.setText(ToQString(text));
+    SetInstructionsText(instructions_, ToQString(text));
 }
 
 void QtRunDisplay::AppendInstructions(std::string_view text) {
-    instructions_.setText(instructions_.text() + ToQString(text));
+    SetInstructionsText(instructions_, instructions_.text() + ToQString(text));
 }
 
 void QtRunDisplay::PumpMessages() {

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QProgressBar;
+class QString;
 
 namespace sweepkin {
 
@@ -19,6 +20,11 @@ using ReportViewer = std::function<void(const std::string& path)>;
 
 // The user's own viewer for the file (QDesktopServices).
 void OpenInDesktopViewer(const std::string& path);
+
+// Sets the instructions label's text. A label that scrolls inside a QScrollArea is
+// sized for the new text at once, so the whole of it can be scrolled to right away,
+// also while its page is hidden or before the event loop runs again.
+void SetInstructionsText(QLabel& instructions, const QString& text);
 
 class QtRunDisplay final : public RunDisplay {
   public:

@@ -1,13 +1,16 @@
 #include "shell/settings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "shell/ini_format.h"
@@ -104,9 +107,12 @@ bool WriteAll(int fd, std::string_view data) {
 
 // The file a write replaces: the path itself, or the file a symbolic link there
 // points to, so that a settings file kept elsewhere and linked in (as dotfile
-// managers do) stays linked. nullopt when it cannot be written: something other
-// than a regular file, a dangling link, or a file without write permission, which
-// Windows refuses as read-only even to an administrator.
+// managers do) stays linked. A link is followed only while every link on the way
+// and the file at its end belong to the running user: an administrator running
+// with a user's HOME must not be steered by a link that user planted onto a file of
+// the administrator's. nullopt when it cannot be written: something other than a
+// regular file, a dangling or foreign link, or a file without write permission,
+// which Windows refuses as read-only even to an administrator.
 struct Target {
     std::string path;
     std::optional<struct stat> existing;
@@ -120,10 +126,23 @@ std::optional<Target> FindTarget(const std::string& path) {
         return target;
     }
     if (S_ISLNK(status.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
-        target.path = resolved;
-        if (::lstat(target.path.c_str(), &status) != 0) return std::nullopt;
+        const uid_t self = ::geteuid();
+        // As many links as the kernel itself follows in one lookup.
+        for (int hops = 0; S_ISLNK(status.st_mode); ++hops) {
+            if (hops == 40 || status.st_uid != self) return std::nullopt;
+            // st_size is the link's length, but some file systems report 0.
+            std::vector<char> link(
+                std::max<std::size_t>(static_cast<std::size_t>(status.st_size), PATH_MAX) + 1);
+            const ssize_t length = ::readlink(target.path.c_str(), link.data(), link.size());
+            if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
+                return std::nullopt;
+            }
+            std::string next(link.data(), static_cast<std::size_t>(length));
+            if (next.front() != '/') next = std::string(FolderOf(target.path)) + "/" + next;
+            target.path = std::move(next);
+            if (::lstat(target.path.c_str(), &status) != 0) return std::nullopt;
+        }
+        if (status.st_uid != self) return std::nullopt;
     }
     if (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0 ||
         ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -131,6 +150,55 @@ std::optional<Target> FindTarget(const std::string& path) {
     }
     target.existing = status;
     return target;
+}
+
+// One of our own temporary files for the file named `name`: "." + name + "." and the
+// six letters or digits mkostemp puts in place of XXXXXX.
+bool IsTemporaryName(std::string_view entry, std::string_view name) {
+    constexpr std::size_t kSuffix = 6;
+    if (entry.size() != name.size() + 2 + kSuffix || entry.front() != '.' ||
+        entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.') {
+        return false;
+    }
+    for (const char c : entry.substr(name.size() + 2)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the temporary files that a write cut short by a crash left beside the file.
+// Only plain files of the running user that match our own name are taken, never
+// through a link (a link so named is itself left alone), and only ones older than
+// a minute, so that another instance's write in flight keeps its file.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder(FolderOf(path));
+    const std::string_view name = NameOf(path);
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return;
+    const int listed = ::fcntl(dir.get(), F_DUPFD_CLOEXEC, 0);
+    if (listed < 0) return;
+    DIR* listing = ::fdopendir(listed);
+    if (listing == nullptr) {
+        ::close(listed);
+        return;
+    }
+    std::vector<std::string> stale;
+    const uid_t self = ::geteuid();
+    const time_t cutoff = ::time(nullptr) - 60;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!IsTemporaryName(entry->d_name, name)) continue;
+        struct stat status {};
+        if (::fstatat(dir.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == self && status.st_mtime < cutoff) {
+            stale.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    // unlinkat removes a name, never what a link there points to, so an entry swapped
+    // for a link since it was looked at costs nothing but that link.
+    for (const std::string& entry : stale) ::unlinkat(dir.get(), entry.c_str(), 0);
 }
 
 // Writes text to a temporary file beside the target and renames it over the target,
@@ -208,6 +276,9 @@ void Settings::WriteText(std::string_view section, std::string_view key, std::st
     if (path_.empty()) throw failed;
     const std::optional<Target> target = FindTarget(path_);
     if (!target) throw failed;
+    // A crash during an earlier write may have left a temporary file beside the file.
+    // Looking costs one listing of the folder, small next to the write itself.
+    RemoveStaleTemporaries(target->path);
 
     std::string old;
     if (target->existing) {

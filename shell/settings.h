@@ -11,9 +11,13 @@
 // The format and its reading rules are the Windows profile functions' and live in
 // ini_format.h; this file adds the file itself. A file without the owner's write bit
 // is read-only and no write replaces it, not even an administrator's. A symbolic link
-// in the file's place is written through: its target is replaced, the link stays.
-// A replaced file keeps its permission bits (and owner, where the writer may keep it);
-// a new file is the owner's alone (0600), in a folder made as needed (0700).
+// in the file's place is written through (its target is replaced, the link stays) only
+// when every link on the way and the target belong to the running user; any other
+// link refuses the write. A replaced file keeps its permission bits (and owner, where
+// the writer may keep it); a new file is the owner's alone (0600), in a folder made as
+// needed (0700). A failed write leaves no temporary file behind, and every write
+// removes the stale ones a crash may have left beside the file it replaces
+// (".Sweepkin.ini.XXXXXX", plain files of the running user, older than a minute).
 #pragma once
 
 #include <cstdint>

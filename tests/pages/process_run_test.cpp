@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <functional>
 
@@ -317,6 +319,72 @@ TEST_F(ProcessRunTest, BarFollowsAPercentageBeyondItsMaximum) {
     EXPECT_GE(Bar()->maximum(), 200);
     EXPECT_EQ(Bar()->value(), Bar()->maximum());
     EXPECT_TRUE(tree_.Exists("drive/huge.dat"));
+}
+
+// The summary and every note the run appends after it can be read on the page: the
+// text scrolls inside the instructions' room, and the page keeps its size.
+TEST_F(ProcessRunTest, SummaryWithManyNotesCanBeScrolledToItsLastLine) {
+    WalkTo(PageId::Process);
+    QWidget* page = Page(PageId::Process);
+    auto* label = Control<QLabel>(PageId::Process, "lblInstructions");
+    auto* area = Control<QScrollArea>(PageId::Process, "scrInstructions");
+    QScrollBar* bar = area->verticalScrollBar();
+    const QSize pageSize = page->size();
+    EXPECT_EQ(pageSize, QSize(472, 293));
+    EXPECT_EQ(Describe(area->geometry()), "201,0 270x145");
+    // Before a run the text fits: nothing to scroll, no bar, no frame.
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_FALSE(bar->isVisibleTo(page));
+    EXPECT_EQ(area->frameWidth(), 0);
+
+    Clean();
+    ExpectFinished();
+    // A dozen notes after the summary, as the run appends them, some of them long
+    // enough to wrap.
+    std::string notes;
+    {
+        QtRunDisplay display(*Bar(), *label, boxes_, nullptr);
+        for (int i = 1; i <= 12; ++i) {
+            const std::string note =
+                "\nNote " + std::to_string(i) + ": " +
+                (i % 3 == 0 ? "could not remove " + drive_ + "/a/rather/long/path/to/some/file.tmp"
+                            : std::string("kept"));
+            display.AppendInstructions(note);
+            notes += note;
+        }
+    }
+    const std::string text = FormatSummary(drive_, State()) + notes;
+    ASSERT_EQ(Instructions(), text);
+
+    // The label is as tall as its whole text at the width it is given, and no wider
+    // than the room beside the bar.
+    const QRect room = label->contentsRect();
+    const QRect needed =
+        QFontMetrics(label->font())
+            .boundingRect(QRect(room.topLeft(), QSize(room.width(), 100000)),
+                          static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+    EXPECT_GT(needed.height(), area->viewport()->height());
+    EXPECT_LE(needed.height(), room.height());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(label->width(), area->viewport()->width());
+    // The bar reaches every line: scrolled to its end, the label's last pixel row is
+    // the viewport's last.
+    EXPECT_TRUE(bar->isVisibleTo(page));
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), label->height() - area->viewport()->height());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(label->mapTo(area->viewport(), QPoint(0, label->height())).y(),
+              area->viewport()->height());
+    EXPECT_EQ(page->size(), pageSize);
+    EXPECT_EQ(Describe(area->geometry()), "201,0 270x145");
+
+    // Ready again: the short text fits and nothing is left scrolled.
+    Previous(PageId::Process);
+    Next(PageId::Options2);
+    EXPECT_EQ(Instructions(), kReadyText);
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(label->mapTo(area->viewport(), QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(page->size(), pageSize);
 }
 
 // ---- the run's display over Qt ---------------------------------------------------

@@ -134,7 +134,9 @@ class WizardTest : public ::testing::Test {
         for (const ControlPlace& c : controls) {
             SCOPED_TRACE(c.name);
             const QWidget* control = Control(c.id, c.name);
-            EXPECT_EQ(Describe(control->geometry()), Describe(c.place));
+            // In the page's coordinates, also for a control inside a scrolling area.
+            EXPECT_EQ(Describe(QRect(control->mapTo(Page(c.id), QPoint(0, 0)), control->size())),
+                      Describe(c.place));
             if (c.hint != nullptr) {
                 EXPECT_EQ(control->toolTip().toStdString(), c.hint);
             }

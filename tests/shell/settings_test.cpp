@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -629,6 +630,193 @@ TEST_F(SettingsTest, MessageNamesTheFileWithoutItsFolder) {
     fs::permissions(file_, fs::perms(0444));
     EXPECT_EQ(WriteFailure([&] { Settings(file_.string()).WriteText("A", "K", "1"); }),
               "Unable to write to Sweepkin.ini");
+}
+
+// --- whose files a write may touch ----------------------------------------------------------
+
+constexpr uid_t kOtherUser = 12345;
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+};
+
+Owner OwnerOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return {status.st_uid, status.st_gid, status.st_mode & 07777};
+}
+
+// An administrator running with a user's HOME must not be steered by a link that user
+// planted: a link is written through only when every link on the way and the file it
+// ends at are the running user's.
+TEST_F(SettingsTest, SymbolicLinkIsWrittenThroughOnlyWhenItAndItsTargetAreOurs) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving files away needs root";
+    const uid_t self = geteuid();
+    struct Case {
+        std::string name;
+        uid_t link, middle, target;  // owners; middle: a second link between them
+        bool chained, written;
+    };
+    const std::vector<Case> cases = {
+        {"our link to our file", self, self, self, false, true},
+        {"our links in a chain to our file", self, self, self, true, true},
+        {"our link to another's file", self, self, kOtherUser, false, false},
+        {"another's link to our file", kOtherUser, self, self, false, false},
+        {"another's link in a chain to our file", self, kOtherUser, self, true, false},
+        {"our links in a chain to another's file", self, self, kOtherUser, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path elsewhere = root_ / "elsewhere";
+        fs::create_directories(elsewhere);
+        fs::create_directories(config_);
+        const std::string before = "[About]\nShow=0\n";
+        const fs::path target = elsewhere / "target.ini";
+        WriteBytes(target, before);
+        fs::permissions(target, fs::perms(0644));
+        ASSERT_EQ(lchown(target.c_str(), c.target, c.target), 0);
+        if (c.chained) {
+            // A relative link, resolved from the folder it lies in.
+            fs::create_symlink("target.ini", elsewhere / "middle.ini");
+            ASSERT_EQ(lchown((elsewhere / "middle.ini").c_str(), c.middle, c.middle), 0);
+            fs::create_symlink(elsewhere / "middle.ini", file_);
+        } else {
+            fs::create_symlink(target, file_);
+        }
+        ASSERT_EQ(lchown(file_.c_str(), c.link, c.link), 0);
+
+        const std::string failure =
+            WriteFailure([] { Settings().WriteBool("About", "Show", true); });
+
+        EXPECT_EQ(failure, c.written ? "" : "Unable to write to Sweepkin.ini");
+        EXPECT_EQ(ReadBytes(target), c.written ? "[About]\nShow=1\n" : before);
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(OwnerOf(target).uid, c.target);
+        EXPECT_EQ(OwnerOf(target).mode, 0644u);
+        EXPECT_THAT(Listing(config_), ::testing::ElementsAre("Sweepkin.ini"));
+        const std::vector<std::string> left =
+            c.chained ? std::vector<std::string>{"middle.ini", "target.ini"}
+                      : std::vector<std::string>{"target.ini"};
+        EXPECT_EQ(Listing(elsewhere), left);
+        fs::remove_all(elsewhere);
+        fs::remove(file_);
+    }
+}
+
+// An administrator writing a user's file leaves it the user's, with its mode.
+TEST_F(SettingsTest, ReplacedFileKeepsItsOwnerAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving files away needs root";
+    const std::vector<Owner> cases = {
+        {kOtherUser, kOtherUser, 0640},
+        {kOtherUser, 0, 0606},
+        {0, kOtherUser, 02660},
+    };
+    for (const Owner& c : cases) {
+        SCOPED_TRACE(std::to_string(c.uid) + ":" + std::to_string(c.gid) + " " +
+                     std::to_string(c.mode));
+        Given("[About]\nShow=0\n");
+        ASSERT_EQ(chown(file_.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(chmod(file_.c_str(), c.mode), 0);
+        struct stat old {};
+        ASSERT_EQ(stat(file_.c_str(), &old), 0);
+
+        Settings().WriteBool("About", "Show", true);
+
+        struct stat now {};
+        ASSERT_EQ(stat(file_.c_str(), &now), 0);
+        EXPECT_NE(now.st_ino, old.st_ino);  // replaced, not rewritten in place
+        EXPECT_EQ(ReadBytes(file_), "[About]\nShow=1\n");
+        EXPECT_EQ(now.st_uid, c.uid);
+        EXPECT_EQ(now.st_gid, c.gid);
+        EXPECT_EQ(now.st_mode & 07777, c.mode);
+        EXPECT_THAT(Listing(config_), ::testing::ElementsAre("Sweepkin.ini"));
+        fs::remove(file_);
+    }
+}
+
+// Temporary files a crash left beside the file go with the next write; nothing else
+// does.
+TEST_F(SettingsTest, WriteRemovesStaleTemporariesOfItsOwnAndNothingElse) {
+    Given("[About]\nShow=0\n");
+    const fs::path canary = root_ / "canary";
+    WriteBytes(canary, "keep");
+    const auto age = [](const fs::path& path, bool old) {
+        // An hour ago, or now: a write in flight elsewhere is a fresh file.
+        timespec times[2] = {{::time(nullptr) - (old ? 3600 : 0), 0},
+                             {::time(nullptr) - (old ? 3600 : 0), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    };
+    const std::vector<std::string> stale = {".Sweepkin.ini.AbC123", ".Sweepkin.ini.000000",
+                                            ".Sweepkin.ini.zzzzzz"};
+    for (const std::string& name : stale) {
+        WriteBytes(config_ / name, "[About]\nSh");
+        age(config_ / name, true);
+    }
+    std::vector<std::string> kept = {
+        ".Sweepkin.ini.Fresh1",      // another write in flight
+        ".Sweepkin.ini.Link01",      // a link, whatever it points to
+        ".Sweepkin.ini.Dir001",      // a folder
+        ".Sweepkin.ini.Fifo01",      // a FIFO
+        ".Sweepkin.ini.abc",         // not mkostemp's six
+        ".Sweepkin.ini.ABCDEFG",     //
+        ".Sweepkin.ini.AB-DEF",      //
+        ".Sweepkin.ini.ABCDEF.bak",  //
+        "Sweepkin.ini.ABCDEF",       // no leading dot
+        ".sweepkin.ini.ABCDEF",      // another name
+        ".Other.ini.ABCDEF",         //
+    };
+    for (const std::string& name : kept) {
+        const fs::path path = config_ / name;
+        if (name == ".Sweepkin.ini.Link01") {
+            fs::create_symlink(canary, path);
+        } else if (name == ".Sweepkin.ini.Dir001") {
+            fs::create_directory(path);
+        } else if (name == ".Sweepkin.ini.Fifo01") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        } else {
+            WriteBytes(path, "x");
+        }
+        age(path, name != ".Sweepkin.ini.Fresh1");
+    }
+    if (geteuid() == 0) {
+        // Another user's file of our name is theirs to clean up.
+        WriteBytes(config_ / ".Sweepkin.ini.Other1", "x");
+        ASSERT_EQ(chown((config_ / ".Sweepkin.ini.Other1").c_str(), kOtherUser, kOtherUser), 0);
+        age(config_ / ".Sweepkin.ini.Other1", true);
+        kept.push_back(".Sweepkin.ini.Other1");
+    }
+
+    Settings().WriteBool("About", "Show", true);
+
+    EXPECT_EQ(ReadBytes(file_), "[About]\nShow=1\n");
+    kept.push_back("Sweepkin.ini");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Listing(config_), kept);
+    EXPECT_EQ(ReadBytes(canary), "keep");
+}
+
+// Beside a linked-in file the temporary files lie in the target's folder, named after
+// the target.
+TEST_F(SettingsTest, WriteThroughALinkRemovesStaleTemporariesBesideTheTarget) {
+    const fs::path dotfiles = root_ / "dotfiles";
+    fs::create_directories(dotfiles);
+    fs::create_directories(config_);
+    WriteBytes(dotfiles / "sweepkin.conf", "[About]\nShow=0\n");
+    fs::create_symlink(dotfiles / "sweepkin.conf", file_);
+    for (const fs::path& path :
+         {dotfiles / ".sweepkin.conf.Crash1", config_ / ".Other.ini.Crash1"}) {
+        WriteBytes(path, "x");
+        timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+
+    Settings().WriteBool("About", "Show", true);
+
+    EXPECT_EQ(ReadBytes(dotfiles / "sweepkin.conf"), "[About]\nShow=1\n");
+    EXPECT_THAT(Listing(dotfiles), ::testing::ElementsAre("sweepkin.conf"));
+    EXPECT_THAT(Listing(config_), ::testing::ElementsAre(".Other.ini.Crash1", "Sweepkin.ini"));
 }
 
 }  // namespace
