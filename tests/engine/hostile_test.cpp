@@ -99,7 +99,20 @@ void Replenish(int folder) {
     ::close(inner);
 }
 
-TEST_F(Hostile, FolderSwappedForALinkOverAndOverNeverSendsARunOutside) {
+// Puts `name` back as a plain read-only junk file in `dir`, and `link` as a link to
+// `target`, whatever a run or a swap left under the two names.
+void ResetFilePair(int dir, const char* name, const char* link, const std::string& target) {
+    ::unlinkat(dir, name, 0);
+    ::unlinkat(dir, link, 0);
+    const int fd = ::openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0444);
+    if (fd >= 0) {
+        (void)::write(fd, "junk", 4);
+        ::close(fd);
+    }
+    ::symlinkat(target.c_str(), dir, link);
+}
+
+TEST_F(Hostile, EntriesSwappedForLinksOverAndOverNeverSendARunOutside) {
     PlantJunk(tree, "outside/canary", "canary");
     PlantJunk(tree, "drive/victim", "junk");
     tree.Link("drive/staging", tree.Path("outside/canary"));
@@ -111,30 +124,41 @@ TEST_F(Hostile, FolderSwappedForALinkOverAndOverNeverSendsARunOutside) {
     ASSERT_GE(drive, 0);
     ASSERT_GE(victim, 0);
 
-    // The attacker swaps the folder and the link atomically, as fast as it can.
-    std::atomic<bool> stop{false};
-    std::atomic<long> swaps{0};
-    std::thread attacker([&] {
-        while (!stop.load(std::memory_order_relaxed))
-            if (::renameat2(drive, "victim", drive, "staging", RENAME_EXCHANGE) == 0) ++swaps;
-    });
+    // During each run the attacker swaps, atomically and as fast as it can, a folder
+    // of the drive with a link to the outside folder, and a read-only junk file with
+    // a link to a read-only file out there.
+    long swaps = 0;
     int runs = 0;
     std::int64_t removed = 0;
     const auto deadline = std::chrono::steady_clock::now() + 2s;
     while (std::chrono::steady_clock::now() < deadline) {
+        struct stat st;
+        if (::fstatat(drive, "victim", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            ::renameat2(drive, "victim", drive, "staging", RENAME_EXCHANGE);
         Replenish(victim);
+        ResetFilePair(drive, "file.tmp", "file-link", tree.Path("outside/canary/ro.tmp"));
+
+        std::atomic<bool> stop{false};
+        std::atomic<long> turns{0};
+        std::thread attacker([&] {
+            while (!stop.load(std::memory_order_relaxed)) {
+                turns += ::renameat2(drive, "victim", drive, "staging", RENAME_EXCHANGE) == 0;
+                turns += ::renameat2(drive, "file.tmp", drive, "file-link", RENAME_EXCHANGE) == 0;
+            }
+        });
         EXPECT_EQ(Run(3), RunOutcome::Finished);
+        stop = true;
+        attacker.join();
+        swaps += turns;
         removed += state.CleanedFiles;
         ++runs;
     }
-    stop = true;
-    attacker.join();
     ::close(victim);
     ::close(drive);
 
     EXPECT_EQ(Differences(before, Outside()), "");
-    EXPECT_GT(swaps.load(), runs) << "the attacker got its turns";
-    EXPECT_GT(removed, 0) << "the runs did remove junk from the drive";
+    EXPECT_GT(swaps, runs) << "the attacker got its turns";
+    EXPECT_GT(removed, runs) << "the runs did remove junk from the drive";
 }
 
 TEST_F(Hostile, FolderSwappedForALinkAtAChosenStepLeavesTheOutsideAlone) {
