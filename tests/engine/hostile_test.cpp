@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -287,6 +288,19 @@ TEST_F(Hostile, HostileNamesAreListedAndRemovedLikeAnyOther) {
     const auto names = testing::MakeHostileNames(tree, "drive");
     const TreeSnapshot before = Outside();
     EXPECT_EQ(Run(0), RunOutcome::Finished);
+    // No name breaks a line of the log or reaches a terminal as a control.
+    const std::string log = tree.Read("drive/Sweepkin.log");
+    const std::string header = ReportLogHeader();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'),
+              std::count(header.begin(), header.end(), '\n') + state.ErrorsFound);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](char c) {
+                                const auto byte = static_cast<unsigned char>(c);
+                                return (byte < 0x20 && c != '\n') || byte == 0x7f;
+                            }),
+              0);
+    EXPECT_EQ(state.ErrorsFound,
+              static_cast<std::int64_t>(names.junk.size() + 2));  // the folder's file, the log
     EXPECT_EQ(Run(3), RunOutcome::Finished);
     for (const std::string& junk : names.junk)
         EXPECT_FALSE(tree.Exists(names.folder + "/" + junk)) << junk;
