@@ -196,9 +196,8 @@ TEST_F(Hostile, FolderSwappedForALinkAtAChosenStepLeavesTheOutsideAlone) {
             fs.SwapAt(c.call, nth, folder, own.Path("outside"));
             const RunOutcome outcome = Run(3, fs);
 
-            const std::string where = std::string("swap of '") + c.folder + "' before call " +
-                                      std::to_string(static_cast<int>(c.call)) + " #" +
-                                      std::to_string(nth);
+            const std::string where = std::string("swap of '") + c.folder + "' before " +
+                                      testing::CallName(c.call) + " #" + std::to_string(nth);
             EXPECT_EQ(outcome, RunOutcome::Finished) << where;
             EXPECT_TRUE(fs.Swapped()) << where;
             EXPECT_EQ(Differences(before, Snapshot(own.Path("outside"))), "") << where;

@@ -27,6 +27,15 @@ enum class FsCall {
     QuerySpace,
 };
 
+inline const char* CallName(FsCall call) {
+    constexpr const char* kNames[] = {
+        "OpenRoot",       "OpenBeneath",        "Close",      "NextName",
+        "Stat",           "MakeWritable",       "RemoveFile", "RemoveDirectory",
+        "CreateTextFile", "OpenOrCreateFolder", "QuerySpace",
+    };
+    return kNames[static_cast<int>(call)];
+}
+
 class ForwardingFileSystem : public FileSystem {
   public:
     explicit ForwardingFileSystem(FileSystem& inner = SystemFileSystem()) : inner_(inner) {}
