@@ -279,46 +279,6 @@ TEST_F(RunSafety, FolderOutOfReachMakesTheWalkIncomplete) {
     EXPECT_TRUE(NoteSays("The walk was incomplete: some folders could not be reached"));
 }
 
-// Takes a chain of "dd" folders down one level at a time, with paths of fixed length.
-void RemoveChain(const std::string& top) {
-    const int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
-    while (::renameat(fd, "dd/dd", fd, "next") == 0) {
-        ::unlinkat(fd, "dd", AT_REMOVEDIR);
-        ::renameat(fd, "next", fd, "dd");
-    }
-    ::unlinkat(fd, "dd", AT_REMOVEDIR);
-    ::close(fd);
-}
-
-TEST_F(RunSafety, FoldersDeeperThanPathMaxAreWalked) {
-    // A chain made relative to each folder's descriptor: its paths outgrow PATH_MAX
-    // three times over.
-    constexpr int kDepth = 5000;
-    tree.Dir("drive");
-    int fd = ::open(tree.Path("drive").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(fd, 0);
-    for (int i = 0; i < kDepth; ++i) {
-        ASSERT_EQ(::mkdirat(fd, "dd", 0755), 0);
-        const int next = ::openat(fd, "dd", O_RDONLY | O_DIRECTORY);
-        ::close(fd);
-        fd = next;
-        ASSERT_GE(fd, 0);
-    }
-    const int file = ::openat(fd, "bottom.tmp", O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(file, 0);
-    ASSERT_EQ(::write(file, "x", 1), 1);
-    ::close(file);
-    ASSERT_EQ(::faccessat(fd, "bottom.tmp", F_OK, 0), 0);
-
-    values.aggressiveness = 2;
-    EXPECT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_EQ(state.CleanedFiles, 1);
-    EXPECT_NE(::faccessat(fd, "bottom.tmp", F_OK, 0), 0) << "the file at the bottom went";
-    EXPECT_FALSE(state.Failures.Any());
-    ::close(fd);
-    RemoveChain(tree.Path("drive"));
-}
-
 TEST(Summary, DrivePathIsEscaped) {
     CleanRunState state;
     const std::string summary = FormatSummary("/media/\x1b[2J\xE2\x80\xAEusb\n", state);

@@ -1,43 +1,89 @@
-// A FileSystem that hands every call to the system's own, for test doubles that
-// change one or two calls and leave the rest alone.
+// A FileSystem that hands every call to another one (the system's by default), with
+// one hook that sees each call before it goes on. The test doubles that steer a run
+// (a folder swapped for a link at a chosen step, a call that fails with a chosen
+// cause) are built on it, so a change of the interface touches this file and little
+// else.
 #pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/file_system.h"
 
 namespace sweepkin::testing {
 
+enum class FsCall {
+    OpenRoot,
+    OpenBeneath,
+    Close,
+    NextName,
+    Stat,
+    SetWritable,
+    RemoveFile,
+    RemoveDirectory,
+    CreateTextFile,
+    OpenOrCreateFolder,
+    QuerySpace,
+};
+
+inline const char* CallName(FsCall call) {
+    constexpr const char* kNames[] = {
+        "OpenRoot",       "OpenBeneath",        "Close",      "NextName",
+        "Stat",           "SetWritable",        "RemoveFile", "RemoveDirectory",
+        "CreateTextFile", "OpenOrCreateFolder", "QuerySpace",
+    };
+    return kNames[static_cast<int>(call)];
+}
+
 class ForwardingFileSystem : public FileSystem {
   public:
+    explicit ForwardingFileSystem(FileSystem& inner = SystemFileSystem()) : fs_(inner) {}
+
     std::error_code OpenRoot(const std::string& p, DirHandle& d, EntryStat& s) override {
+        Before(FsCall::OpenRoot);
         return fs_.OpenRoot(p, d, s);
     }
     std::error_code OpenBeneath(DirHandle r, const char* p, DirHandle& d) override {
+        Before(FsCall::OpenBeneath);
         return fs_.OpenBeneath(r, p, d);
     }
-    void Close(DirHandle d) override { fs_.Close(d); }
+    void Close(DirHandle d) override {
+        Before(FsCall::Close);
+        fs_.Close(d);
+    }
     ListStep NextName(DirHandle d, DirBatch& b, std::string_view& n) override {
+        Before(FsCall::NextName);
         return fs_.NextName(d, b, n);
     }
     std::error_code Stat(DirHandle d, const char* n, EntryStat& s) override {
+        Before(FsCall::Stat);
         return fs_.Stat(d, n, s);
     }
     std::error_code SetWritable(DirHandle d, const char* n, const EntryStat& e, bool w) override {
+        Before(FsCall::SetWritable);
         return fs_.SetWritable(d, n, e, w);
     }
     std::error_code RemoveFile(DirHandle d, const char* n, const EntryStat& e, bool r) override {
+        Before(FsCall::RemoveFile);
         return fs_.RemoveFile(d, n, e, r);
     }
     std::error_code RemoveDirectory(DirHandle d, const char* n) override {
+        Before(FsCall::RemoveDirectory);
         return fs_.RemoveDirectory(d, n);
     }
     std::error_code CreateTextFile(DirHandle d, const char* n, EntryStat& s,
                                    std::FILE*& f) override {
+        Before(FsCall::CreateTextFile);
         return fs_.CreateTextFile(d, n, s, f);
     }
     std::error_code OpenOrCreateFolder(const std::string& p, DirHandle& d) override {
+        Before(FsCall::OpenOrCreateFolder);
         return fs_.OpenOrCreateFolder(p, d);
     }
     std::error_code QuerySpace(const std::string& p, DriveSpace& s) override {
+        Before(FsCall::QuerySpace);
         return fs_.QuerySpace(p, s);
     }
     std::vector<std::string> DriveTrashFolders() override { return fs_.DriveTrashFolders(); }
@@ -46,7 +92,10 @@ class ForwardingFileSystem : public FileSystem {
     std::string HomeFolder() override { return fs_.HomeFolder(); }
 
   protected:
-    FileSystem& fs_ = SystemFileSystem();
+    // Sees every call before it is handed on; a double changes the world here.
+    virtual void Before(FsCall) {}
+
+    FileSystem& fs_;
 };
 
 }  // namespace sweepkin::testing

@@ -4,11 +4,12 @@
 // everything in it, when the test ends.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -134,19 +135,116 @@ class TempTree {
         saved_.push_back({name, {value != nullptr, value ? value : ""}});
     }
 
+    // Removes `path` and everything beneath it, at any depth: one directory descriptor
+    // open at a time, every entry removed relative to it, so neither PATH_MAX nor the
+    // descriptor limit bounds the depth. Never follows a link, never enters another
+    // mount (bind mounts of the same file system included), and climbs back through
+    // ".." only to the directory it came from.
     static void RemoveAll(const std::string& path) {
-        // Read-only folders would keep their entries: make everything writable first.
-        ::nftw(
-            path.c_str(),
-            [](const char* p, const struct stat* st, int type, struct FTW*) {
-                if (type == FTW_D || type == FTW_F) ::chmod(p, (st->st_mode & 07777) | S_IRWXU);
-                return 0;
-            },
-            32, FTW_PHYS | FTW_MOUNT);
-        ::nftw(
-            path.c_str(),
-            [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p), 0; }, 32,
-            FTW_PHYS | FTW_DEPTH | FTW_MOUNT);
+        struct Frame {
+            std::string name;  // this directory's name in its parent
+            dev_t device;
+            ino_t inode;
+            std::vector<std::string> subfolders;  // still to empty and remove
+        };
+        int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return;
+        }
+        const dev_t device = st.st_dev;
+        std::vector<Frame> frames;
+        frames.push_back({"", st.st_dev, st.st_ino, EmptyFolder(fd, device)});
+        while (true) {
+            Frame& top = frames.back();
+            if (!top.subfolders.empty()) {
+                const std::string name = std::move(top.subfolders.back());
+                top.subfolders.pop_back();
+                const int child = OpenFolder(fd, name.c_str(), device);
+                if (child < 0 || ::fstat(child, &st) != 0) {
+                    if (child >= 0) ::close(child);
+                    continue;
+                }
+                ::close(fd);
+                fd = child;
+                frames.push_back({name, st.st_dev, st.st_ino, EmptyFolder(fd, device)});
+                continue;
+            }
+            if (frames.size() == 1) break;
+            const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const Frame& above = frames[frames.size() - 2];
+            ::close(fd);
+            fd = parent;
+            if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_dev != above.device ||
+                st.st_ino != above.inode) {
+                if (fd >= 0) ::close(fd);
+                return;  // moved away under us: leave the rest rather than guess
+            }
+            ::unlinkat(fd, top.name.c_str(), AT_REMOVEDIR);
+            frames.pop_back();
+        }
+        ::close(fd);
+        ::rmdir(path.c_str());
+    }
+
+    // Makes the open folder writable, removes all but its subfolders and returns
+    // those (mount points left out).
+    static std::vector<std::string> EmptyFolder(int fd, dev_t device) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0) ::fchmod(fd, (st.st_mode & 07777) | S_IRWXU);
+        std::vector<std::string> subfolders;
+        const int listing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+        if (dir == nullptr) {
+            if (listing >= 0) ::close(listing);
+            return subfolders;
+        }
+        std::vector<std::string> others;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            // The listing's type spares a stat per file in folders of many thousands.
+            if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) {
+                others.push_back(name);
+                continue;
+            }
+            if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (!S_ISDIR(st.st_mode))
+                others.push_back(name);
+            else if (st.st_dev == device && !IsMountRoot(fd, name.c_str()))
+                subfolders.push_back(name);
+        }
+        ::closedir(dir);
+        for (const std::string& name : others) ::unlinkat(fd, name.c_str(), 0);
+        return subfolders;
+    }
+
+    static int OpenFolder(int parent, const char* name, dev_t device) {
+        if (IsMountRoot(parent, name)) return -1;
+        constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int fd = ::openat(parent, name, kFlags);
+        if (fd < 0 && errno == EACCES) {
+            // Without root a folder of mode 0000 opens only once made readable.
+            struct stat st;
+            if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+                ::fchmodat(parent, name, (st.st_mode & 07777) | S_IRWXU, 0) == 0)
+                fd = ::openat(parent, name, kFlags);
+        }
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_dev != device)) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    static bool IsMountRoot(int parent, const char* name) {
+        struct statx sx;
+        if (::statx(parent, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) != 0)
+            return true;
+        return (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     }
 
     std::string root_;
