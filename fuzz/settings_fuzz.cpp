@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ini_format.h"
-#include "shell/settings.h"
+#include "config/ini_format.h"
+#include "config/settings.h"
 
 namespace {
 

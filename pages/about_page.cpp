@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace sweepkin {
 namespace {

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <string>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace sweepkin {
 

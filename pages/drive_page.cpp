@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QByteArray>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace sweepkin {
 

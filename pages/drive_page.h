@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pages/wizard_page.h"
-#include "shell/drive_list.h"
+#include "config/drive_list.h"
 #include "ui_drive_page.h"
 
 namespace sweepkin {

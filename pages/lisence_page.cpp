@@ -1,6 +1,6 @@
 #include "pages/lisence_page.h"
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace sweepkin {
 namespace {

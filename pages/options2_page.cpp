@@ -1,7 +1,7 @@
 #include "pages/options2_page.h"
 
 #include "pages/page_art.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace sweepkin {
 

@@ -1,6 +1,6 @@
 #include "pages/options_page.h"
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace sweepkin {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/run_state.h"
-#include "shell/message_box.h"
+#include "flow/message_box.h"
 
 class QLabel;
 class QProgressBar;

@@ -20,7 +20,7 @@
 #include "engine/run_state.h"
 #include "pages/qt_run_display.h"
 #include "pages/wizard_page.h"
-#include "shell/drive_list.h"
+#include "config/drive_list.h"
 
 namespace sweepkin {
 

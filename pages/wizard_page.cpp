@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "pages/page_art.h"
-#include "shell/confirm_exit.h"
+#include "flow/confirm_exit.h"
 
 namespace sweepkin {
 namespace {

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <exception>
 
-#include "shell/message_box.h"
-#include "shell/page.h"
-#include "shell/page_flow.h"
+#include "flow/message_box.h"
+#include "flow/page.h"
+#include "flow/page_flow.h"
 
 class QLabel;
 class QPushButton;

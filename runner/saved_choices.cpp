@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/report_log.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace sweepkin {
 namespace {

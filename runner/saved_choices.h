@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/run_state.h"
-#include "shell/drive_list.h"
+#include "config/drive_list.h"
 
 namespace sweepkin {
 

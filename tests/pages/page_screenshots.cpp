@@ -16,8 +16,8 @@
 #include <cstdio>
 
 #include "pages/wizard.h"
-#include "shell/message_box.h"
-#include "shell/page_flow.h"
+#include "flow/message_box.h"
+#include "flow/page_flow.h"
 
 namespace {
 

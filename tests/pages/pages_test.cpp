@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "pages/configuration_page.h"
-#include "shell/qt_platform.h"
+#include "flow/qt_platform.h"
 #include "wizard_fixture.h"
 
 namespace sweepkin {

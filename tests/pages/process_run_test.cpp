@@ -19,7 +19,7 @@
 #include "engine/cleanup.h"
 #include "pages/process_page.h"
 #include "pages/qt_run_display.h"
-#include "shell/qt_platform.h"
+#include "flow/qt_platform.h"
 #include "wizard_fixture.h"
 
 namespace sweepkin {

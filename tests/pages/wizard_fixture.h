@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "pages/wizard.h"
-#include "scripted_message_boxes.h"
-#include "shell/page_flow.h"
-#include "shell/settings.h"
+#include "tests/support/scripted_message_boxes.h"
+#include "flow/page_flow.h"
+#include "config/settings.h"
 #include "tests/support/temp_tree.h"
 
 namespace sweepkin {

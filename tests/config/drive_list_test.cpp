@@ -1,6 +1,6 @@
-#include "shell/drive_list.h"
+#include "config/drive_list.h"
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

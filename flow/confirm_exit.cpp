@@ -1,4 +1,4 @@
-#include "shell/confirm_exit.h"
+#include "flow/confirm_exit.h"
 
 namespace sweepkin {
 

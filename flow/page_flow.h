@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "shell/page.h"
+#include "flow/page.h"
 
 namespace sweepkin {
 

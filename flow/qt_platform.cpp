@@ -1,4 +1,4 @@
-#include "shell/qt_platform.h"
+#include "flow/qt_platform.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

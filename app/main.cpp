@@ -6,9 +6,9 @@
 #include <exception>
 
 #include "pages/wizard.h"
-#include "shell/display_check.h"
-#include "shell/page_flow.h"
-#include "shell/qt_platform.h"
+#include "app/display_check.h"
+#include "flow/page_flow.h"
+#include "flow/qt_platform.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
     using namespace sweepkin;

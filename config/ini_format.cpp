@@ -1,8 +1,8 @@
-#include "shell/ini_format.h"
+#include "config/ini_format.h"
 
 #include <cstdint>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace sweepkin {
 namespace ini {

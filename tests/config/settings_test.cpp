@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "config/settings.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>

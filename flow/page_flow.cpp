@@ -1,4 +1,4 @@
-#include "shell/page_flow.h"
+#include "flow/page_flow.h"
 
 namespace sweepkin {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/drive_list.h"
+#include "config/drive_list.h"
 
 #include <blkid/blkid.h>
 #include <libmount/libmount.h>

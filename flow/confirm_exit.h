@@ -1,8 +1,8 @@
 // The question behind every page's close box.
 #pragma once
 
-#include "shell/message_box.h"
-#include "shell/page.h"
+#include "flow/message_box.h"
+#include "flow/page.h"
 
 namespace sweepkin {
 

@@ -1,4 +1,4 @@
-#include "shell/message_box.h"
+#include "flow/message_box.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "shell/display_check.h"
+#include "app/display_check.h"
 
 #include <string>
 

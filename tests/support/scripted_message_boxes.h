@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/message_box.h"
+#include "flow/message_box.h"
 
 namespace sweepkin {
 

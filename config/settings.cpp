@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "config/settings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <ctime>
 #include <vector>
 
-#include "shell/ini_format.h"
+#include "config/ini_format.h"
 
 namespace sweepkin {
 namespace {

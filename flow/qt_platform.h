@@ -2,8 +2,8 @@
 // termination as a posted exit of the event loop.
 #pragma once
 
-#include "shell/message_box.h"
-#include "shell/page.h"
+#include "flow/message_box.h"
+#include "flow/page.h"
 
 namespace sweepkin {
 

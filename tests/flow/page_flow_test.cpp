@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "scripted_message_boxes.h"
-#include "shell/confirm_exit.h"
-#include "shell/display_check.h"
-#include "shell/page_flow.h"
+#include "tests/support/scripted_message_boxes.h"
+#include "flow/confirm_exit.h"
+#include "app/display_check.h"
+#include "flow/page_flow.h"
 
 namespace sweepkin {
 namespace {
