@@ -6,7 +6,7 @@
 namespace sweepkin {
 
 // The seven pages, in creation order.
-enum class PageId { About, Drive, Options, Options2, Process, Lisence, Configuration };
+enum class PageId { Welcome, Drive, FileKinds, CleaningMode, Process, Closing, Configuration };
 inline constexpr int kPageCount = 7;
 
 class Page {

@@ -28,7 +28,7 @@ bool PageFlow::Visible(PageId id) const {
 }
 
 void PageFlow::Start() {
-    Page* welcome = Find(PageId::About);
+    Page* welcome = Find(PageId::Welcome);
     if (welcome == nullptr) return;
     starting_ = true;
     welcome->Show();
@@ -46,22 +46,22 @@ void PageFlow::Move(PageId from, PageId to) {
 void PageFlow::Forward(PageId from) {
     if (!Exists(from)) return;
     switch (from) {
-        case PageId::About:
+        case PageId::Welcome:
             Move(from, PageId::Drive);
             break;
         case PageId::Drive:
-            Move(from, PageId::Options);
+            Move(from, PageId::FileKinds);
             break;
-        case PageId::Options:
-            Move(from, PageId::Options2);
+        case PageId::FileKinds:
+            Move(from, PageId::CleaningMode);
             break;
-        case PageId::Options2:
+        case PageId::CleaningMode:
             Move(from, PageId::Process);
             break;
         case PageId::Process:
-            Move(from, PageId::Lisence);
+            Move(from, PageId::Closing);
             break;
-        case PageId::Lisence:
+        case PageId::Closing:
             Move(from, PageId::Configuration);
             break;
         case PageId::Configuration:
@@ -73,8 +73,8 @@ void PageFlow::Forward(PageId from) {
 bool PageFlow::CanGoBack(PageId from) const {
     switch (from) {
         case PageId::Drive:
-            return Exists(PageId::About);
-        case PageId::Lisence:
+            return Exists(PageId::Welcome);
+        case PageId::Closing:
         case PageId::Configuration:
             return false;
         default:
@@ -86,46 +86,47 @@ void PageFlow::Back(PageId from) {
     if (!Exists(from) || !CanGoBack(from)) return;
     switch (from) {
         // The welcome page's Previous is its Exit button.
-        case PageId::About:
+        case PageId::Welcome:
             Terminate();
             break;
         case PageId::Drive:
-            Move(from, PageId::About);
+            Move(from, PageId::Welcome);
             break;
-        case PageId::Options:
+        case PageId::FileKinds:
             Move(from, PageId::Drive);
             break;
-        case PageId::Options2:
-            Move(from, PageId::Options);
+        case PageId::CleaningMode:
+            Move(from, PageId::FileKinds);
             break;
         case PageId::Process:
-            Move(from, PageId::Options2);
+            Move(from, PageId::CleaningMode);
             break;
-        case PageId::Lisence:
+        case PageId::Closing:
         case PageId::Configuration:
             break;
     }
 }
 
-void PageFlow::WelcomeShown(bool aboutShow) {
+void PageFlow::WelcomeShown(bool showWelcome) {
     // Skipped only at start. Shown again later (the drive page's Previous) after a hand
     // edit cleared the switch, the page stays: releasing it then would leave no page
     // on screen once the drive page hides itself.
-    if (aboutShow || !starting_) return;
+    if (showWelcome || !starting_) return;
     if (Page* drive = Find(PageId::Drive)) drive->Show();
-    Release(PageId::About);
+    Release(PageId::Welcome);
 }
 
-void PageFlow::ClosingShown(bool lisenceShow) {
-    if (!lisenceShow) {
+void PageFlow::ClosingShown(bool showClosing) {
+    if (!showClosing) {
         Terminate();
         return;
     }
-    for (PageId id : {PageId::About, PageId::Drive, PageId::Options, PageId::Options2}) Release(id);
+    for (PageId id : {PageId::Welcome, PageId::Drive, PageId::FileKinds, PageId::CleaningMode})
+        Release(id);
 }
 
-void PageFlow::ConfigurationShown(bool configurationShow) {
-    if (!configurationShow) Terminate();
+void PageFlow::ConfigurationShown(bool showConfiguration) {
+    if (!showConfiguration) Terminate();
 }
 
 void PageFlow::Release(PageId id) {

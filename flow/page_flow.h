@@ -31,9 +31,9 @@ class PageFlow {
     bool CanGoBack(PageId from) const;
 
     // The rules of the three show handlers, each given its Show switch as read now.
-    void WelcomeShown(bool aboutShow);
-    void ClosingShown(bool lisenceShow);
-    void ConfigurationShown(bool configurationShow);
+    void WelcomeShown(bool showWelcome);
+    void ClosingShown(bool showClosing);
+    void ConfigurationShown(bool showConfiguration);
 
     // Attached and not released.
     bool Exists(PageId id) const;

@@ -26,54 +26,55 @@ QString ConfigurationWarning(const QString& settingsPath, const QString& home) {
         .arg(folder);
 }
 
-TfrmConfiguration::TfrmConfiguration(const PageContext& context)
+ConfigurationPage::ConfigurationPage(const PageContext& context)
     : WizardPage(PageId::Configuration, context, MaximiseBox::With) {
     ui.setupUi(this);
-    SetUpPage(ui.imgImage, ui.butNext, nullptr);
+    SetUpPage(ui.pictureLabel, ui.nextButton, nullptr);
     // Every change of state, also one made by the program, as the check boxes' click
     // events of the platform the page was drawn for.
-    connect(ui.chkConfiguration, &QCheckBox::toggled, this,
-            &TfrmConfiguration::chkConfigurationClick);
-    connect(ui.chkServer, &QCheckBox::toggled, this, &TfrmConfiguration::chkConfigurationClick);
-    connect(ui.butNext, &QPushButton::clicked, this, &TfrmConfiguration::butNextClick);
-    ui.butNext->setFocus();
-    Guarded([this] { FormCreate(); });
+    connect(ui.showConfigurationBox, &QCheckBox::toggled, this,
+            &ConfigurationPage::OnShowConfigurationToggled);
+    connect(ui.serverModeBox, &QCheckBox::toggled, this,
+            &ConfigurationPage::OnShowConfigurationToggled);
+    connect(ui.nextButton, &QPushButton::clicked, this, &ConfigurationPage::OnNext);
+    ui.nextButton->setFocus();
+    Guarded([this] { LoadChoices(); });
 }
 
-void TfrmConfiguration::FormCreate() {
+void ConfigurationPage::LoadChoices() {
     const Settings settings;
-    ui.chkAbout->setChecked(settings.ReadBool("About", "Show", true));
-    ui.chkLisence->setChecked(settings.ReadBool("Lisence", "Show", true));
-    ui.chkConfiguration->setChecked(settings.ReadBool("Configuration", "Show", true));
-    ui.chkServer->setChecked(settings.ReadBool("Configuration", "Server", false));
+    ui.showWelcomeBox->setChecked(settings.ReadBool("About", "Show", true));
+    ui.showClosingBox->setChecked(settings.ReadBool("Lisence", "Show", true));
+    ui.showConfigurationBox->setChecked(settings.ReadBool("Configuration", "Show", true));
+    ui.serverModeBox->setChecked(settings.ReadBool("Configuration", "Server", false));
 }
 
-void TfrmConfiguration::FormShow() {
+void ConfigurationPage::OnShow() {
     Flow().ConfigurationShown(Settings().ReadBool("Configuration", "Show", true));
 }
 
-// Shared by chkConfiguration and chkServer; either way it is about chkConfiguration.
-void TfrmConfiguration::chkConfigurationClick() {
+// Shared by showConfigurationBox and serverModeBox; either way it is about showConfigurationBox.
+void ConfigurationPage::OnShowConfigurationToggled() {
     // Not while the boxes are loaded at creation.
     if (!isVisible()) return;
     // Draw the new state before the question covers the page.
-    ui.chkConfiguration->repaint();
-    if (ui.chkConfiguration->isChecked()) return;
+    ui.showConfigurationBox->repaint();
+    if (ui.showConfigurationBox->isChecked()) return;
     const std::string warning =
         ConfigurationWarning(QString::fromStdString(SettingsPath()), QDir::homePath())
             .toStdString();
     if (Boxes().Ask(warning, "Sweepkin - Warning -") == Answer::No)
-        ui.chkConfiguration->setChecked(true);
+        ui.showConfigurationBox->setChecked(true);
 }
 
 // Close.
-void TfrmConfiguration::butNextClick() {
+void ConfigurationPage::OnNext() {
     Guarded([this] {
         Settings settings;
-        settings.WriteBool("About", "Show", ui.chkAbout->isChecked());
-        settings.WriteBool("Lisence", "Show", ui.chkLisence->isChecked());
-        settings.WriteBool("Configuration", "Show", ui.chkConfiguration->isChecked());
-        settings.WriteBool("Configuration", "Server", ui.chkServer->isChecked());
+        settings.WriteBool("About", "Show", ui.showWelcomeBox->isChecked());
+        settings.WriteBool("Lisence", "Show", ui.showClosingBox->isChecked());
+        settings.WriteBool("Configuration", "Show", ui.showConfigurationBox->isChecked());
+        settings.WriteBool("Configuration", "Server", ui.serverModeBox->isChecked());
         Flow().Forward(PageId::Configuration);
     });
 }

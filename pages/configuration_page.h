@@ -10,24 +10,24 @@
 
 namespace sweepkin {
 
-class TfrmConfiguration final : public WizardPage {
+class ConfigurationPage final : public WizardPage {
     Q_OBJECT
 
   public:
-    explicit TfrmConfiguration(const PageContext& context);
+    explicit ConfigurationPage(const PageContext& context);
 
     // Server mode as loaded at start; the cleaning run reads it from here.
-    bool ServerMode() const { return ui.chkServer->isChecked(); }
+    bool ServerMode() const { return ui.serverModeBox->isChecked(); }
 
   protected:
-    void FormShow() override;
+    void OnShow() override;
 
   private:
-    void FormCreate();
-    void chkConfigurationClick();
-    void butNextClick();
+    void LoadChoices();
+    void OnShowConfigurationToggled();
+    void OnNext();
 
-    Ui::Configuration ui;
+    Ui::ConfigurationPage ui;
 };
 
 // The question asked when the configuration page is switched off; it names the folder

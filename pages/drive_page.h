@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "pages/wizard_page.h"
 #include "config/drive_list.h"
+#include "pages/wizard_page.h"
 #include "ui_drive_page.h"
 
 namespace sweepkin {
 
-class TfrmDrive final : public WizardPage {
+class DrivePage final : public WizardPage {
     Q_OBJECT
 
   public:
-    TfrmDrive(const PageContext& context, const std::vector<DriveEntry>& drives);
+    DrivePage(const PageContext& context, const std::vector<DriveEntry>& drives);
 
     // The welcome page has been released (skipped at start): Previous leads nowhere.
     void WelcomeReleased();
@@ -28,14 +28,14 @@ class TfrmDrive final : public WizardPage {
     std::string SelectedDrive() const;
 
   private:
-    void FormCreate();
-    void cboDrivesChange();
+    void LoadChoices();
+    void OnDriveChosen();
     void UpdateDriveInfo();
     bool FitsInformation(const QString& text) const;
-    void butPreviousClick();
-    void butNextClick();
+    void OnPrevious();
+    void OnNext();
 
-    Ui::Drive ui;
+    Ui::DrivePage ui;
 };
 
 }  // namespace sweepkin

@@ -20,42 +20,42 @@ QString RunningText(const QString& drive) {
 }
 
 // Neither button is a default or cancel button here.
-TfrmProcess::TfrmProcess(const PageContext& context, CleaningRun run)
+ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
     : WizardPage(PageId::Process, context), run_(std::move(run)) {
     ui.setupUi(this);
-    SetUpPage(ui.imgImage, nullptr, nullptr);
+    SetUpPage(ui.pictureLabel, nullptr, nullptr);
     // The summary and its notes can outgrow the label's room: it scrolls, framed and
     // filled like a plain label so that a short text looks as on any other page.
-    ui.scrInstructions->viewport()->setAutoFillBackground(false);
-    ui.lblInstructions->setAutoFillBackground(false);
-    SetInstructionsText(*ui.lblInstructions, ui.lblInstructions->text());
-    ui.pgbProgress->hide();
-    connect(ui.butPrevious, &QPushButton::clicked, this, &TfrmProcess::butPreviousClick);
-    connect(ui.butNext, &QPushButton::clicked, this, &TfrmProcess::butNextClick);
-    ui.butNext->setFocus();
+    ui.instructionsScroll->viewport()->setAutoFillBackground(false);
+    ui.instructionsLabel->setAutoFillBackground(false);
+    SetInstructionsText(*ui.instructionsLabel, ui.instructionsLabel->text());
+    ui.progressBar->hide();
+    connect(ui.previousButton, &QPushButton::clicked, this, &ProcessPage::OnPrevious);
+    connect(ui.nextButton, &QPushButton::clicked, this, &ProcessPage::OnNext);
+    ui.nextButton->setFocus();
 }
 
 // The page becomes the active page only by being shown from the cleaning-mode page;
 // a focus coming back from a message box is no such change.
-void TfrmProcess::FormShow() {
-    FormActivate();
+void ProcessPage::OnShow() {
+    MakeReady();
 }
 
 // Ready again. The progress bar, once shown, stays shown.
-void TfrmProcess::FormActivate() {
-    ui.butNext->setText(kClean);
-    ui.butNext->setToolTip(QStringLiteral("Clean disk"));
-    ui.pgbProgress->setMaximum(100);
-    ui.pgbProgress->setValue(0);
-    SetInstructionsText(*ui.lblInstructions, kReadyText);
+void ProcessPage::MakeReady() {
+    ui.nextButton->setText(kClean);
+    ui.nextButton->setToolTip(QStringLiteral("Clean disk"));
+    ui.progressBar->setMaximum(100);
+    ui.progressBar->setValue(0);
+    SetInstructionsText(*ui.instructionsLabel, kReadyText);
 }
 
-void TfrmProcess::butPreviousClick() {
+void ProcessPage::OnPrevious() {
     Flow().Back(PageId::Process);
 }
 
-void TfrmProcess::butNextClick() {
-    const QString caption = ui.butNext->text();
+void ProcessPage::OnNext() {
+    const QString caption = ui.nextButton->text();
     if (caption == kClean) {
         Clean();
     } else if (caption == kCancel) {
@@ -67,36 +67,36 @@ void TfrmProcess::butNextClick() {
     }
 }
 
-void TfrmProcess::Clean() {
+void ProcessPage::Clean() {
     const std::string drive = run_.options.Drive();
     if (drive.empty()) {
         Boxes().Notify("Choose a drive to clean first.\n", "Sweepkin - Error -");
         return;
     }
 
-    ui.butPrevious->setEnabled(false);
-    ui.butNext->setText(kCancel);
-    ui.butNext->setToolTip(QStringLiteral("Cancel the current process"));
-    ui.pgbProgress->show();
-    SetInstructionsText(*ui.lblInstructions, RunningText(QString::fromStdString(drive)));
-    ui.butNext->repaint();
-    ui.lblInstructions->repaint();
+    ui.previousButton->setEnabled(false);
+    ui.nextButton->setText(kCancel);
+    ui.nextButton->setToolTip(QStringLiteral("Cancel the current process"));
+    ui.progressBar->show();
+    SetInstructionsText(*ui.instructionsLabel, RunningText(QString::fromStdString(drive)));
+    ui.nextButton->repaint();
+    ui.instructionsLabel->repaint();
 
     RunOutcome outcome;
     {
-        QtRunDisplay display(*ui.pgbProgress, *ui.lblInstructions, Boxes(), run_.viewer);
+        QtRunDisplay display(*ui.progressBar, *ui.instructionsLabel, Boxes(), run_.viewer);
         outcome = RunCleanup(run_.options, display, run_.state);
     }
 
-    ui.butPrevious->setEnabled(true);
+    ui.previousButton->setEnabled(true);
     if (outcome == RunOutcome::NoDrive) {
         // The drive went away since it was chosen: nothing was touched.
-        FormActivate();
+        MakeReady();
         Boxes().Notify("Sweepkin cannot open drive " + drive + ".\n", "Sweepkin - Error -");
         return;
     }
-    ui.butNext->setText(QStringLiteral("&Next"));
-    ui.butNext->setToolTip(QStringLiteral("Next page"));
+    ui.nextButton->setText(QStringLiteral("&Next"));
+    ui.nextButton->setToolTip(QStringLiteral("Next page"));
 }
 
 }  // namespace sweepkin

@@ -1,5 +1,5 @@
 // The process page, step 5: runs the clean-up with a progress bar and shows its
-// summary. Its state lives in the caption of butNext: "&Clean" (ready), "&Cancel"
+// summary. Its state lives in the caption of nextButton: "&Clean" (ready), "&Cancel"
 // (running) and "&Next" (finished). The run stays on this thread: RunCleanup pumps
 // the event loop, so a Cancel click or a close request is handled inside it.
 #pragma once
@@ -21,22 +21,22 @@ struct CleaningRun {
     ReportViewer viewer;
 };
 
-class TfrmProcess final : public WizardPage {
+class ProcessPage final : public WizardPage {
     Q_OBJECT
 
   public:
-    TfrmProcess(const PageContext& context, CleaningRun run);
+    ProcessPage(const PageContext& context, CleaningRun run);
 
   protected:
-    void FormShow() override;
+    void OnShow() override;
 
   private:
-    void FormActivate();
-    void butPreviousClick();
-    void butNextClick();
+    void MakeReady();
+    void OnPrevious();
+    void OnNext();
     void Clean();
 
-    Ui::Process ui;
+    Ui::ProcessPage ui;
     CleaningRun run_;
 };
 

@@ -1,12 +1,12 @@
 #include "pages/wizard.h"
 
-#include "pages/about_page.h"
+#include "pages/cleaning_mode_page.h"
+#include "pages/closing_page.h"
 #include "pages/configuration_page.h"
 #include "pages/drive_page.h"
-#include "pages/lisence_page.h"
-#include "pages/options2_page.h"
-#include "pages/options_page.h"
+#include "pages/file_kinds_page.h"
 #include "pages/process_page.h"
+#include "pages/welcome_page.h"
 
 namespace sweepkin {
 
@@ -15,58 +15,58 @@ WizardServices SystemServices() {
 }
 
 std::string WizardCleanOptions::Drive() const {
-    const TfrmDrive* page = wizard_.frmDrive();
+    const DrivePage* page = wizard_.drivePage();
     return page != nullptr ? page->SelectedDrive() : std::string();
 }
 
 bool WizardCleanOptions::Temporary() const {
-    const TfrmOptions* page = wizard_.frmOptions();
+    const FileKindsPage* page = wizard_.fileKindsPage();
     return page != nullptr && page->Temporary();
 }
 
 bool WizardCleanOptions::Unneeded() const {
-    const TfrmOptions* page = wizard_.frmOptions();
+    const FileKindsPage* page = wizard_.fileKindsPage();
     return page != nullptr && page->Unneeded();
 }
 
 bool WizardCleanOptions::Installation() const {
-    const TfrmOptions* page = wizard_.frmOptions();
+    const FileKindsPage* page = wizard_.fileKindsPage();
     return page != nullptr && page->Installation();
 }
 
 bool WizardCleanOptions::CleanDefault() const {
-    const TfrmOptions2* page = wizard_.frmOptions2();
+    const CleaningModePage* page = wizard_.cleaningModePage();
     return page != nullptr && page->CleanDefault();
 }
 
 // With no page to ask, list only: nothing is removed.
 int WizardCleanOptions::Aggressiveness() const {
-    const TfrmOptions2* page = wizard_.frmOptions2();
+    const CleaningModePage* page = wizard_.cleaningModePage();
     return page != nullptr ? page->Aggressiveness() : 0;
 }
 
 ReportMode WizardCleanOptions::Report() const {
-    const TfrmOptions2* page = wizard_.frmOptions2();
+    const CleaningModePage* page = wizard_.cleaningModePage();
     return page != nullptr ? page->Report() : ReportMode::Create;
 }
 
 bool WizardCleanOptions::ServerMode() const {
-    const TfrmConfiguration* page = wizard_.frmConfiguration();
+    const ConfigurationPage* page = wizard_.configurationPage();
     return page != nullptr && page->ServerMode();
 }
 
 Wizard::Wizard(const PageContext& context, const WizardServices& services) {
-    auto* frmAbout = new TfrmAbout(context);
-    auto* frmDrive = new TfrmDrive(
+    auto* welcomePage = new WelcomePage(context);
+    auto* drivePage = new DrivePage(
         context, services.listDrives ? services.listDrives() : std::vector<DriveEntry>());
-    auto* frmOptions = new TfrmOptions(context);
-    auto* frmOptions2 = new TfrmOptions2(context);
-    auto* frmProcess = new TfrmProcess(context, CleaningRun{options_, runState_, services.viewer});
-    auto* frmLisence = new TfrmLisence(context);
-    auto* frmConfiguration = new TfrmConfiguration(context);
-    pages_ = {frmAbout,   frmDrive,   frmOptions,      frmOptions2,
-              frmProcess, frmLisence, frmConfiguration};
-    QObject::connect(frmAbout, &WizardPage::Released, frmDrive, &TfrmDrive::WelcomeReleased);
+    auto* fileKindsPage = new FileKindsPage(context);
+    auto* cleaningModePage = new CleaningModePage(context);
+    auto* processPage = new ProcessPage(context, CleaningRun{options_, runState_, services.viewer});
+    auto* closingPage = new ClosingPage(context);
+    auto* configurationPage = new ConfigurationPage(context);
+    pages_ = {welcomePage, drivePage,   fileKindsPage,    cleaningModePage,
+              processPage, closingPage, configurationPage};
+    QObject::connect(welcomePage, &WizardPage::Released, drivePage, &DrivePage::WelcomeReleased);
 }
 
 Wizard::~Wizard() {
@@ -77,20 +77,20 @@ WizardPage* Wizard::Find(PageId id) const {
     return pages_[static_cast<std::size_t>(id)].data();
 }
 
-TfrmDrive* Wizard::frmDrive() const {
-    return static_cast<TfrmDrive*>(Find(PageId::Drive));
+DrivePage* Wizard::drivePage() const {
+    return static_cast<DrivePage*>(Find(PageId::Drive));
 }
 
-TfrmOptions* Wizard::frmOptions() const {
-    return static_cast<TfrmOptions*>(Find(PageId::Options));
+FileKindsPage* Wizard::fileKindsPage() const {
+    return static_cast<FileKindsPage*>(Find(PageId::FileKinds));
 }
 
-TfrmOptions2* Wizard::frmOptions2() const {
-    return static_cast<TfrmOptions2*>(Find(PageId::Options2));
+CleaningModePage* Wizard::cleaningModePage() const {
+    return static_cast<CleaningModePage*>(Find(PageId::CleaningMode));
 }
 
-TfrmConfiguration* Wizard::frmConfiguration() const {
-    return static_cast<TfrmConfiguration*>(Find(PageId::Configuration));
+ConfigurationPage* Wizard::configurationPage() const {
+    return static_cast<ConfigurationPage*>(Find(PageId::Configuration));
 }
 
 }  // namespace sweepkin

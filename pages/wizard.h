@@ -1,9 +1,11 @@
 // The wizard's pages. Wizard creates the seven pages in their fixed order, each
-// attached to the shell's PageFlow as it is built; WizardPage (wizard_page.h) is
+// attached to the PageFlow (flow/) as it is built; WizardPage (wizard_page.h) is
 // what they share: the fixed window, the picture, Enter and Esc, the close query
 // and the error box for a failed handler. Each page is one class with its own
-// Designer form (<name>_page.ui), and names its controls and handlers as the
-// wizard's design does (butNext, lblInstructions, FormShow, butNextClick).
+// Designer form (<name>_page.ui): WelcomePage, DrivePage, FileKindsPage,
+// CleaningModePage, ProcessPage, ClosingPage and ConfigurationPage. Every page has
+// an instructionsLabel and a nextButton, most a previousButton; handlers are named
+// for what they do (LoadChoices, OnShow, OnNext, OnPrevious).
 //
 // The cleaning run is started by the process page (process_page.h) and reads the
 // user's choices from the live controls of the drive, file-kind, cleaning-mode and
@@ -17,20 +19,20 @@
 #include <functional>
 #include <vector>
 
+#include "config/drive_list.h"
 #include "engine/run_state.h"
 #include "pages/qt_run_display.h"
 #include "pages/wizard_page.h"
-#include "config/drive_list.h"
 
 namespace sweepkin {
 
-class TfrmAbout;
-class TfrmDrive;
-class TfrmOptions;
-class TfrmOptions2;
-class TfrmProcess;
-class TfrmLisence;
-class TfrmConfiguration;
+class WelcomePage;
+class DrivePage;
+class FileKindsPage;
+class CleaningModePage;
+class ProcessPage;
+class ClosingPage;
+class ConfigurationPage;
 class Wizard;
 
 // What the wizard takes from the machine: the drives the drive page offers and the
@@ -65,8 +67,8 @@ class WizardCleanOptions final : public CleanOptions {
 
 class Wizard {
   public:
-    // Creates frmAbout, frmDrive, frmOptions, frmOptions2, frmProcess, frmLisence and
-    // frmConfiguration, in that order, all hidden; PageFlow::Start shows the first.
+    // Creates welcomePage, drivePage, fileKindsPage, cleaningModePage, processPage, closingPage and
+    // configurationPage, in that order, all hidden; PageFlow::Start shows the first.
     Wizard(const PageContext& context, const WizardServices& services);
     // Deletes the pages that are still alive; nothing is asked or written.
     ~Wizard();
@@ -76,10 +78,10 @@ class Wizard {
     // Null once the page has been released and deleted.
     WizardPage* Find(PageId id) const;
 
-    TfrmDrive* frmDrive() const;
-    TfrmOptions* frmOptions() const;
-    TfrmOptions2* frmOptions2() const;
-    TfrmConfiguration* frmConfiguration() const;
+    DrivePage* drivePage() const;
+    FileKindsPage* fileKindsPage() const;
+    CleaningModePage* cleaningModePage() const;
+    ConfigurationPage* configurationPage() const;
 
     // The current or last run.
     const CleanRunState& RunState() const { return runState_; }

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "pages/page_art.h"
 #include "flow/confirm_exit.h"
+#include "pages/page_art.h"
 
 namespace sweepkin {
 namespace {
@@ -57,7 +57,7 @@ void WizardPage::Show() {
         activateWindow();
         return;
     }
-    Guarded([this] { FormShow(); });
+    Guarded([this] { OnShow(); });
     // The show handler may have released its own page (the skipped welcome page).
     if (released_) return;
     if (!placed_) {
@@ -103,12 +103,12 @@ void WizardPage::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-bool WizardPage::FormCloseQuery() {
+bool WizardPage::MayClose() {
     return ConfirmExit(boxes_, flow_.App());
 }
 
 void WizardPage::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery())
+    if (MayClose())
         event->accept();
     else
         event->ignore();

@@ -50,7 +50,7 @@ class WizardPage : public QWidget, public Page {
     void SetUpPage(QLabel* picture, QPushButton* defaultButton, QPushButton* cancelButton);
 
     // Runs before the page becomes visible, each time it goes from hidden to shown.
-    virtual void FormShow() {}
+    virtual void OnShow() {}
 
     // Runs a handler so that no exception crosses into Qt: an exception stops the
     // handler where it was raised, and the user sees it in the error box.
@@ -68,7 +68,7 @@ class WizardPage : public QWidget, public Page {
 
     // Whether the user's close request (close box, system menu, Alt+F4) may close the
     // window: what ConfirmExit answers, the same on every page.
-    bool FormCloseQuery();
+    bool MayClose();
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scripted_message_boxes.h"
-#include "flow/confirm_exit.h"
 #include "app/display_check.h"
+#include "flow/confirm_exit.h"
 #include "flow/page_flow.h"
+#include "tests/support/scripted_message_boxes.h"
 
 namespace sweepkin {
 namespace {
@@ -21,8 +21,8 @@ namespace {
 using Log = std::vector<std::string>;
 
 const char* Name(PageId id) {
-    static const char* const names[] = {"About",   "Drive",   "Options",      "Options2",
-                                        "Process", "Lisence", "Configuration"};
+    static const char* const names[] = {"Welcome", "Drive",   "FileKinds",    "CleaningMode",
+                                        "Process", "Closing", "Configuration"};
     return names[static_cast<int>(id)];
 }
 
@@ -74,10 +74,10 @@ class PageFlowTest : public ::testing::Test {
             pages_[i] = std::make_unique<FakePage>(static_cast<PageId>(i), log);
             flow.Attach(static_cast<PageId>(i), *pages_[i]);
         }
-        Fake(PageId::About).showHandler = [this] { flow.WelcomeShown(aboutShow); };
-        Fake(PageId::Lisence).showHandler = [this] { flow.ClosingShown(lisenceShow); };
+        Fake(PageId::Welcome).showHandler = [this] { flow.WelcomeShown(showWelcome); };
+        Fake(PageId::Closing).showHandler = [this] { flow.ClosingShown(showClosing); };
         Fake(PageId::Configuration).showHandler = [this] {
-            flow.ConfigurationShown(configurationShow);
+            flow.ConfigurationShown(showConfiguration);
         };
     }
 
@@ -101,9 +101,9 @@ class PageFlowTest : public ::testing::Test {
     Log log;
     RecordingApplication app{log};
     PageFlow flow{app};
-    bool aboutShow = true;
-    bool lisenceShow = true;
-    bool configurationShow = true;
+    bool showWelcome = true;
+    bool showClosing = true;
+    bool showConfiguration = true;
 
   private:
     std::unique_ptr<FakePage> pages_[kPageCount];
@@ -112,11 +112,11 @@ class PageFlowTest : public ::testing::Test {
 TEST_F(PageFlowTest, WholeWalkWithDefaultsShowsBeforeItHidesAndReleasesAtTheClosingPage) {
     flow.Start();
     for (int i = 0; i < kPageCount; ++i) flow.Forward(static_cast<PageId>(i));
-    EXPECT_EQ(log,
-              (Log{"show About", "show Drive", "hide About", "show Options", "hide Drive",
-                   "show Options2", "hide Options", "show Process", "hide Options2", "show Lisence",
-                   "release About", "release Drive", "release Options", "release Options2",
-                   "hide Process", "show Configuration", "hide Lisence", "terminate"}));
+    EXPECT_EQ(log, (Log{"show Welcome", "show Drive", "hide Welcome", "show FileKinds",
+                        "hide Drive", "show CleaningMode", "hide FileKinds", "show Process",
+                        "hide CleaningMode", "show Closing", "release Welcome", "release Drive",
+                        "release FileKinds", "release CleaningMode", "hide Process",
+                        "show Configuration", "hide Closing", "terminate"}));
 }
 
 struct MoveCase {
@@ -144,26 +144,28 @@ TEST_P(PageFlowMoves, PreviousFollowsTheTable) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PageFlowMoves,
     ::testing::Values(
-        MoveCase{PageId::About, {"show Drive", "hide About"}, {"terminate"}},
-        MoveCase{PageId::Drive, {"show Options", "hide Drive"}, {"show About", "hide Drive"}},
-        MoveCase{
-            PageId::Options, {"show Options2", "hide Options"}, {"show Drive", "hide Options"}},
-        MoveCase{
-            PageId::Options2, {"show Process", "hide Options2"}, {"show Options", "hide Options2"}},
+        MoveCase{PageId::Welcome, {"show Drive", "hide Welcome"}, {"terminate"}},
+        MoveCase{PageId::Drive, {"show FileKinds", "hide Drive"}, {"show Welcome", "hide Drive"}},
+        MoveCase{PageId::FileKinds,
+                 {"show CleaningMode", "hide FileKinds"},
+                 {"show Drive", "hide FileKinds"}},
+        MoveCase{PageId::CleaningMode,
+                 {"show Process", "hide CleaningMode"},
+                 {"show FileKinds", "hide CleaningMode"}},
         MoveCase{PageId::Process,
-                 {"show Lisence", "release About", "release Drive", "release Options",
-                  "release Options2", "hide Process"},
-                 {"show Options2", "hide Process"}},
-        MoveCase{PageId::Lisence, {"show Configuration", "hide Lisence"}, {}},
+                 {"show Closing", "release Welcome", "release Drive", "release FileKinds",
+                  "release CleaningMode", "hide Process"},
+                 {"show CleaningMode", "hide Process"}},
+        MoveCase{PageId::Closing, {"show Configuration", "hide Closing"}, {}},
         MoveCase{PageId::Configuration, {"terminate"}, {}}),
     [](const auto& info) { return std::string(Name(info.param.from)); });
 
 TEST_F(PageFlowTest, WelcomeSwitchedOffAtStartLeavesTheDrivePageAndNoWayBack) {
-    aboutShow = false;
+    showWelcome = false;
     flow.Start();
-    EXPECT_EQ(log, (Log{"show About", "show Drive", "release About"}));
+    EXPECT_EQ(log, (Log{"show Welcome", "show Drive", "release Welcome"}));
     EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Drive});
-    EXPECT_FALSE(flow.Exists(PageId::About));
+    EXPECT_FALSE(flow.Exists(PageId::Welcome));
     EXPECT_FALSE(flow.CanGoBack(PageId::Drive));
 
     log.clear();
@@ -171,38 +173,38 @@ TEST_F(PageFlowTest, WelcomeSwitchedOffAtStartLeavesTheDrivePageAndNoWayBack) {
     EXPECT_TRUE(log.empty());
 
     // The closing page does not release the welcome page a second time.
-    for (PageId id : {PageId::Drive, PageId::Options, PageId::Options2, PageId::Process})
+    for (PageId id : {PageId::Drive, PageId::FileKinds, PageId::CleaningMode, PageId::Process})
         flow.Forward(id);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "release About"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "release Welcome"), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "release Drive"), 1);
 }
 
 TEST_F(PageFlowTest, WelcomeSwitchedOffLaterStaysOnScreen) {
     WalkTo(PageId::Drive);
-    aboutShow = false;  // a hand edit while the program runs
+    showWelcome = false;  // a hand edit while the program runs
     flow.Back(PageId::Drive);
-    EXPECT_EQ(log, (Log{"show About", "hide Drive"}));
-    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::About});
+    EXPECT_EQ(log, (Log{"show Welcome", "hide Drive"}));
+    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Welcome});
 }
 
 TEST_F(PageFlowTest, ClosingSwitchedOffEndsTheProgramAndStillHidesTheProcessPage) {
     WalkTo(PageId::Process);
-    lisenceShow = false;
+    showClosing = false;
     flow.Forward(PageId::Process);
-    EXPECT_EQ(log, (Log{"show Lisence", "terminate", "hide Process"}));
-    EXPECT_TRUE(flow.Exists(PageId::About));
+    EXPECT_EQ(log, (Log{"show Closing", "terminate", "hide Process"}));
+    EXPECT_TRUE(flow.Exists(PageId::Welcome));
 }
 
 TEST_F(PageFlowTest, ConfigurationSwitchedOffEndsTheProgramAtFinish) {
-    WalkTo(PageId::Lisence);
-    configurationShow = false;
-    flow.Forward(PageId::Lisence);
-    EXPECT_EQ(log, (Log{"show Configuration", "terminate", "hide Lisence"}));
+    WalkTo(PageId::Closing);
+    showConfiguration = false;
+    flow.Forward(PageId::Closing);
+    EXPECT_EQ(log, (Log{"show Configuration", "terminate", "hide Closing"}));
 }
 
 TEST_F(PageFlowTest, ReleasedPagesAreNeverUsedAgain) {
     WalkTo(PageId::Configuration);
-    for (PageId id : {PageId::About, PageId::Drive, PageId::Options, PageId::Options2}) {
+    for (PageId id : {PageId::Welcome, PageId::Drive, PageId::FileKinds, PageId::CleaningMode}) {
         EXPECT_FALSE(flow.Exists(id));
         EXPECT_FALSE(flow.Visible(id));
         flow.Release(id);

@@ -18,12 +18,14 @@ namespace {
 
 class MiddlePagesTest : public WizardTest {
   protected:
-    QComboBox* Drives() const { return Control<QComboBox>(PageId::Drive, "cboDrives"); }
+    QComboBox* Drives() const { return Control<QComboBox>(PageId::Drive, "driveBox"); }
     QCheckBox* Check(PageId id, const char* name) const { return Control<QCheckBox>(id, name); }
-    QSlider* Agressivity() const { return Control<QSlider>(PageId::Options2, "tckAgressivity"); }
+    QSlider* AggressivenessSlider() const {
+        return Control<QSlider>(PageId::CleaningMode, "aggressivenessSlider");
+    }
     std::string CheckedReport() const {
-        for (const char* name : {"optDisable", "optCreate", "optView"})
-            if (Control<QRadioButton>(PageId::Options2, name)->isChecked()) return name;
+        for (const char* name : {"reportDisabledButton", "reportCreateButton", "reportViewButton"})
+            if (Control<QRadioButton>(PageId::CleaningMode, name)->isChecked()) return name;
         return "none";
     }
 };
@@ -34,84 +36,104 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
         "Clean *.$$$; *.BAK; *.OLD; *.FTS; *.GID; *:HST; *.LOG; *.*~; Zero byte";
     const char* const installation = "Clean *.CAB; *.*_";
     const char* const defaults = "Recycler\\*.*, %TEMP%\\*.*, %TMP%\\*.*";
-    const char* const agressivity = "Agressivity level (from lower to higher)";
+    const char* const aggressivenessTip = "Agressivity level (from lower to higher)";
     const ControlPlace cases[] = {
-        {PageId::Drive, "lblInstructions", {201, 0, 270, 50}, "Choose a drive to clean", "Drive"},
-        {PageId::Drive, "lblInformation", {201, 165, 270, 75}, nullptr, "Drive information"},
-        {PageId::Drive, "cboDrives", {250, 90, 179, 19}, nullptr, "Available drives"},
-        {PageId::Options,
-         "lblInstructions",
+        {PageId::Drive, "instructionsLabel", {201, 0, 270, 50}, "Choose a drive to clean", "Drive"},
+        {PageId::Drive, "driveInformationLabel", {201, 165, 270, 75}, nullptr, "Drive information"},
+        {PageId::Drive, "driveBox", {250, 90, 179, 19}, nullptr, "Available drives"},
+        {PageId::FileKinds,
+         "instructionsLabel",
          {201, 0, 270, 50},
          "Mark the kind of files you want to be purged from the desired disk",
          "Options"},
-        {PageId::Options,
-         "lblTemporary",
+        {PageId::FileKinds,
+         "temporaryLabel",
          {233, 80, 239, 40},
          "Temporary files are files that your system use for a short tyme of period and then "
          "they are not used any more.",
          temporary},
-        {PageId::Options,
-         "lblUnneeded",
+        {PageId::FileKinds,
+         "unneededLabel",
          {233, 143, 240, 40},
          "Unneeded files are files that your system needed in the past for a particular task, "
          "but that are currently not needed.",
          unneeded},
-        {PageId::Options,
-         "lblInstallations",
+        {PageId::FileKinds,
+         "installationLabel",
          {233, 208, 240, 40},
          "Installation files are files that your system needed for the installation of a "
          "software, but not needed once it is installled.",
          installation},
-        {PageId::Options, "chkTemporary", {214, 63, 259, 17}, "Clean &Temporary files", temporary},
-        {PageId::Options, "chkUnneeded", {214, 126, 259, 17}, "Clean &Unneeded files", unneeded},
-        {PageId::Options,
-         "chkInstallation",
+        {PageId::FileKinds,
+         "temporaryBox",
+         {214, 63, 259, 17},
+         "Clean &Temporary files",
+         temporary},
+        {PageId::FileKinds, "unneededBox", {214, 126, 259, 17}, "Clean &Unneeded files", unneeded},
+        {PageId::FileKinds,
+         "installationBox",
          {214, 191, 259, 17},
          "Clean &Installation files",
          installation},
-        {PageId::Options2,
-         "lblInstructions",
+        {PageId::CleaningMode,
+         "instructionsLabel",
          {201, 0, 270, 50},
          "Mark the kind of files you want to be purged from the desired disk",
          "Options"},
-        {PageId::Options2,
-         "lblDefault",
+        {PageId::CleaningMode,
+         "defaultLocationsLabel",
          {233, 80, 239, 40},
          "Default files are: Recycler, %TEMP%, %TMP%, cached files, ...",
          defaults},
-        {PageId::Options2, "lblAgresivity", {215, 129, 65, 17}, "Agressivity", agressivity},
-        {PageId::Options2, "lblReport", {216, 168, 65, 17}, "Report", "Report generation"},
-        {PageId::Options2, "chkDefault", {214, 63, 259, 17}, "&Clean Default", defaults},
-        {PageId::Options2,
-         "optDisable",
+        {PageId::CleaningMode,
+         "aggressivenessLabel",
+         {215, 129, 65, 17},
+         "Agressivity",
+         aggressivenessTip},
+        {PageId::CleaningMode, "reportLabel", {216, 168, 65, 17}, "Report", "Report generation"},
+        {PageId::CleaningMode,
+         "defaultLocationsBox",
+         {214, 63, 259, 17},
+         "&Clean Default",
+         defaults},
+        {PageId::CleaningMode,
+         "reportDisabledButton",
          {289, 162, 177, 17},
          "D&isabled",
          "Disable report generation"},
-        {PageId::Options2, "optCreate", {289, 178, 177, 17}, "&Create", "Create report"},
-        {PageId::Options2,
-         "optView",
+        {PageId::CleaningMode,
+         "reportCreateButton",
+         {289, 178, 177, 17},
+         "&Create",
+         "Create report"},
+        {PageId::CleaningMode,
+         "reportViewButton",
          {289, 194, 177, 17},
          "Create and &view",
          "Create report and view report"},
-        {PageId::Options2, "tckAgressivity", {289, 123, 176, 37}, nullptr, agressivity},
+        {PageId::CleaningMode,
+         "aggressivenessSlider",
+         {289, 123, 176, 37},
+         nullptr,
+         aggressivenessTip},
         {PageId::Process,
-         "lblInstructions",
+         "instructionsLabel",
          {201, 0, 270, 145},
          "As soon as you click on the Clean button, Sweepkin will proceed to clean the selected "
          "files from the selected drive",
          "Process"},
-        {PageId::Process, "pgbProgress", {205, 178, 265, 16}, nullptr, "Process progress"},
+        {PageId::Process, "progressBar", {205, 178, 265, 16}, nullptr, "Process progress"},
     };
     Start();
     ExpectControlPlaces(cases);
     // The descriptions are italic, the instructions bold, the rest regular.
-    EXPECT_TRUE(Control(PageId::Options, "lblTemporary")->font().italic());
-    EXPECT_TRUE(Control(PageId::Options2, "lblDefault")->font().italic());
-    EXPECT_FALSE(Control(PageId::Drive, "lblInformation")->font().bold());
-    EXPECT_FALSE(Control(PageId::Options2, "lblAgresivity")->font().italic());
+    EXPECT_TRUE(Control(PageId::FileKinds, "temporaryLabel")->font().italic());
+    EXPECT_TRUE(Control(PageId::CleaningMode, "defaultLocationsLabel")->font().italic());
+    EXPECT_FALSE(Control(PageId::Drive, "driveInformationLabel")->font().bold());
+    EXPECT_FALSE(Control(PageId::CleaningMode, "aggressivenessLabel")->font().italic());
     EXPECT_FALSE(Drives()->isEditable());
 
-    const QSlider* slider = Agressivity();
+    const QSlider* slider = AggressivenessSlider();
     EXPECT_EQ(slider->orientation(), Qt::Horizontal);
     EXPECT_EQ(slider->minimum(), 0);
     EXPECT_EQ(slider->maximum(), 3);
@@ -122,7 +144,7 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
 
     // The progress bar stays hidden until the first Clean.
     EXPECT_FALSE(
-        Control<QProgressBar>(PageId::Process, "pgbProgress")->isVisibleTo(Page(PageId::Process)));
+        Control<QProgressBar>(PageId::Process, "progressBar")->isVisibleTo(Page(PageId::Process)));
 }
 
 // ---- drive page ------------------------------------------------------------------
@@ -165,7 +187,7 @@ TEST_F(MiddlePagesTest, DriveSettingSelectsByPositionAndNextWritesThePositionAnd
         WalkTo(PageId::Drive);
         EXPECT_EQ(Drives()->currentIndex(), c.selected);
         Next(PageId::Drive);
-        EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Options});
+        EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::FileKinds});
         EXPECT_EQ(Setting("Drive", "Drive"), c.written);
         EXPECT_EQ(Setting("Drive", "MountPoint"), c.mountPoint);
     }
@@ -193,7 +215,7 @@ TEST_F(MiddlePagesTest, MountPointThatIsNoUtf8ComesBackByteExact) {
     WriteSettings("[Drive]\nDrive=1\n[Options]\nAgressivity=0\nDefault=0\nReport=1\n");
     WalkTo(PageId::Process);
     EXPECT_EQ(Drives()->currentText().toStdString(), listed.Root() + "/caf\\xE9 \\xFF\\xFE []");
-    EXPECT_EQ(Text(PageId::Drive, "lblInformation")
+    EXPECT_EQ(Text(PageId::Drive, "driveInformationLabel")
                   .rfind("Drive " + listed.Root() + "/caf\\xE9 \\xFF\\xFE [] (", 0),
               0u);
     EXPECT_EQ(WizardCleanOptions(*wizard_).Drive(), odd);
@@ -209,7 +231,7 @@ TEST_F(MiddlePagesTest, MountPointThatIsNoUtf8ComesBackByteExact) {
 TEST_F(MiddlePagesTest, InformationNamesTheDriveItsTypeAndSpaceAndFollowsTheChoice) {
     drives_.push_back({"/nowhere/sweepkin-gone", "/nowhere/sweepkin-gone", kDriveRemovable});
     const auto information = [this] {
-        return Control<QLabel>(PageId::Drive, "lblInformation")->text().toStdString();
+        return Control<QLabel>(PageId::Drive, "driveInformationLabel")->text().toStdString();
     };
     Start();
     const std::string typeLine = "Drive " + drives_[0].text + " " +
@@ -233,7 +255,7 @@ TEST_F(MiddlePagesTest, LongDriveTextIsShownWholeWithinTheLabel) {
         "//fileserver.example.internal/departments/engineering/archive" + std::string(60, 'x');
     drives_ = {{drive_ + " " + share, drive_, kDriveNetwork}};
     Start();
-    const QLabel* label = Control<QLabel>(PageId::Drive, "lblInformation");
+    const QLabel* label = Control<QLabel>(PageId::Drive, "driveInformationLabel");
     const std::string text = label->text().toStdString();
     EXPECT_NE(text.find(share), std::string::npos) << text;
     EXPECT_EQ(text.find("KBytes"), std::string::npos) << text;
@@ -261,8 +283,8 @@ TEST_F(MiddlePagesTest, CleanWithoutAChosenDriveRefusesAndStaysReady) {
     WriteSettings("[Drive]\nDrive=3\n");
     WalkTo(PageId::Process);
     Next(PageId::Process);
-    EXPECT_EQ(Text(PageId::Process, "butNext"), "&Clean");
-    EXPECT_TRUE(Control(PageId::Process, "butPrevious")->isEnabled());
+    EXPECT_EQ(Text(PageId::Process, "nextButton"), "&Clean");
+    EXPECT_TRUE(Control(PageId::Process, "previousButton")->isEnabled());
     EXPECT_TRUE(tree_.Exists("drive/junk.tmp"));
     ASSERT_EQ(boxes_.shown.size(), 1u);
     EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Information);
@@ -285,19 +307,19 @@ TEST_F(MiddlePagesTest, KindsLoadAtStartWithoutAsking) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         WriteSettings(c.file);
-        WalkTo(PageId::Options);
-        EXPECT_EQ(Check(PageId::Options, "chkTemporary")->isChecked(), c.temporary);
-        EXPECT_EQ(Check(PageId::Options, "chkUnneeded")->isChecked(), c.unneeded);
-        EXPECT_EQ(Check(PageId::Options, "chkInstallation")->isChecked(), c.installation);
+        WalkTo(PageId::FileKinds);
+        EXPECT_EQ(Check(PageId::FileKinds, "temporaryBox")->isChecked(), c.temporary);
+        EXPECT_EQ(Check(PageId::FileKinds, "unneededBox")->isChecked(), c.unneeded);
+        EXPECT_EQ(Check(PageId::FileKinds, "installationBox")->isChecked(), c.installation);
     }
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(MiddlePagesTest, NoKindCheckedIsRefusedUntilOneIs) {
     WriteSettings("[Options]\nTemporary=0\nUnneeded=0\nInstallation=0\n");
-    WalkTo(PageId::Options);
-    Next(PageId::Options);
-    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Options});
+    WalkTo(PageId::FileKinds);
+    Next(PageId::FileKinds);
+    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::FileKinds});
     ASSERT_EQ(boxes_.shown.size(), 1u);
     EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Information);
     EXPECT_EQ(boxes_.shown[0].title, "Sweepkin - Error -");
@@ -307,24 +329,24 @@ TEST_F(MiddlePagesTest, NoKindCheckedIsRefusedUntilOneIs) {
 
     // Only the installation kind is enough.
     boxes_.Queue(Answer::Yes);
-    Check(PageId::Options, "chkInstallation")->click();
-    Next(PageId::Options);
-    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Options2});
+    Check(PageId::FileKinds, "installationBox")->click();
+    Next(PageId::FileKinds);
+    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::CleaningMode});
     EXPECT_EQ(Setting("Options", "Temporary"), "0");
     EXPECT_EQ(Setting("Options", "Unneeded"), "0");
     EXPECT_EQ(Setting("Options", "Installation"), "1");
 
     // Previous never asks.
-    Previous(PageId::Options2);
-    Check(PageId::Options, "chkInstallation")->click();
-    Previous(PageId::Options);
+    Previous(PageId::CleaningMode);
+    Check(PageId::FileKinds, "installationBox")->click();
+    Previous(PageId::FileKinds);
     EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Drive});
     EXPECT_EQ(boxes_.shown.size(), 2u);
 }
 
 TEST_F(MiddlePagesTest, CheckingInstallationAsksOnceAndNoTakesTheMarkAway) {
-    WalkTo(PageId::Options);
-    QCheckBox* installation = Check(PageId::Options, "chkInstallation");
+    WalkTo(PageId::FileKinds);
+    QCheckBox* installation = Check(PageId::FileKinds, "installationBox");
 
     boxes_.Queue(Answer::No);
     installation->click();
@@ -351,7 +373,7 @@ TEST_F(MiddlePagesTest, CheckingInstallationAsksOnceAndNoTakesTheMarkAway) {
     EXPECT_EQ(boxes_.shown.size(), 3u);
     EXPECT_EQ(boxes_.Unanswered(), 0u);
 
-    Next(PageId::Options);
+    Next(PageId::FileKinds);
     EXPECT_EQ(Setting("Options", "Temporary"), "1");
     EXPECT_EQ(Setting("Options", "Unneeded"), "1");
     EXPECT_EQ(Setting("Options", "Installation"), "1");
@@ -368,21 +390,21 @@ TEST_F(MiddlePagesTest, CleaningModeLoadsInRangeAndNextWritesWhatItShows) {
         const char* writtenLevel;
         const char* writtenReport;
     } cases[] = {
-        {"", true, 2, "optView", "2", "2"},
-        {"[Options]\nDefault=0\nAgressivity=9\nReport=5\n", false, 3, "optView", "3", "2"},
-        {"[Options]\nAgressivity=-1\nReport=-1\n", true, 0, "optView", "0", "2"},
-        {"[Options]\nAgressivity=0x10\nReport=0\n", true, 3, "optDisable", "3", "0"},
-        {"[Options]\nAgressivity=0\nReport=1\n", true, 0, "optCreate", "0", "1"},
-        {"[Options]\nAgressivity=many\nReport=x\n", true, 2, "optView", "2", "2"},
+        {"", true, 2, "reportViewButton", "2", "2"},
+        {"[Options]\nDefault=0\nAgressivity=9\nReport=5\n", false, 3, "reportViewButton", "3", "2"},
+        {"[Options]\nAgressivity=-1\nReport=-1\n", true, 0, "reportViewButton", "0", "2"},
+        {"[Options]\nAgressivity=0x10\nReport=0\n", true, 3, "reportDisabledButton", "3", "0"},
+        {"[Options]\nAgressivity=0\nReport=1\n", true, 0, "reportCreateButton", "0", "1"},
+        {"[Options]\nAgressivity=many\nReport=x\n", true, 2, "reportViewButton", "2", "2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         WriteSettings(c.file);
-        WalkTo(PageId::Options2);
-        EXPECT_EQ(Check(PageId::Options2, "chkDefault")->isChecked(), c.cleanDefault);
-        EXPECT_EQ(Agressivity()->value(), c.level);
+        WalkTo(PageId::CleaningMode);
+        EXPECT_EQ(Check(PageId::CleaningMode, "defaultLocationsBox")->isChecked(), c.cleanDefault);
+        EXPECT_EQ(AggressivenessSlider()->value(), c.level);
         EXPECT_EQ(CheckedReport(), c.report);
-        Next(PageId::Options2);
+        Next(PageId::CleaningMode);
         EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Process});
         EXPECT_EQ(Setting("Options", "Default"), c.cleanDefault ? "1" : "0");
         EXPECT_EQ(Setting("Options", "Agressivity"), c.writtenLevel);
@@ -391,22 +413,22 @@ TEST_F(MiddlePagesTest, CleaningModeLoadsInRangeAndNextWritesWhatItShows) {
 }
 
 TEST_F(MiddlePagesTest, ReportButtonsAreOneGroupAndTheTrackBarKeepsItsRange) {
-    WalkTo(PageId::Options2);
-    Control<QRadioButton>(PageId::Options2, "optCreate")->click();
-    EXPECT_EQ(CheckedReport(), "optCreate");
-    Control<QRadioButton>(PageId::Options2, "optDisable")->click();
-    EXPECT_EQ(CheckedReport(), "optDisable");
+    WalkTo(PageId::CleaningMode);
+    Control<QRadioButton>(PageId::CleaningMode, "reportCreateButton")->click();
+    EXPECT_EQ(CheckedReport(), "reportCreateButton");
+    Control<QRadioButton>(PageId::CleaningMode, "reportDisabledButton")->click();
+    EXPECT_EQ(CheckedReport(), "reportDisabledButton");
 
-    Agressivity()->setValue(7);
-    EXPECT_EQ(Agressivity()->value(), 3);
-    Agressivity()->setFocus();
-    QTest::keyClick(Agressivity(), Qt::Key_Left);
-    EXPECT_EQ(Agressivity()->value(), 2);
-    Agressivity()->setValue(-4);
-    EXPECT_EQ(Agressivity()->value(), 0);
+    AggressivenessSlider()->setValue(7);
+    EXPECT_EQ(AggressivenessSlider()->value(), 3);
+    AggressivenessSlider()->setFocus();
+    QTest::keyClick(AggressivenessSlider(), Qt::Key_Left);
+    EXPECT_EQ(AggressivenessSlider()->value(), 2);
+    AggressivenessSlider()->setValue(-4);
+    EXPECT_EQ(AggressivenessSlider()->value(), 0);
 
-    Check(PageId::Options2, "chkDefault")->click();
-    Next(PageId::Options2);
+    Check(PageId::CleaningMode, "defaultLocationsBox")->click();
+    Next(PageId::CleaningMode);
     EXPECT_EQ(Setting("Options", "Default"), "0");
     EXPECT_EQ(Setting("Options", "Agressivity"), "0");
     EXPECT_EQ(Setting("Options", "Report"), "0");
@@ -415,7 +437,7 @@ TEST_F(MiddlePagesTest, ReportButtonsAreOneGroupAndTheTrackBarKeepsItsRange) {
 // ---- settings writes -------------------------------------------------------------
 
 TEST_F(MiddlePagesTest, FailedWriteShowsTheErrorBoxAndKeepsThePage) {
-    for (PageId id : {PageId::Drive, PageId::Options, PageId::Options2}) {
+    for (PageId id : {PageId::Drive, PageId::FileKinds, PageId::CleaningMode}) {
         SCOPED_TRACE(static_cast<int>(id));
         WalkTo(id);
         boxes_.shown.clear();

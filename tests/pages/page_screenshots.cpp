@@ -15,9 +15,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "pages/wizard.h"
 #include "flow/message_box.h"
 #include "flow/page_flow.h"
+#include "pages/wizard.h"
 
 namespace {
 
@@ -99,28 +99,28 @@ int main(int argc, char* argv[]) {
     sweepkin::Wizard wizard(sweepkin::PageContext{flow, boxes},
                             {[drives] { return drives; }, [](const std::string&) {}});
 
-    const char* const names[] = {"about",   "drive",   "options",      "options2",
-                                 "process", "lisence", "configuration"};
+    const char* const names[] = {"welcome", "drive",   "file-kinds",   "cleaning-mode",
+                                 "process", "closing", "configuration"};
     for (int i = 0; i < sweepkin::kPageCount; ++i)
         ok &= Save(*wizard.Find(static_cast<sweepkin::PageId>(i)),
                    out.filePath(QString::fromLatin1(names[i]) + QStringLiteral(".png")));
 
     // The welcome page with its internal-information label brought up.
-    QWidget& about = *wizard.Find(sweepkin::PageId::About);
-    about.findChild<QLabel*>(QStringLiteral("imgImage"))->hide();
-    about.findChild<QLabel*>(QStringLiteral("lblInternal"))->show();
-    ok &= Save(about, out.filePath(QStringLiteral("about-internal.png")));
-    about.findChild<QLabel*>(QStringLiteral("lblInternal"))->hide();
-    about.findChild<QLabel*>(QStringLiteral("imgImage"))->show();
+    QWidget& welcome = *wizard.Find(sweepkin::PageId::Welcome);
+    welcome.findChild<QLabel*>(QStringLiteral("pictureLabel"))->hide();
+    welcome.findChild<QLabel*>(QStringLiteral("creditsLabel"))->show();
+    ok &= Save(welcome, out.filePath(QStringLiteral("welcome-credits.png")));
+    welcome.findChild<QLabel*>(QStringLiteral("creditsLabel"))->hide();
+    welcome.findChild<QLabel*>(QStringLiteral("pictureLabel"))->show();
 
     // On to the process page and a run: one picture while the bar is part-way, taken
     // from inside the run's event pumping, and one of the summary.
     flow.Start();
-    for (sweepkin::PageId id : {sweepkin::PageId::About, sweepkin::PageId::Drive,
-                                sweepkin::PageId::Options, sweepkin::PageId::Options2})
-        wizard.Find(id)->findChild<QPushButton*>(QStringLiteral("butNext"))->click();
+    for (sweepkin::PageId id : {sweepkin::PageId::Welcome, sweepkin::PageId::Drive,
+                                sweepkin::PageId::FileKinds, sweepkin::PageId::CleaningMode})
+        wizard.Find(id)->findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
     QWidget& process = *wizard.Find(sweepkin::PageId::Process);
-    const auto* bar = process.findChild<QProgressBar*>(QStringLiteral("pgbProgress"));
+    const auto* bar = process.findChild<QProgressBar*>(QStringLiteral("progressBar"));
     bool grabbed = false;
     QTimer during;
     QObject::connect(&during, &QTimer::timeout, [&] {
@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
         ok &= Grab(process, out.filePath(QStringLiteral("process-running.png")));
     });
     during.start(0);
-    process.findChild<QPushButton*>(QStringLiteral("butNext"))->click();
+    process.findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
     during.stop();
     if (!grabbed) {
         std::printf("FAILED the run never pumped with the bar part-way\n");

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "pages/configuration_page.h"
 #include "flow/qt_platform.h"
+#include "pages/configuration_page.h"
 #include "wizard_fixture.h"
 
 namespace sweepkin {
@@ -48,12 +48,12 @@ TEST_F(PagesTest, EveryPageIsAFixedWindowWithItsCaptionIconAndFont) {
         const char* caption;
         bool maximiseBox;
     } cases[] = {
-        {PageId::About, "Sweepkin - About - (Step 1 of 6)", false},
+        {PageId::Welcome, "Sweepkin - About - (Step 1 of 6)", false},
         {PageId::Drive, "Sweepkin - Drive - (Step 2 of 6)", false},
-        {PageId::Options, "Sweepkin - Options - (Step 3 of 6)", false},
-        {PageId::Options2, "Sweepkin - Options - (Step 4 of 6)", false},
+        {PageId::FileKinds, "Sweepkin - Options - (Step 3 of 6)", false},
+        {PageId::CleaningMode, "Sweepkin - Options - (Step 4 of 6)", false},
         {PageId::Process, "Sweepkin - Process - (Step 5 of 6)", false},
-        {PageId::Lisence, "Sweepkin - Lisence - (Step 6 of 6)", false},
+        {PageId::Closing, "Sweepkin - Lisence - (Step 6 of 6)", false},
         {PageId::Configuration, "Sweepkin - Configuration -", true},
     };
     const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
@@ -73,7 +73,7 @@ TEST_F(PagesTest, EveryPageIsAFixedWindowWithItsCaptionIconAndFont) {
         EXPECT_FALSE(page->windowIcon().isNull());
         EXPECT_EQ(QFontInfo(page->font()).family(), family);
         EXPECT_EQ(QFontInfo(page->font()).pixelSize(), 11);
-        const auto* picture = Control<QLabel>(c.id, "imgImage");
+        const auto* picture = Control<QLabel>(c.id, "pictureLabel");
         EXPECT_EQ(picture->pixmap().deviceIndependentSize(), QSizeF(200, 300));
         EXPECT_TRUE(picture->toolTip().startsWith(QStringLiteral("Sweepkin 1.")));
     }
@@ -81,66 +81,66 @@ TEST_F(PagesTest, EveryPageIsAFixedWindowWithItsCaptionIconAndFont) {
 
 TEST_F(PagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
     const ControlPlace cases[] = {
-        {PageId::About, "lblInternal", {0, 0, 200, 300}, nullptr, "Internal information"},
-        {PageId::About, "imgImage", {0, 0, 200, 300}, "", nullptr},
-        {PageId::About, "lblInstructions", {201, 0, 270, 250}, nullptr, "About"},
-        {PageId::About, "butPrevious", {242, 263, 75, 25}, "&Exit", "Exit Sweepkin"},
-        {PageId::About, "butNext", {362, 263, 75, 25}, "&Next", "Next page"},
-        {PageId::Drive, "butPrevious", {242, 263, 75, 25}, "&Previous", "Previous page"},
-        {PageId::Drive, "butNext", {362, 263, 75, 25}, "&Next", "Next page"},
-        {PageId::Options, "butPrevious", {242, 263, 75, 25}, "&Previous", ""},
-        {PageId::Options, "butNext", {362, 263, 75, 25}, "&Next", ""},
-        {PageId::Options2, "imgImage", {0, 0, 200, 301}, "", nullptr},
-        {PageId::Options2, "butPrevious", {242, 263, 75, 25}, "&Previous", ""},
-        {PageId::Options2, "butNext", {362, 263, 75, 25}, "&Next", ""},
-        {PageId::Process, "butPrevious", {242, 263, 75, 25}, "&Previous", "Previous page"},
-        {PageId::Process, "butNext", {362, 263, 75, 25}, "&Clean", "Clean disk"},
-        {PageId::Lisence, "lblInstructions", {201, 0, 270, 250}, nullptr, "Lisence"},
-        {PageId::Lisence, "butPrevious", {242, 263, 75, 25}, "&Previous", "Previous page"},
-        {PageId::Lisence, "butNext", {362, 263, 75, 25}, "&Finish", "Finish Sweepkin"},
+        {PageId::Welcome, "creditsLabel", {0, 0, 200, 300}, nullptr, "Internal information"},
+        {PageId::Welcome, "pictureLabel", {0, 0, 200, 300}, "", nullptr},
+        {PageId::Welcome, "instructionsLabel", {201, 0, 270, 250}, nullptr, "About"},
+        {PageId::Welcome, "previousButton", {242, 263, 75, 25}, "&Exit", "Exit Sweepkin"},
+        {PageId::Welcome, "nextButton", {362, 263, 75, 25}, "&Next", "Next page"},
+        {PageId::Drive, "previousButton", {242, 263, 75, 25}, "&Previous", "Previous page"},
+        {PageId::Drive, "nextButton", {362, 263, 75, 25}, "&Next", "Next page"},
+        {PageId::FileKinds, "previousButton", {242, 263, 75, 25}, "&Previous", ""},
+        {PageId::FileKinds, "nextButton", {362, 263, 75, 25}, "&Next", ""},
+        {PageId::CleaningMode, "pictureLabel", {0, 0, 200, 301}, "", nullptr},
+        {PageId::CleaningMode, "previousButton", {242, 263, 75, 25}, "&Previous", ""},
+        {PageId::CleaningMode, "nextButton", {362, 263, 75, 25}, "&Next", ""},
+        {PageId::Process, "previousButton", {242, 263, 75, 25}, "&Previous", "Previous page"},
+        {PageId::Process, "nextButton", {362, 263, 75, 25}, "&Clean", "Clean disk"},
+        {PageId::Closing, "instructionsLabel", {201, 0, 270, 250}, nullptr, "Lisence"},
+        {PageId::Closing, "previousButton", {242, 263, 75, 25}, "&Previous", "Previous page"},
+        {PageId::Closing, "nextButton", {362, 263, 75, 25}, "&Finish", "Finish Sweepkin"},
         {PageId::Configuration,
-         "lblInstructions",
+         "instructionsLabel",
          {201, 0, 270, 50},
          "Choose the options you want to use Sweepkin",
          "Drive"},
         {PageId::Configuration,
-         "lblAbout",
+         "showWelcomeLabel",
          {233, 80, 239, 17},
          "Shows or hides the About screen (Step 1 of 6).",
          "Shows or hides the About screen (Step 1 of 6)"},
         {PageId::Configuration,
-         "lblLisence",
+         "showClosingLabel",
          {233, 120, 239, 17},
          "Shows or hides the Lisence screen (Step 6 of 6).",
          "Shows or hides the Lisence screen (Step 6 of 6)"},
         {PageId::Configuration,
-         "lblConfiguration",
+         "showConfigurationLabel",
          {233, 159, 239, 31},
          "Shows or hides the Configuration screen (this one).",
          "Shows or hides the Configuration screen (this one)"},
         {PageId::Configuration,
-         "lblServer",
+         "serverModeLabel",
          {233, 207, 239, 31},
          "Sets Sweepkin for running in a low priority mode (very useful for servers).",
          "Sets Sweepkin for running in a low priority mode (very useful for servers)."},
-        {PageId::Configuration, "butNext", {304, 263, 75, 25}, "&Close", ""},
+        {PageId::Configuration, "nextButton", {304, 263, 75, 25}, "&Close", ""},
         {PageId::Configuration,
-         "chkAbout",
+         "showWelcomeBox",
          {213, 63, 259, 17},
          "Show &About screen",
          "Shows or hides the About screen (Step 1 of 6)"},
         {PageId::Configuration,
-         "chkLisence",
+         "showClosingBox",
          {213, 103, 259, 17},
          "Show &Lisence screen",
          "Shows or hides the Lisence screen (Step 6 of 6)"},
         {PageId::Configuration,
-         "chkConfiguration",
+         "showConfigurationBox",
          {213, 142, 259, 18},
          "Show &Configuration screen",
          "Shows or hides the Configuration screen (this one)"},
         {PageId::Configuration,
-         "chkServer",
+         "serverModeBox",
          {213, 190, 259, 18},
          "Run in &Server mode",
          "Sets Sweepkin for running in a low priority mode (very useful for servers)."},
@@ -149,9 +149,9 @@ TEST_F(PagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
     ExpectControlPlaces(cases);
     // The picture lies over the internal label; the closing page's Previous and the
     // Lisence switch can never be used.
-    EXPECT_FALSE(Control(PageId::About, "lblInternal")->isVisible());
-    EXPECT_FALSE(Control(PageId::Lisence, "butPrevious")->isEnabled());
-    EXPECT_FALSE(Control(PageId::Configuration, "chkLisence")->isEnabled());
+    EXPECT_FALSE(Control(PageId::Welcome, "creditsLabel")->isVisible());
+    EXPECT_FALSE(Control(PageId::Closing, "previousButton")->isEnabled());
+    EXPECT_FALSE(Control(PageId::Configuration, "showClosingBox")->isEnabled());
 }
 
 TEST_F(PagesTest, TabOrderStartsAtNextAndEnterAndEscGoToTheirButtons) {
@@ -161,21 +161,22 @@ TEST_F(PagesTest, TabOrderStartsAtNextAndEnterAndEscGoToTheirButtons) {
         bool enterIsNext;
         const char* escButton;
     } cases[] = {
-        {PageId::About, {"butNext", "butPrevious"}, true, "butPrevious"},
-        {PageId::Drive, {"butNext", "butPrevious", "cboDrives"}, true, "butPrevious"},
-        {PageId::Options,
-         {"butNext", "chkTemporary", "chkUnneeded", "chkInstallation", "butPrevious"},
+        {PageId::Welcome, {"nextButton", "previousButton"}, true, "previousButton"},
+        {PageId::Drive, {"nextButton", "previousButton", "driveBox"}, true, "previousButton"},
+        {PageId::FileKinds,
+         {"nextButton", "temporaryBox", "unneededBox", "installationBox", "previousButton"},
          false,
          nullptr},
-        {PageId::Options2,
-         {"butNext", "chkDefault", "butPrevious", "optDisable", "optCreate", "optView",
-          "tckAgressivity"},
+        {PageId::CleaningMode,
+         {"nextButton", "defaultLocationsBox", "previousButton", "reportDisabledButton",
+          "reportCreateButton", "reportViewButton", "aggressivenessSlider"},
          false,
          nullptr},
-        {PageId::Process, {"butNext", "butPrevious"}, false, nullptr},
-        {PageId::Lisence, {"butNext", "butPrevious"}, true, "butPrevious"},
+        {PageId::Process, {"nextButton", "previousButton"}, false, nullptr},
+        {PageId::Closing, {"nextButton", "previousButton"}, true, "previousButton"},
         {PageId::Configuration,
-         {"butNext", "chkAbout", "chkLisence", "chkConfiguration", "chkServer"},
+         {"nextButton", "showWelcomeBox", "showClosingBox", "showConfigurationBox",
+          "serverModeBox"},
          true,
          nullptr},
     };
@@ -193,7 +194,7 @@ TEST_F(PagesTest, TabOrderStartsAtNextAndEnterAndEscGoToTheirButtons) {
             widget = widget->nextInFocusChain();
         } while (widget != first);
         EXPECT_EQ(order, c.tabOrder);
-        EXPECT_EQ(Control<QPushButton>(c.id, "butNext")->isDefault(), c.enterIsNext);
+        EXPECT_EQ(Control<QPushButton>(c.id, "nextButton")->isDefault(), c.enterIsNext);
     }
 }
 
@@ -232,8 +233,8 @@ TEST_F(PagesTest, EveryTextFitsItsControl) {
 
 TEST_F(PagesTest, WelcomeComesFirstAndEnterWritesAboutShowAndMovesOn) {
     Start();
-    EXPECT_EQ(VisiblePages(), Pages{PageId::About});
-    EXPECT_EQ(Control<QLabel>(PageId::About, "lblInstructions")->text().toStdString(),
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Welcome});
+    EXPECT_EQ(Control<QLabel>(PageId::Welcome, "instructionsLabel")->text().toStdString(),
               "Welcome to Sweepkin Version 1.1!\n\nSweepkin is a software specially designed to "
               "help you in the task of mantaining your hard disk.\n\nIt has the ability to easily "
               "remove your temporary, not needed, and installation files\n\nNext you will be "
@@ -243,7 +244,7 @@ TEST_F(PagesTest, WelcomeComesFirstAndEnterWritesAboutShowAndMovesOn) {
               "in your hard disk");
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 
-    Press(PageId::About, Qt::Key_Return);
+    Press(PageId::Welcome, Qt::Key_Return);
     EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
     EXPECT_EQ(Setting("About", "Show"), "1");
     EXPECT_TRUE(boxes_.shown.empty());
@@ -251,7 +252,7 @@ TEST_F(PagesTest, WelcomeComesFirstAndEnterWritesAboutShowAndMovesOn) {
 
 TEST_F(PagesTest, EscOnWelcomeEndsWithoutAsking) {
     Start();
-    Press(PageId::About, Qt::Key_Escape);
+    Press(PageId::Welcome, Qt::Key_Escape);
     EXPECT_EQ(app_.terminations, 1);
     EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
@@ -259,8 +260,8 @@ TEST_F(PagesTest, EscOnWelcomeEndsWithoutAsking) {
 
 TEST_F(PagesTest, DoubleClickSwapsPictureAndInternalLabelAndTheChoiceOutlivesAMove) {
     Start();
-    auto* picture = Control<QLabel>(PageId::About, "imgImage");
-    auto* internal = Control<QLabel>(PageId::About, "lblInternal");
+    auto* picture = Control<QLabel>(PageId::Welcome, "pictureLabel");
+    auto* internal = Control<QLabel>(PageId::Welcome, "creditsLabel");
     EXPECT_EQ(internal->text().toStdString(),
               "Sweepkin \nVersion 1.1 \nBuild 45\n\n\nBy The Sweepkin developers");
 
@@ -268,9 +269,9 @@ TEST_F(PagesTest, DoubleClickSwapsPictureAndInternalLabelAndTheChoiceOutlivesAMo
     EXPECT_FALSE(picture->isVisible());
     EXPECT_TRUE(internal->isVisible());
 
-    Press(PageId::About, Qt::Key_Return);
+    Press(PageId::Welcome, Qt::Key_Return);
     Press(PageId::Drive, Qt::Key_Escape);
-    EXPECT_EQ(VisiblePages(), Pages{PageId::About});
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Welcome});
     EXPECT_TRUE(internal->isVisible());
 
     QTest::mouseDClick(internal, Qt::LeftButton);
@@ -283,8 +284,8 @@ TEST_F(PagesTest, WelcomeSwitchedOffIsSkippedAndReleasedAndDrivePreviousIsDisabl
     Start();
     EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
     FlushReleases();
-    EXPECT_EQ(Page(PageId::About), nullptr);
-    EXPECT_FALSE(Control(PageId::Drive, "butPrevious")->isEnabled());
+    EXPECT_EQ(Page(PageId::Welcome), nullptr);
+    EXPECT_FALSE(Control(PageId::Drive, "previousButton")->isEnabled());
     Press(PageId::Drive, Qt::Key_Escape);
     EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
     EXPECT_EQ(app_.terminations, 0);
@@ -292,15 +293,15 @@ TEST_F(PagesTest, WelcomeSwitchedOffIsSkippedAndReleasedAndDrivePreviousIsDisabl
 
 TEST_F(PagesTest, WelcomeSwitchedOffWhileRunningStaysOnScreen) {
     Start();
-    Press(PageId::About, Qt::Key_Return);
+    Press(PageId::Welcome, Qt::Key_Return);
     WriteSettings("[About]\nShow=0\n");
     Press(PageId::Drive, Qt::Key_Escape);
     FlushReleases();
-    EXPECT_EQ(VisiblePages(), Pages{PageId::About});
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Welcome});
 }
 
 TEST_F(PagesTest, CloseBoxAsksAndOnlyYesEnds) {
-    for (PageId id : {PageId::About, PageId::Drive}) {
+    for (PageId id : {PageId::Welcome, PageId::Drive}) {
         WalkTo(id);
         WizardPage* page = Page(id);
         boxes_.Queue(Answer::No);
@@ -320,15 +321,15 @@ TEST_F(PagesTest, CloseBoxAsksAndOnlyYesEnds) {
 
 TEST_F(PagesTest, MiddlePagesGoBackAndOnAndOnlyTheDrivePageTakesEsc) {
     WalkTo(PageId::Process);
-    for (PageId id : {PageId::Process, PageId::Options2, PageId::Options}) {
+    for (PageId id : {PageId::Process, PageId::CleaningMode, PageId::FileKinds}) {
         Press(id, Qt::Key_Escape);
         EXPECT_EQ(VisiblePages(), Pages{id});
         Previous(id);
     }
     EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
-    EXPECT_TRUE(Control(PageId::Drive, "butPrevious")->isEnabled());
+    EXPECT_TRUE(Control(PageId::Drive, "previousButton")->isEnabled());
     Press(PageId::Drive, Qt::Key_Return);
-    EXPECT_EQ(VisiblePages(), Pages{PageId::Options});
+    EXPECT_EQ(VisiblePages(), Pages{PageId::FileKinds});
     EXPECT_EQ(app_.terminations, 0);
     EXPECT_TRUE(boxes_.shown.empty());
 }
@@ -336,20 +337,20 @@ TEST_F(PagesTest, MiddlePagesGoBackAndOnAndOnlyTheDrivePageTakesEsc) {
 // ---- closing page ----------------------------------------------------------------
 
 TEST_F(PagesTest, ClosingPageReleasesTheFirstFourAndFinishLeadsToConfiguration) {
-    WalkTo(PageId::Lisence);
-    for (PageId id : {PageId::About, PageId::Drive, PageId::Options, PageId::Options2})
+    WalkTo(PageId::Closing);
+    for (PageId id : {PageId::Welcome, PageId::Drive, PageId::FileKinds, PageId::CleaningMode})
         EXPECT_EQ(Page(id), nullptr);
-    for (PageId id : {PageId::Process, PageId::Lisence, PageId::Configuration})
+    for (PageId id : {PageId::Process, PageId::Closing, PageId::Configuration})
         EXPECT_NE(Page(id), nullptr);
-    const QString terms = Control<QLabel>(PageId::Lisence, "lblInstructions")->text();
+    const QString terms = Control<QLabel>(PageId::Closing, "instructionsLabel")->text();
     EXPECT_TRUE(terms.contains(QStringLiteral("MIT License")));
     EXPECT_TRUE(terms.endsWith(QStringLiteral("the issue tracker of the Sweepkin project")));
 
-    Press(PageId::Lisence, Qt::Key_Escape);
-    EXPECT_EQ(VisiblePages(), Pages{PageId::Lisence});
+    Press(PageId::Closing, Qt::Key_Escape);
+    EXPECT_EQ(VisiblePages(), Pages{PageId::Closing});
     EXPECT_EQ(app_.terminations, 0);
 
-    Press(PageId::Lisence, Qt::Key_Return);
+    Press(PageId::Closing, Qt::Key_Return);
     EXPECT_EQ(VisiblePages(), Pages{PageId::Configuration});
     EXPECT_EQ(Setting("Lisence", "Show"), "1");
 }
@@ -364,8 +365,8 @@ TEST_F(PagesTest, ShowSwitchesOffEndTheProgramWhereTheirPageWouldShow) {
 
     app_.terminations = 0;
     WriteSettings("[Configuration]\nShow=0\n");
-    WalkTo(PageId::Lisence);
-    Press(PageId::Lisence, Qt::Key_Return);
+    WalkTo(PageId::Closing);
+    Press(PageId::Closing, Qt::Key_Return);
     EXPECT_EQ(app_.terminations, 1);
     EXPECT_TRUE(boxes_.shown.empty());
 }
@@ -385,19 +386,22 @@ TEST_F(PagesTest, ConfigurationLoadsItsSwitchesAtStartWithoutAsking) {
         SCOPED_TRACE(c.file);
         WriteSettings(c.file);
         Start();
-        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "chkAbout")->isChecked(), c.about);
-        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "chkLisence")->isChecked(), c.lisence);
-        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "chkConfiguration")->isChecked(),
+        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "showWelcomeBox")->isChecked(),
+                  c.about);
+        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "showClosingBox")->isChecked(),
+                  c.lisence);
+        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "showConfigurationBox")->isChecked(),
                   c.configuration);
-        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "chkServer")->isChecked(), c.server);
+        EXPECT_EQ(Control<QCheckBox>(PageId::Configuration, "serverModeBox")->isChecked(),
+                  c.server);
     }
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(PagesTest, ClearingTheConfigurationSwitchAsksAndNoPutsItBack) {
     WalkTo(PageId::Configuration);
-    auto* configuration = Control<QCheckBox>(PageId::Configuration, "chkConfiguration");
-    auto* server = Control<QCheckBox>(PageId::Configuration, "chkServer");
+    auto* configuration = Control<QCheckBox>(PageId::Configuration, "showConfigurationBox");
+    auto* server = Control<QCheckBox>(PageId::Configuration, "serverModeBox");
 
     boxes_.Queue(Answer::No);
     configuration->click();
@@ -431,13 +435,13 @@ TEST_F(PagesTest, ClearingTheConfigurationSwitchAsksAndNoPutsItBack) {
 
 TEST_F(PagesTest, CloseWritesTheFourSwitchesAndEnds) {
     WalkTo(PageId::Configuration);
-    Control<QCheckBox>(PageId::Configuration, "chkAbout")->click();
-    Control<QCheckBox>(PageId::Configuration, "chkServer")->click();
+    Control<QCheckBox>(PageId::Configuration, "showWelcomeBox")->click();
+    Control<QCheckBox>(PageId::Configuration, "serverModeBox")->click();
     boxes_.Queue(Answer::Yes);
-    Control<QCheckBox>(PageId::Configuration, "chkConfiguration")->click();
+    Control<QCheckBox>(PageId::Configuration, "showConfigurationBox")->click();
 
     // Enter from a check box presses Close; Esc does nothing here.
-    Control(PageId::Configuration, "chkServer")->setFocus();
+    Control(PageId::Configuration, "serverModeBox")->setFocus();
     Press(PageId::Configuration, Qt::Key_Escape);
     EXPECT_EQ(app_.terminations, 0);
     Press(PageId::Configuration, Qt::Key_Return);
@@ -478,7 +482,7 @@ TEST(ConfigurationWarningTest, NamesTheSettingsFolderWithTildeForHome) {
 // ---- settings writes -------------------------------------------------------------
 
 TEST_F(PagesTest, FailedWriteShowsTheErrorBoxAndKeepsThePage) {
-    for (PageId id : {PageId::About, PageId::Lisence, PageId::Configuration}) {
+    for (PageId id : {PageId::Welcome, PageId::Closing, PageId::Configuration}) {
         SCOPED_TRACE(static_cast<int>(id));
         WalkTo(id);
         app_.terminations = 0;
@@ -504,7 +508,7 @@ TEST_F(PagesTest, FailedWriteShowsTheErrorBoxAndKeepsThePage) {
 // writing page shows the box and stays, and the file keeps what it held.
 TEST_F(PagesTest, ReadOnlySettingsFileKeepsEveryWritingPage) {
     const std::string locked = "[About]\nShow=1\n; locked by hand\n";
-    for (PageId id : {PageId::About, PageId::Lisence, PageId::Configuration}) {
+    for (PageId id : {PageId::Welcome, PageId::Closing, PageId::Configuration}) {
         SCOPED_TRACE(static_cast<int>(id));
         WalkTo(id);
         WriteSettings(locked);
@@ -530,8 +534,8 @@ TEST_F(PagesTest, SettingsFileAfterEachWayOut) {
         std::function<void(PagesTest&)> leave;
         std::string about, lisence, configuration, server;
     } cases[] = {
-        {"Exit on the welcome page", PageId::About,
-         [](PagesTest& t) { t.Press(PageId::About, Qt::Key_Escape); }, none, none, none, none},
+        {"Exit on the welcome page", PageId::Welcome,
+         [](PagesTest& t) { t.Press(PageId::Welcome, Qt::Key_Escape); }, none, none, none, none},
         {"close box on the drive page", PageId::Drive,
          [](PagesTest& t) {
              t.boxes_.Queue(Answer::Yes);
@@ -571,12 +575,12 @@ TEST_F(PagesTest, ReleaseAndTerminateTakeEffectInTheEventLoop) {
     PageFlow flow(qtApplication);
     Wizard wizard(PageContext{flow, boxes_}, Services());
     flow.Start();
-    EXPECT_NE(wizard.Find(PageId::About), nullptr);  // queued, not yet carried out
+    EXPECT_NE(wizard.Find(PageId::Welcome), nullptr);  // queued, not yet carried out
 
     bool releasedInLoop = false;
     bool handlerRanOn = false;
     QTimer::singleShot(0, [&] {
-        releasedInLoop = wizard.Find(PageId::About) == nullptr;
+        releasedInLoop = wizard.Find(PageId::Welcome) == nullptr;
         flow.Terminate();
         handlerRanOn = true;
     });

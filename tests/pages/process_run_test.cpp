@@ -17,9 +17,9 @@
 #include <functional>
 
 #include "engine/cleanup.h"
+#include "flow/qt_platform.h"
 #include "pages/process_page.h"
 #include "pages/qt_run_display.h"
-#include "flow/qt_platform.h"
 #include "wizard_fixture.h"
 
 namespace sweepkin {
@@ -60,9 +60,9 @@ class ProcessRunTest : public WizardTest {
         tree_.File("home/h.tmp", 1);
     }
 
-    QPushButton* NextButton() const { return Control<QPushButton>(PageId::Process, "butNext"); }
-    QProgressBar* Bar() const { return Control<QProgressBar>(PageId::Process, "pgbProgress"); }
-    std::string Instructions() const { return Text(PageId::Process, "lblInstructions"); }
+    QPushButton* NextButton() const { return Control<QPushButton>(PageId::Process, "nextButton"); }
+    QProgressBar* Bar() const { return Control<QProgressBar>(PageId::Process, "progressBar"); }
+    std::string Instructions() const { return Text(PageId::Process, "instructionsLabel"); }
     const CleanRunState& State() const { return wizard_->RunState(); }
     void Clean() { Next(PageId::Process); }
 
@@ -74,7 +74,7 @@ class ProcessRunTest : public WizardTest {
     void ExpectFinished() const {
         EXPECT_EQ(NextButton()->text().toStdString(), "&Next");
         EXPECT_EQ(NextButton()->toolTip().toStdString(), "Next page");
-        EXPECT_TRUE(Control(PageId::Process, "butPrevious")->isEnabled());
+        EXPECT_TRUE(Control(PageId::Process, "previousButton")->isEnabled());
         EXPECT_EQ(Instructions(), FormatSummary(drive_, State()));
     }
 
@@ -86,7 +86,7 @@ TEST_F(ProcessRunTest, PageGoesFromReadyThroughRunningToFinishedAndBackToReady) 
     WalkTo(PageId::Process);
     EXPECT_EQ(NextButton()->text().toStdString(), "&Clean");
     EXPECT_EQ(NextButton()->toolTip().toStdString(), "Clean disk");
-    EXPECT_TRUE(Control(PageId::Process, "butPrevious")->isEnabled());
+    EXPECT_TRUE(Control(PageId::Process, "previousButton")->isEnabled());
     EXPECT_FALSE(Bar()->isVisible());
     EXPECT_EQ(Instructions(), kReadyText);
 
@@ -100,7 +100,7 @@ TEST_F(ProcessRunTest, PageGoesFromReadyThroughRunningToFinishedAndBackToReady) 
         running.caption = NextButton()->text().toStdString();
         running.hint = NextButton()->toolTip().toStdString();
         running.text = Instructions();
-        running.previousEnabled = Control(PageId::Process, "butPrevious")->isEnabled();
+        running.previousEnabled = Control(PageId::Process, "previousButton")->isEnabled();
         running.barVisible = Bar()->isVisible();
         running.busy = QApplication::overrideCursor() != nullptr &&
                        QApplication::overrideCursor()->shape() == Qt::BusyCursor;
@@ -122,7 +122,7 @@ TEST_F(ProcessRunTest, PageGoesFromReadyThroughRunningToFinishedAndBackToReady) 
 
     // Back and forth: ready again, the bar stays shown at 0 of 100.
     Previous(PageId::Process);
-    Next(PageId::Options2);
+    Next(PageId::CleaningMode);
     EXPECT_EQ(NextButton()->text().toStdString(), "&Clean");
     EXPECT_EQ(NextButton()->toolTip().toStdString(), "Clean disk");
     EXPECT_EQ(Instructions(), kReadyText);
@@ -134,7 +134,7 @@ TEST_F(ProcessRunTest, PageGoesFromReadyThroughRunningToFinishedAndBackToReady) 
     Clean();
     Next(PageId::Process);
     FlushReleases();
-    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Lisence});
+    EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::Closing});
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
@@ -292,8 +292,8 @@ TEST_F(ProcessRunTest, SecondRunStartsFromZeroWithTheNewChoices) {
     EXPECT_EQ(State().CleanedFiles, 7);
 
     Previous(PageId::Process);
-    Control<QRadioButton>(PageId::Options2, "optDisable")->click();
-    Next(PageId::Options2);
+    Control<QRadioButton>(PageId::CleaningMode, "reportDisabledButton")->click();
+    Next(PageId::CleaningMode);
     tree_.File("drive/e.tmp", 4096);
     tree_.File("drive/f.old", 1024);
     Clean();
@@ -326,8 +326,8 @@ TEST_F(ProcessRunTest, BarFollowsAPercentageBeyondItsMaximum) {
 TEST_F(ProcessRunTest, SummaryWithManyNotesCanBeScrolledToItsLastLine) {
     WalkTo(PageId::Process);
     QWidget* page = Page(PageId::Process);
-    auto* label = Control<QLabel>(PageId::Process, "lblInstructions");
-    auto* area = Control<QScrollArea>(PageId::Process, "scrInstructions");
+    auto* label = Control<QLabel>(PageId::Process, "instructionsLabel");
+    auto* area = Control<QScrollArea>(PageId::Process, "instructionsScroll");
     QScrollBar* bar = area->verticalScrollBar();
     const QSize pageSize = page->size();
     EXPECT_EQ(pageSize, QSize(472, 293));
@@ -380,7 +380,7 @@ TEST_F(ProcessRunTest, SummaryWithManyNotesCanBeScrolledToItsLastLine) {
 
     // Ready again: the short text fits and nothing is left scrolled.
     Previous(PageId::Process);
-    Next(PageId::Options2);
+    Next(PageId::CleaningMode);
     EXPECT_EQ(Instructions(), kReadyText);
     EXPECT_EQ(bar->maximum(), 0);
     EXPECT_EQ(label->mapTo(area->viewport(), QPoint(0, 0)).y(), 0);

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
+#include "flow/page_flow.h"
 #include "pages/wizard.h"
 #include "tests/support/scripted_message_boxes.h"
-#include "flow/page_flow.h"
-#include "config/settings.h"
 #include "tests/support/temp_tree.h"
 
 namespace sweepkin {
@@ -105,8 +105,8 @@ class WizardTest : public ::testing::Test {
         FlushReleases();
         ASSERT_EQ(VisiblePages(), std::vector<PageId>{id});
     }
-    void Next(PageId id) { Control<QPushButton>(id, "butNext")->click(); }
-    void Previous(PageId id) { Control<QPushButton>(id, "butPrevious")->click(); }
+    void Next(PageId id) { Control<QPushButton>(id, "nextButton")->click(); }
+    void Previous(PageId id) { Control<QPushButton>(id, "previousButton")->click(); }
 
     WizardPage* Page(PageId id) const { return wizard_->Find(id); }
     template <class Widget = QWidget>

@@ -1,4 +1,4 @@
-#include "pages/lisence_page.h"
+#include "pages/closing_page.h"
 
 #include "config/settings.h"
 
@@ -19,27 +19,27 @@ const char* const kTermsText =
 
 }  // namespace
 
-TfrmLisence::TfrmLisence(const PageContext& context) : WizardPage(PageId::Lisence, context) {
+ClosingPage::ClosingPage(const PageContext& context) : WizardPage(PageId::Closing, context) {
     ui.setupUi(this);
-    SetUpPage(ui.imgImage, ui.butNext, ui.butPrevious);
-    connect(ui.butNext, &QPushButton::clicked, this, &TfrmLisence::butNextClick);
-    ui.butNext->setFocus();
-    Guarded([this] { FormCreate(); });
+    SetUpPage(ui.pictureLabel, ui.nextButton, ui.previousButton);
+    connect(ui.nextButton, &QPushButton::clicked, this, &ClosingPage::OnNext);
+    ui.nextButton->setFocus();
+    Guarded([this] { LoadChoices(); });
 }
 
-void TfrmLisence::FormCreate() {
-    ui.lblInstructions->setText(QString::fromUtf8(kTermsText));
+void ClosingPage::LoadChoices() {
+    ui.instructionsLabel->setText(QString::fromUtf8(kTermsText));
 }
 
-void TfrmLisence::FormShow() {
+void ClosingPage::OnShow() {
     Flow().ClosingShown(Settings().ReadBool("Lisence", "Show", true));
 }
 
 // Finish.
-void TfrmLisence::butNextClick() {
+void ClosingPage::OnNext() {
     Guarded([this] {
         Settings().WriteBool("Lisence", "Show", true);
-        Flow().Forward(PageId::Lisence);
+        Flow().Forward(PageId::Closing);
     });
 }
 

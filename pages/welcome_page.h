@@ -3,28 +3,28 @@
 #pragma once
 
 #include "pages/wizard_page.h"
-#include "ui_about_page.h"
+#include "ui_welcome_page.h"
 
 namespace sweepkin {
 
-class TfrmAbout final : public WizardPage {
+class WelcomePage final : public WizardPage {
     Q_OBJECT
 
   public:
-    explicit TfrmAbout(const PageContext& context);
+    explicit WelcomePage(const PageContext& context);
 
   protected:
-    void FormShow() override;
+    void OnShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void FormCreate();
-    void butNextClick();
-    void butPreviousClick();
-    void imgImageDblClick();
-    void lblInternalDblClick();
+    void LoadChoices();
+    void OnNext();
+    void OnPrevious();
+    void OnPictureDoubleClicked();
+    void OnCreditsDoubleClicked();
 
-    Ui::About ui;
+    Ui::WelcomePage ui;
 };
 
 }  // namespace sweepkin

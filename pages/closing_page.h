@@ -3,24 +3,24 @@
 #pragma once
 
 #include "pages/wizard_page.h"
-#include "ui_lisence_page.h"
+#include "ui_closing_page.h"
 
 namespace sweepkin {
 
-class TfrmLisence final : public WizardPage {
+class ClosingPage final : public WizardPage {
     Q_OBJECT
 
   public:
-    explicit TfrmLisence(const PageContext& context);
+    explicit ClosingPage(const PageContext& context);
 
   protected:
-    void FormShow() override;
+    void OnShow() override;
 
   private:
-    void FormCreate();
-    void butNextClick();
+    void LoadChoices();
+    void OnNext();
 
-    Ui::Lisence ui;
+    Ui::ClosingPage ui;
 };
 
 }  // namespace sweepkin

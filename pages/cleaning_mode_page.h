@@ -6,27 +6,27 @@
 
 #include "engine/run_state.h"
 #include "pages/wizard_page.h"
-#include "ui_options2_page.h"
+#include "ui_cleaning_mode_page.h"
 
 namespace sweepkin {
 
-class TfrmOptions2 final : public WizardPage {
+class CleaningModePage final : public WizardPage {
     Q_OBJECT
 
   public:
-    explicit TfrmOptions2(const PageContext& context);
+    explicit CleaningModePage(const PageContext& context);
 
-    bool CleanDefault() const { return ui.chkDefault->isChecked(); }
-    int Aggressiveness() const { return ui.tckAgressivity->value(); }
+    bool CleanDefault() const { return ui.defaultLocationsBox->isChecked(); }
+    int Aggressiveness() const { return ui.aggressivenessSlider->value(); }
     // The buttons are tested in the order Disabled, Create; anything else is View.
     ReportMode Report() const;
 
   private:
-    void FormCreate();
-    void butPreviousClick();
-    void butNextClick();
+    void LoadChoices();
+    void OnPrevious();
+    void OnNext();
 
-    Ui::Options2 ui;
+    Ui::CleaningModePage ui;
 };
 
 }  // namespace sweepkin

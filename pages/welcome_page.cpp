@@ -1,0 +1,82 @@
+#include "pages/welcome_page.h"
+
+#include <QEvent>
+
+#include "config/settings.h"
+
+namespace sweepkin {
+namespace {
+
+const char* const kWelcomeText =
+    "Welcome to Sweepkin Version 1.1!\n\n"
+    "Sweepkin is a software specially designed to help you in the task of mantaining your "
+    "hard disk.\n\n"
+    "It has the ability to easily remove your temporary, not needed, and installation files\n\n"
+    "Next you will be asked for the drive to clean and for the options you want to use.\n\n"
+    "We encourage you to run Sweepkin at least once a week in order to keep fine your system "
+    "performance and avoid the degradation that represents the excess of unneded files in your "
+    "hard disk";
+
+const char* const kVersionText = "Sweepkin \nVersion 1.1 \nBuild 45\n\n\n";
+const char* const kCreditLine = "By The Sweepkin developers";
+
+}  // namespace
+
+WelcomePage::WelcomePage(const PageContext& context) : WizardPage(PageId::Welcome, context) {
+    ui.setupUi(this);
+    SetUpPage(ui.pictureLabel, ui.nextButton, ui.previousButton);
+    ui.pictureLabel->installEventFilter(this);
+    ui.creditsLabel->installEventFilter(this);
+    connect(ui.nextButton, &QPushButton::clicked, this, &WelcomePage::OnNext);
+    connect(ui.previousButton, &QPushButton::clicked, this, &WelcomePage::OnPrevious);
+    ui.nextButton->setFocus();
+    Guarded([this] { LoadChoices(); });
+}
+
+void WelcomePage::LoadChoices() {
+    ui.instructionsLabel->setText(QString::fromUtf8(kWelcomeText));
+    ui.creditsLabel->setText(QString::fromUtf8(kVersionText));
+    ui.creditsLabel->setText(ui.creditsLabel->text() + QString::fromUtf8(kCreditLine));
+}
+
+void WelcomePage::OnShow() {
+    Flow().WelcomeShown(Settings().ReadBool("About", "Show", true));
+}
+
+void WelcomePage::OnNext() {
+    Guarded([this] {
+        Settings().WriteBool("About", "Show", true);
+        Flow().Forward(PageId::Welcome);
+    });
+}
+
+// Exit: ends the program at once, without asking.
+void WelcomePage::OnPrevious() {
+    Flow().Back(PageId::Welcome);
+}
+
+void WelcomePage::OnPictureDoubleClicked() {
+    ui.pictureLabel->hide();
+    ui.creditsLabel->show();
+}
+
+void WelcomePage::OnCreditsDoubleClicked() {
+    ui.creditsLabel->hide();
+    ui.pictureLabel->show();
+}
+
+bool WelcomePage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == ui.pictureLabel) {
+            OnPictureDoubleClicked();
+            return true;
+        }
+        if (watched == ui.creditsLabel) {
+            OnCreditsDoubleClicked();
+            return true;
+        }
+    }
+    return WizardPage::eventFilter(watched, event);
+}
+
+}  // namespace sweepkin
