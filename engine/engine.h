@@ -8,15 +8,20 @@
 //   FileSystem (file_system.h)    every operating-system call, with a POSIX
 //                                 implementation; a Win32 one can take its place
 //
-// The program around the engine supplies the user's choices (CleanOptions) and the
-// display elements the run moves (RunDisplay), both in run_state.h. The engine uses
-// only the standard library and the operating system, never throws across its
-// interface, and reports failures as values.
+// The program around the engine supplies the user's choices (CleanOptions,
+// run_options.h), a CancelToken and a RunObserver (run_observer.h) that hears how
+// far the run has come, what it could not do, and the finished RunReport
+// (run_report.h); summary.h words a report for the screen. The engine uses only the
+// standard library and the operating system, never throws across its interface,
+// and reports failures as values.
 #pragma once
 
 #include "engine/cleanup.h"
 #include "engine/entry_handlers.h"
 #include "engine/file_system.h"
 #include "engine/report_log.h"
-#include "engine/run_state.h"
+#include "engine/run_observer.h"
+#include "engine/run_options.h"
+#include "engine/run_report.h"
+#include "engine/summary.h"
 #include "engine/walk.h"

@@ -8,8 +8,8 @@
 namespace sweepkin {
 namespace {
 
-// Input waits no longer than this for a pump, whatever the percentage does.
-constexpr auto kPumpInterval = std::chrono::milliseconds(100);
+// The observer hears from the run at least this often, whatever the percentage does.
+constexpr auto kReportInterval = std::chrono::milliseconds(100);
 constexpr std::uint32_t kEntriesPerClockCheck = 64;
 
 char UpperAscii(char c) {
@@ -34,12 +34,12 @@ bool Expected(std::error_code error, bool isDirectory) {
 // files (it would clear only the system bit, which no entry here carries).
 void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry,
              bool defaultPass) {
-    CleanRunState& state = context.state;
-    if (state.ReportLog.Is(entry.Stat)) return;
+    RunReport& report = context.report;
+    if (context.log.Is(entry.Stat)) return;
     const int level = context.options.Aggressiveness();
     if (level <= 0) {
-        state.ReportLog.Write(LogStatus::Error, directory, entry.Name, entry.Size);
-        state.ErrorsFound += 1;
+        context.log.Write(LogStatus::Error, directory, entry.Name, entry.Size);
+        report.listedEntries += 1;
         return;
     }
 
@@ -65,15 +65,14 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         if (unprotected && !(isDirectory && error == std::errc::directory_not_empty))
             fs.SetWritable(entry.Directory, name, entry.Stat, false);
         if (!Expected(error, isDirectory))
-            NoteFailure(state, RunFailures::Kind::Remove, std::string(directory).append(name),
-                        error);
+            NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error);
         return;
     }
     // The default pass removes emptied folders quietly: only their files are logged.
     if (defaultPass && isDirectory) return;
-    state.ReportLog.Write(LogStatus::Deleted, directory, entry.Name, entry.Size);
-    state.CleanedFiles += 1;
-    state.BytesFreed = SaturatingAdd(state.BytesFreed, entry.Size);
+    context.log.Write(LogStatus::Deleted, directory, entry.Name, entry.Size);
+    report.cleanedFiles += 1;
+    report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.Size);
 }
 
 }  // namespace
@@ -101,96 +100,71 @@ bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const Name
     return false;
 }
 
-std::int64_t SaturatingAdd(std::int64_t total, std::int64_t amount) {
-    std::int64_t sum;
-    if (__builtin_add_overflow(total, amount, &sum))
-        return amount > 0 ? std::numeric_limits<std::int64_t>::max()
-                          : std::numeric_limits<std::int64_t>::min();
-    return sum;
-}
-
-void NoteFailure(CleanRunState& state, RunFailures::Kind kind, std::string path,
-                 std::error_code cause) {
-    RunFailures& failures = state.Failures;
-    switch (kind) {
-        case RunFailures::Kind::Examine:
-            failures.unexamined += 1;
-            break;
-        case RunFailures::Kind::Enter:
-            failures.notEntered += 1;
-            break;
-        case RunFailures::Kind::Remove:
-            failures.notRemoved += 1;
-            break;
-    }
-    if (failures.first.size() < RunFailures::kSamplesKept)
-        failures.first.push_back({kind, std::move(path), cause});
+void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause) {
+    context.observer.Failed(kind, path, cause);
+    context.report.failures.Add(kind, std::move(path), cause);
 }
 
 RunHandler::RunHandler(RunContext& context)
-    : context_(context), lastPump_(std::chrono::steady_clock::now()) {}
+    : context_(context), lastReport_(std::chrono::steady_clock::now()) {}
 
 void RunHandler::Failed(std::string_view path, WalkFailure what, std::error_code cause) {
-    CleanRunState& state = context_.state;
     if (what == WalkFailure::Examine) {
-        NoteFailure(state, RunFailures::Kind::Examine, std::string(path), cause);
+        NoteFailure(context_, FailureKind::Examine, std::string(path), cause);
         return;
     }
-    NoteFailure(state, RunFailures::Kind::Enter, std::string(path), cause);
+    NoteFailure(context_, FailureKind::Enter, std::string(path), cause);
     if (cause == std::errc::filename_too_long || cause == std::errc::too_many_files_open ||
         cause == std::errc::too_many_files_open_in_system || cause == std::errc::not_enough_memory)
-        state.Failures.unreachable = true;
+        context_.report.failures.unreachable = true;
 }
 
-void RunHandler::Pump(std::string_view directory) {
-    // What the log holds survives a kill: at most the lines since the last pump are lost.
-    context_.state.ReportLog.Flush();
-    context_.display.NoteWorkingOn(directory);
-    context_.display.PumpMessages();
-    lastPump_ = std::chrono::steady_clock::now();
+void RunHandler::ReportProgress(std::string_view directory) {
+    // What the log holds survives a kill: at most the lines since the last report
+    // are lost.
+    context_.log.Flush();
+    context_.observer.Progress(percent_, directory);
+    lastReport_ = std::chrono::steady_clock::now();
     sinceClockCheck_ = 0;
 }
 
-void RunHandler::PumpWhenDue(std::string_view directory) {
+void RunHandler::ReportWhenDue(std::string_view directory) {
     if (++sinceClockCheck_ < kEntriesPerClockCheck) return;
     sinceClockCheck_ = 0;
-    if (std::chrono::steady_clock::now() - lastPump_ >= kPumpInterval) Pump(directory);
+    if (std::chrono::steady_clock::now() - lastReport_ >= kReportInterval)
+        ReportProgress(directory);
 }
 
 int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
-    CleanRunState& state = context_.state;
-    RunDisplay& display = context_.display;
-
-    state.KBytesProcessed = SaturatingAdd(state.KBytesProcessed, entry.Size >> 10);
+    RunReport& report = context_.report;
+    report.kBytesProcessed = SaturatingAdd(report.kBytesProcessed, entry.Size >> 10);
     // Past INT_MAX percent the bar is long full; the product would overflow first.
-    const std::int64_t percentage =
-        state.KBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100
+    const std::int64_t percent =
+        report.kBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100
             ? INT_MAX
-            : std::min<std::int64_t>(state.KBytesProcessed * 100 / state.UsedKBytes, INT_MAX);
-    state.ProcessedFiles += 1;
+            : std::min<std::int64_t>(report.kBytesProcessed * 100 / report.usedKBytes, INT_MAX);
+    report.processedFiles += 1;
 
-    if (percentage != display.ProgressPosition()) {
-        display.SetProgressPosition(static_cast<int>(percentage));
-        const int maximum = display.ProgressMaximum();
-        if (display.ProgressPosition() > maximum)
-            display.SetProgressMaximum(maximum > INT_MAX / 2 ? INT_MAX : maximum * 2);
-        Pump(directory);
+    if (percent != percent_) {
+        percent_ = static_cast<int>(percent);
+        ReportProgress(directory);
     } else if (context_.options.ServerMode()) {
-        Pump(directory);
+        // Server mode gives way to the other programs at every entry.
+        ReportProgress(directory);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } else {
-        PumpWhenDue(directory);
+        ReportWhenDue(directory);
     }
 
     if (IsSelected(context_.options, entry, TailOf(directory, entry.Name)))
         Dispose(context_, directory, entry, false);
-    return state.CancelRequested ? 1 : 0;
+    return context_.cancel.Requested() ? 1 : 0;
 }
 
 int CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
-    PumpWhenDue(directory);
+    ReportWhenDue(directory);
     if (!NeverTouched(entry)) Dispose(context_, directory, entry, true);
-    return context_.state.CancelRequested ? 1 : 0;
+    return context_.cancel.Requested() ? 1 : 0;
 }
 
 }  // namespace sweepkin

@@ -1,10 +1,9 @@
 // The two walk handlers of a cleaning run. CleanFoundEntry serves the main pass over
-// the whole drive: it counts and moves the progress bar, selects the entry by the
-// chosen kinds, unprotects it as far as the level allows, removes it (or at level 0
-// only lists it) and logs it, and stops the walk once the user has cancelled.
-// CleanDefaultEntry serves the default junk locations: it takes every entry, and
-// pumps and stops on Cancel as the main pass does. Both count what the walk could
-// not examine or enter and what could not be removed.
+// the whole drive: it counts and tells the observer how far the run has come, selects the entry by
+// the chosen kinds, unprotects it as far as the level allows, removes it (or at level 0 only lists
+// it) and logs it, and stops the walk once the user has cancelled. CleanDefaultEntry serves the
+// default junk locations: it takes every entry, and pumps and stops on Cancel as the main pass
+// does. Both count what the walk could not examine or enter and what could not be removed.
 //
 // Neither ever touches a socket, FIFO or device, a mount point of another file
 // system, or the run's own report log.
@@ -14,7 +13,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/run_state.h"
+#include "engine/file_system.h"
+#include "engine/report_log.h"
+#include "engine/run_observer.h"
+#include "engine/run_options.h"
+#include "engine/walk.h"
 
 namespace sweepkin {
 
@@ -22,8 +25,10 @@ namespace sweepkin {
 struct RunContext {
     FileSystem& fs;
     const CleanOptions& options;
-    RunDisplay& display;
-    CleanRunState& state;
+    RunObserver& observer;
+    const CancelToken& cancel;
+    RunReport& report;
+    ReportLogWriter& log;
 };
 
 // The last four characters of a full name, upper-cased (a to z only), and the rules
@@ -38,8 +43,8 @@ struct NameTail {
 NameTail TailOf(std::string_view directory, std::string_view name);
 bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail);
 
-// What both handlers share: the pumps that keep the program answering while a walk
-// goes on, and the counting of failures.
+// What both handlers share: the progress calls that keep the program answering
+// while a walk goes on, and the counting of failures.
 class RunHandler : public WalkHandler {
   public:
     void Failed(std::string_view path, WalkFailure what, std::error_code cause) override;
@@ -48,20 +53,26 @@ class RunHandler : public WalkHandler {
     explicit RunHandler(RunContext& context);
     ~RunHandler() = default;
 
-    // Pumps when no pump has happened for a while, so Cancel is always answered.
-    void PumpWhenDue(std::string_view directory);
-    void Pump(std::string_view directory);
+    // Tells the observer when it has not heard from the run for a while, so Cancel
+    // is always answered.
+    void ReportWhenDue(std::string_view directory);
+    void ReportProgress(std::string_view directory);
 
     RunContext& context_;
+    int percent_ = 0;
 
   private:
     std::uint32_t sinceClockCheck_ = 0;
-    std::chrono::steady_clock::time_point lastPump_;
+    std::chrono::steady_clock::time_point lastReport_;
 };
 
 class CleanFoundEntry final : public RunHandler {
   public:
-    explicit CleanFoundEntry(RunContext& context) : RunHandler(context) {}
+    // `shownPercent`: where the observer's progress stands as the pass begins (the
+    // default locations' step leaves it at 1).
+    CleanFoundEntry(RunContext& context, int shownPercent) : RunHandler(context) {
+        percent_ = shownPercent;
+    }
     int operator()(std::string_view directory, const FoundEntry& entry) override;
 };
 
@@ -71,11 +82,7 @@ class CleanDefaultEntry final : public RunHandler {
     int operator()(std::string_view directory, const FoundEntry& entry) override;
 };
 
-// Records one failure in the run's record.
-void NoteFailure(CleanRunState& state, RunFailures::Kind kind, std::string path,
-                 std::error_code cause);
-
-// `total` + `amount`, held at the largest value instead of wrapping.
-std::int64_t SaturatingAdd(std::int64_t total, std::int64_t amount);
+// Counts one failure in the report and tells the observer.
+void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause);
 
 }  // namespace sweepkin

@@ -141,6 +141,37 @@ class FileSystem {
     virtual std::string HomeFolder() = 0;
 };
 
+// An open directory handle that closes itself.
+class OpenDir {
+  public:
+    OpenDir() = default;
+    OpenDir(FileSystem& fs, DirHandle dir) : fs_(&fs), dir_(dir) {}
+    ~OpenDir() { Reset(); }
+    OpenDir(OpenDir&& other) noexcept : fs_(other.fs_), dir_(other.dir_) { other.dir_ = {}; }
+    OpenDir& operator=(OpenDir&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            fs_ = other.fs_;
+            dir_ = other.dir_;
+            other.dir_ = {};
+        }
+        return *this;
+    }
+    OpenDir(const OpenDir&) = delete;
+    OpenDir& operator=(const OpenDir&) = delete;
+
+    DirHandle Get() const { return dir_; }
+    bool IsOpen() const { return dir_.IsOpen(); }
+    void Reset() {
+        if (fs_ != nullptr && dir_.IsOpen()) fs_->Close(dir_);
+        dir_ = {};
+    }
+
+  private:
+    FileSystem* fs_ = nullptr;
+    DirHandle dir_;
+};
+
 // The POSIX implementation; one instance serves the whole program.
 FileSystem& SystemFileSystem();
 

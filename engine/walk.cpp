@@ -45,32 +45,21 @@ class OpenAncestors {
     OpenAncestors(FileSystem& fs, DirHandle root) : fs_(fs), root_(root) {
         open_.reserve(kMaxOpen + 1);
     }
-    ~OpenAncestors() {
-        for (const Ancestor& ancestor : open_) fs_.Close(ancestor.dir);
-    }
-    OpenAncestors(const OpenAncestors&) = delete;
-    OpenAncestors& operator=(const OpenAncestors&) = delete;
 
     // Opens `relative` (a folder path below the root, ending in "/"); the ancestors
     // keep the handle, which stays open until the next Open.
     std::error_code Open(const std::string& relative, DirHandle& dir) {
-        while (!open_.empty() && !IsAncestor(open_.back().length, relative)) {
-            fs_.Close(open_.back().dir);
-            open_.pop_back();
-        }
+        while (!open_.empty() && !IsAncestor(open_.back().length, relative)) open_.pop_back();
         DirHandle base = root_;
         std::size_t from = 0;
         if (!open_.empty()) {
-            base = open_.back().dir;
+            base = open_.back().dir.Get();
             from = open_.back().length;
         }
         if (const std::error_code error = fs_.OpenBeneath(base, relative.c_str() + from, dir))
             return error;
-        if (open_.size() == kMaxOpen) {
-            fs_.Close(open_.front().dir);
-            open_.erase(open_.begin());
-        }
-        open_.push_back({relative.size(), dir});
+        if (open_.size() == kMaxOpen) open_.erase(open_.begin());
+        open_.push_back({relative.size(), OpenDir(fs_, dir)});
         path_.assign(relative);
         return {};
     }
@@ -78,7 +67,7 @@ class OpenAncestors {
   private:
     struct Ancestor {
         std::size_t length;  // of its path, a prefix of path_
-        DirHandle dir;
+        OpenDir dir;
     };
 
     bool IsAncestor(std::size_t length, const std::string& relative) const {
@@ -89,18 +78,6 @@ class OpenAncestors {
     DirHandle root_;
     std::vector<Ancestor> open_;
     std::string path_;  // of the deepest open folder
-};
-
-class OpenDir {
-  public:
-    OpenDir(FileSystem& fs, DirHandle dir) : fs_(fs), dir_(dir) {}
-    ~OpenDir() { fs_.Close(dir_); }
-    OpenDir(const OpenDir&) = delete;
-    OpenDir& operator=(const OpenDir&) = delete;
-
-  private:
-    FileSystem& fs_;
-    DirHandle dir_;
 };
 
 std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {

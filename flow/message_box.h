@@ -9,6 +9,12 @@ namespace sweepkin {
 
 enum class Answer { Yes, No };
 
+// The titles of the program's own boxes.
+inline constexpr std::string_view kExitTitle = "Sweepkin - Exit -";
+inline constexpr std::string_view kWarningTitle = "Sweepkin - Warning -";
+inline constexpr std::string_view kErrorTitle = "Sweepkin - Error -";
+inline constexpr std::string_view kCancelTitle = "Sweepkin - Cancel -";
+
 class MessageBoxes {
   public:
     virtual ~MessageBoxes() = default;

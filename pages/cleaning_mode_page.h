@@ -4,7 +4,7 @@
 // run reads them there.
 #pragma once
 
-#include "engine/run_state.h"
+#include "engine/run_options.h"
 #include "pages/wizard_page.h"
 #include "ui_cleaning_mode_page.h"
 

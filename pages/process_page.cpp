@@ -1,6 +1,7 @@
 #include "pages/process_page.h"
 
 #include "engine/cleanup.h"
+#include "flow/message_box.h"
 
 namespace sweepkin {
 namespace {
@@ -43,6 +44,7 @@ void ProcessPage::OnShow() {
 
 // Ready again. The progress bar, once shown, stays shown.
 void ProcessPage::MakeReady() {
+    stage_ = Stage::Ready;
     ui.nextButton->setText(kClean);
     ui.nextButton->setToolTip(QStringLiteral("Clean disk"));
     ui.progressBar->setMaximum(100);
@@ -55,25 +57,30 @@ void ProcessPage::OnPrevious() {
 }
 
 void ProcessPage::OnNext() {
-    const QString caption = ui.nextButton->text();
-    if (caption == kClean) {
-        Clean();
-    } else if (caption == kCancel) {
-        // Reaches here only from inside the run's event pumping: the run stops after
-        // the entry it is on. A second click changes nothing.
-        run_.state.CancelRequested = true;
-    } else {
-        Guarded([this] { Flow().Forward(PageId::Process); });
+    switch (stage_) {
+        case Stage::Ready:
+            Clean();
+            break;
+        case Stage::Running:
+            // Reaches here only from inside the run's event pumping: the run stops
+            // after the entry it is on. A second click changes nothing.
+            cancel_.Request();
+            break;
+        case Stage::Finished:
+            Guarded([this] { Flow().Forward(PageId::Process); });
+            break;
     }
 }
 
 void ProcessPage::Clean() {
     const std::string drive = run_.options.Drive();
     if (drive.empty()) {
-        Boxes().Notify("Choose a drive to clean first.\n", "Sweepkin - Error -");
+        Boxes().Notify("Choose a drive to clean first.\n", kErrorTitle);
         return;
     }
 
+    stage_ = Stage::Running;
+    cancel_.Reset();
     ui.previousButton->setEnabled(false);
     ui.nextButton->setText(kCancel);
     ui.nextButton->setToolTip(QStringLiteral("Cancel the current process"));
@@ -85,16 +92,17 @@ void ProcessPage::Clean() {
     RunOutcome outcome;
     {
         QtRunDisplay display(*ui.progressBar, *ui.instructionsLabel, Boxes(), run_.viewer);
-        outcome = RunCleanup(run_.options, display, run_.state);
+        outcome = RunCleanup(run_.options, display, cancel_, run_.report);
     }
 
     ui.previousButton->setEnabled(true);
     if (outcome == RunOutcome::NoDrive) {
         // The drive went away since it was chosen: nothing was touched.
         MakeReady();
-        Boxes().Notify("Sweepkin cannot open drive " + drive + ".\n", "Sweepkin - Error -");
+        Boxes().Notify("Sweepkin cannot open drive " + drive + ".\n", kErrorTitle);
         return;
     }
+    stage_ = Stage::Finished;
     ui.nextButton->setText(QStringLiteral("&Next"));
     ui.nextButton->setToolTip(QStringLiteral("Next page"));
 }

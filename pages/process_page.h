@@ -1,12 +1,14 @@
 // The process page, step 5: runs the clean-up with a progress bar and shows its
-// summary. Its state lives in the caption of nextButton: "&Clean" (ready), "&Cancel"
-// (running) and "&Next" (finished). The run stays on this thread: RunCleanup pumps
-// the event loop, so a Cancel click or a close request is handled inside it.
+// summary. It is ready (nextButton reads "&Clean"), running ("&Cancel") or finished
+// ("&Next"). The run stays on this thread: the run's progress calls pump the event
+// loop, so a Cancel click or a close request is handled inside it.
 #pragma once
 
 #include <QString>
 
-#include "engine/run_state.h"
+#include "engine/run_observer.h"
+#include "engine/run_options.h"
+#include "engine/run_report.h"
 #include "pages/qt_run_display.h"
 #include "pages/wizard_page.h"
 #include "ui_process_page.h"
@@ -14,10 +16,10 @@
 namespace sweepkin {
 
 // What a run needs beyond the page: the user's choices, read from the other pages
-// while it goes, the program-wide record of the run, and the report log's viewer.
+// while it goes, the program's record of the last run, and the report log's viewer.
 struct CleaningRun {
     const CleanOptions& options;
-    CleanRunState& state;
+    RunReport& report;
     ReportViewer viewer;
 };
 
@@ -36,8 +38,12 @@ class ProcessPage final : public WizardPage {
     void OnNext();
     void Clean();
 
+    enum class Stage { Ready, Running, Finished };
+
     Ui::ProcessPage ui;
     CleaningRun run_;
+    Stage stage_ = Stage::Ready;
+    CancelToken cancel_;
 };
 
 // "Sweepkin is now cleaning files for drive <drive>" and the plea for patience.

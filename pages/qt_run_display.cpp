@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "engine/summary.h"
+
 namespace sweepkin {
 namespace {
 
@@ -40,46 +42,46 @@ QtRunDisplay::QtRunDisplay(QProgressBar& bar, QLabel& instructions, MessageBoxes
       instructions_(instructions),
       boxes_(boxes),
       viewer_(std::move(viewer)),
-      position_(std::max(bar.value(), bar.minimum())) {}
+      progress_(std::max(bar.value(), bar.minimum()), bar.maximum()) {}
 
 QtRunDisplay::~QtRunDisplay() {
     SetBusyCursor(false);
 }
 
-void QtRunDisplay::ShowPosition() {
-    bar_.setValue(std::min(position_, bar_.maximum()));
+void QtRunDisplay::ShowProgress() {
+    // A new range resets a bar whose value falls outside it: range first.
+    if (bar_.maximum() != progress_.Maximum()) bar_.setMaximum(progress_.Maximum());
+    bar_.setValue(std::min(progress_.Position(), progress_.Maximum()));
 }
 
-void QtRunDisplay::SetProgressPosition(int position) {
-    position_ = position;
-    ShowPosition();
+void QtRunDisplay::Started() {
+    SetBusyCursor(true);
 }
 
-int QtRunDisplay::ProgressMaximum() const {
-    return bar_.maximum();
-}
-
-void QtRunDisplay::SetProgressMaximum(int maximum) {
-    // A new range resets a bar whose value falls outside it.
-    bar_.setMaximum(maximum);
-    ShowPosition();
-}
-
-void QtRunDisplay::StepProgress() {
-    ++position_;
-    ShowPosition();
-}
-
-void QtRunDisplay::SetInstructions(std::string_view text) {
-    SetInstructionsText(instructions_, ToQString(text));
-}
-
-void QtRunDisplay::AppendInstructions(std::string_view text) {
-    SetInstructionsText(instructions_, instructions_.text() + ToQString(text));
-}
-
-void QtRunDisplay::PumpMessages() {
+void QtRunDisplay::Progress(int percent, std::string_view /*folder*/) {
+    progress_.MoveTo(percent);
+    ShowProgress();
     QCoreApplication::processEvents();
+}
+
+void QtRunDisplay::DefaultLocationsDone() {
+    progress_.Step();
+    ShowProgress();
+}
+
+void QtRunDisplay::Finished(const RunReport& report) {
+    if (report.outcome == RunOutcome::Cancelled) {
+        boxes_.Notify(kCancelledText, kCancelTitle);
+    } else {
+        progress_.Fill();
+        ShowProgress();
+    }
+    SetBusyCursor(false);
+    SetInstructionsText(instructions_, ToQString(FormatSummary(report) + FormatRunNotes(report)));
+}
+
+void QtRunDisplay::OpenLog(const std::string& path) {
+    if (viewer_) viewer_(path);
 }
 
 void QtRunDisplay::SetBusyCursor(bool busy) {
@@ -89,14 +91,6 @@ void QtRunDisplay::SetBusyCursor(bool busy) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
     else
         QApplication::restoreOverrideCursor();
-}
-
-void QtRunDisplay::ShowCancelled(std::string_view text, std::string_view title) {
-    boxes_.Notify(text, title);
-}
-
-void QtRunDisplay::OpenInViewer(const std::string& path) {
-    if (viewer_) viewer_(path);
 }
 
 }  // namespace sweepkin

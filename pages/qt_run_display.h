@@ -1,12 +1,13 @@
-// The process page as the cleaning run sees it (RunDisplay over Qt): its progress bar
-// and instructions label, the event pump, the busy cursor, the cancel notice through
-// the message boxes, and the report log handed to a viewer.
+// The process page as the cleaning run sees it (a RunObserver over Qt): its progress
+// bar and instructions label, the event pump, the busy cursor, the cancel notice
+// through the message boxes, and the report log handed to a viewer.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "engine/run_state.h"
+#include "engine/progress_bar.h"
+#include "engine/run_observer.h"
 #include "flow/message_box.h"
 
 class QLabel;
@@ -26,40 +27,35 @@ void OpenInDesktopViewer(const std::string& path);
 // also while its page is hidden or before the event loop runs again.
 void SetInstructionsText(QLabel& instructions, const QString& text);
 
-class QtRunDisplay final : public RunDisplay {
+class QtRunDisplay final : public RunObserver {
   public:
-    // Takes the bar's current position as its own.
+    // Takes the bar's current position and maximum as its own.
     QtRunDisplay(QProgressBar& bar, QLabel& instructions, MessageBoxes& boxes, ReportViewer viewer);
     // Gives the cursor back if a run left it busy.
     ~QtRunDisplay();
     QtRunDisplay(const QtRunDisplay&) = delete;
     QtRunDisplay& operator=(const QtRunDisplay&) = delete;
 
-    int ProgressPosition() const override { return position_; }
-    void SetProgressPosition(int position) override;
-    int ProgressMaximum() const override;
-    void SetProgressMaximum(int maximum) override;
-    void StepProgress() override;
+    void Started() override;
+    void Progress(int percent, std::string_view folder) override;
+    void DefaultLocationsDone() override;
+    void Finished(const RunReport& report) override;
+    void OpenLog(const std::string& path) override;
 
-    void SetInstructions(std::string_view text) override;
-    void AppendInstructions(std::string_view text) override;
-
-    void PumpMessages() override;
-    void SetBusyCursor(bool busy) override;
-    void ShowCancelled(std::string_view text, std::string_view title) override;
-    void OpenInViewer(const std::string& path) override;
+    // The position the run has reached, which may lie beyond what the bar shows.
+    int Position() const { return progress_.Position(); }
 
   private:
-    void ShowPosition();
+    void ShowProgress();
+    void SetBusyCursor(bool busy);
 
     QProgressBar& bar_;
     QLabel& instructions_;
     MessageBoxes& boxes_;
     ReportViewer viewer_;
-    // QProgressBar drops a value beyond its maximum; the run relies on reading back
-    // the larger value it set, so the position is kept here and the bar shows what
-    // fits.
-    int position_ = 0;
+    // QProgressBar drops a value beyond its maximum; the whole position is kept here
+    // and the bar shows what fits.
+    ProgressBar progress_;
     bool busy_ = false;
 };
 

@@ -61,7 +61,7 @@ Wizard::Wizard(const PageContext& context, const WizardServices& services) {
         context, services.listDrives ? services.listDrives() : std::vector<DriveEntry>());
     auto* fileKindsPage = new FileKindsPage(context);
     auto* cleaningModePage = new CleaningModePage(context);
-    auto* processPage = new ProcessPage(context, CleaningRun{options_, runState_, services.viewer});
+    auto* processPage = new ProcessPage(context, CleaningRun{options_, lastRun_, services.viewer});
     auto* closingPage = new ClosingPage(context);
     auto* configurationPage = new ConfigurationPage(context);
     pages_ = {welcomePage, drivePage,   fileKindsPage,    cleaningModePage,

@@ -10,8 +10,8 @@
 // The cleaning run is started by the process page (process_page.h) and reads the
 // user's choices from the live controls of the drive, file-kind, cleaning-mode and
 // configuration pages through the Wizard (WizardCleanOptions); it moves the process
-// page's bar and label through QtRunDisplay (qt_run_display.h). The Wizard owns the
-// one CleanRunState of the program.
+// page's bar and label through QtRunDisplay (qt_run_display.h). The Wizard keeps the
+// report of the last run.
 #pragma once
 
 #include <QPointer>
@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "config/drive_list.h"
-#include "engine/run_state.h"
+#include "engine/run_options.h"
+#include "engine/run_report.h"
 #include "pages/qt_run_display.h"
 #include "pages/wizard_page.h"
 
@@ -84,11 +85,11 @@ class Wizard {
     ConfigurationPage* configurationPage() const;
 
     // The current or last run.
-    const CleanRunState& RunState() const { return runState_; }
+    const RunReport& LastRun() const { return lastRun_; }
 
   private:
     std::array<QPointer<WizardPage>, kPageCount> pages_;
-    CleanRunState runState_;
+    RunReport lastRun_;
     WizardCleanOptions options_{*this};
 };
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/run_state.h"
+#include "engine/run_options.h"
 
 namespace sweepkin {
 

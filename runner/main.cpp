@@ -141,12 +141,13 @@ int Main(int argc, char** argv) {
         return Refuse("sweepkin-run: not a directory: " + Quoted(values.drive));
 
     if (values.serverMode) LowerPriority();
-    CleanRunState state;
-    TerminalDisplay display(state, !a.quiet && ::isatty(STDERR_FILENO));
-    TerminalDisplay::CatchInterrupts();
-    const RunOutcome outcome = RunCleanup(FixedOptions(values), display, state);
+    TerminalDisplay display(!a.quiet && ::isatty(STDERR_FILENO));
+    CancelToken cancel;
+    TerminalDisplay::CatchInterrupts(cancel);
+    RunReport report;
+    const RunOutcome outcome = RunCleanup(FixedOptions(values), display, cancel, report);
     display.ClearLine();
-    std::printf("%s\n", display.Instructions().c_str());
+    std::printf("%s\n", display.Summary().c_str());
     switch (outcome) {
         case RunOutcome::Finished:
             return kFinished;

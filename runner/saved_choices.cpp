@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/report_log.h"
 #include "config/settings.h"
+#include "engine/report_log.h"
 
 namespace sweepkin {
 namespace {

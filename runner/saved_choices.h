@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/run_state.h"
 #include "config/drive_list.h"
+#include "engine/run_options.h"
 
 namespace sweepkin {
 

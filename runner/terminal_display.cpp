@@ -7,21 +7,24 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 
 #include "engine/report_log.h"
+#include "engine/summary.h"
 
 extern char** environ;
 
 namespace sweepkin {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+static_assert(std::atomic<bool>::is_always_lock_free, "Cancel is requested from a signal handler");
+CancelToken* interruptCancels = nullptr;
 
 void OnInterrupt(int) {
-    interrupted = 1;
+    if (interruptCancels != nullptr) interruptCancels->Request();
 }
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
@@ -34,14 +37,14 @@ int TerminalWidth() {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(CleanRunState& state, bool showProgress)
-    : state_(state), showProgress_(showProgress) {}
+TerminalDisplay::TerminalDisplay(bool showProgress) : showProgress_(showProgress) {}
 
 TerminalDisplay::~TerminalDisplay() {
     ClearLine();
 }
 
-void TerminalDisplay::CatchInterrupts() {
+void TerminalDisplay::CatchInterrupts(CancelToken& cancel) {
+    interruptCancels = &cancel;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     action.sa_flags = SA_RESETHAND;
@@ -50,30 +53,19 @@ void TerminalDisplay::CatchInterrupts() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-void TerminalDisplay::PumpMessages() {
-    if (interrupted) state_.CancelRequested = true;
-    const auto now = std::chrono::steady_clock::now();
-    if (showProgress_ && now - lastDraw_ >= kRedrawInterval) {
-        lastDraw_ = now;
-        Draw();
-    }
-}
-
-void TerminalDisplay::NoteWorkingOn(std::string_view directory) {
+void TerminalDisplay::Progress(int percent, std::string_view folder) {
+    progress_.MoveTo(percent);
     if (!showProgress_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastDraw_ < kRedrawInterval) return;
+    lastDraw_ = now;
     workingOn_.clear();
-    AppendEscaped(workingOn_, directory);
-}
-
-int TerminalDisplay::Percent() const {
-    if (maximum_ <= 0) return 0;
-    // In 64 bits: the run's positions reach INT_MAX on a drive of petabytes.
-    const std::int64_t percent = std::int64_t{position_} * 100 / maximum_;
-    return static_cast<int>(std::clamp<std::int64_t>(percent, 0, 100));
+    AppendEscaped(workingOn_, folder);
+    Draw();
 }
 
 void TerminalDisplay::Draw() {
-    const int percent = Percent();
+    const int percent = progress_.Percent();
     constexpr int kBarWidth = 20;
     const int filled = percent * kBarWidth / 100;
     line_.assign("\r[");
@@ -103,13 +95,18 @@ void TerminalDisplay::ClearLine() {
     lineShown_ = false;
 }
 
-void TerminalDisplay::ShowCancelled(std::string_view text, std::string_view) {
-    ClearLine();
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+void TerminalDisplay::Finished(const RunReport& report) {
+    if (report.outcome == RunOutcome::Cancelled) {
+        ClearLine();
+        std::fwrite(kCancelledText.data(), 1, kCancelledText.size(), stderr);
+        std::fflush(stderr);
+    } else {
+        progress_.Fill();
+    }
+    summary_ = FormatSummary(report) + FormatRunNotes(report);
 }
 
-void TerminalDisplay::OpenInViewer(const std::string& path) {
+void TerminalDisplay::OpenLog(const std::string& path) {
     ClearLine();
     // Started, not waited for: the viewer outlives the run.
     posix_spawn_file_actions_t actions;

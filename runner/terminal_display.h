@@ -1,46 +1,36 @@
-// The run's display elements on a terminal: a progress line on standard error
-// (the run's percentage and the folder at hand), Ctrl-C and SIGTERM as the Cancel
-// button, and xdg-open as the report viewer.
+// The run's observer on a terminal: a progress line on standard error (the run's
+// percentage and the folder at hand), the cancel notice, the summary for standard
+// output, and xdg-open as the report viewer. Ctrl-C and SIGTERM are the Cancel
+// button.
 #pragma once
 
 #include <chrono>
-#include <limits>
 #include <string>
 
-#include "engine/run_state.h"
+#include "engine/progress_bar.h"
+#include "engine/run_observer.h"
 
 namespace sweepkin {
 
-class TerminalDisplay final : public RunDisplay {
+class TerminalDisplay final : public RunObserver {
   public:
     // `showProgress`: draw the progress line (standard error is a terminal and the
     // user did not ask for quiet).
-    TerminalDisplay(CleanRunState& state, bool showProgress);
+    explicit TerminalDisplay(bool showProgress);
     ~TerminalDisplay();
 
-    // SIGINT and SIGTERM set a flag the next pump turns into a cancel request; a
-    // second signal ends the program the usual way.
-    static void CatchInterrupts();
+    // SIGINT and SIGTERM request `cancel`; a second signal ends the program the
+    // usual way.
+    static void CatchInterrupts(CancelToken& cancel);
 
-    int ProgressPosition() const override { return position_; }
-    void SetProgressPosition(int position) override { position_ = position; }
-    int ProgressMaximum() const override { return maximum_; }
-    void SetProgressMaximum(int maximum) override { maximum_ = maximum; }
-    void StepProgress() override {
-        if (position_ < std::numeric_limits<int>::max()) position_ += 1;
-    }
-    // The percentage the line shows, 0 to 100 for any position and maximum.
-    int Percent() const;
+    void Started() override {}
+    void Progress(int percent, std::string_view folder) override;
+    void DefaultLocationsDone() override { progress_.Step(); }
+    void Finished(const RunReport& report) override;
+    void OpenLog(const std::string& path) override;
 
-    void SetInstructions(std::string_view text) override { instructions_ = text; }
-    void AppendInstructions(std::string_view text) override { instructions_.append(text); }
-    const std::string& Instructions() const { return instructions_; }
-
-    void PumpMessages() override;
-    void NoteWorkingOn(std::string_view directory) override;
-    void SetBusyCursor(bool) override {}
-    void ShowCancelled(std::string_view text, std::string_view title) override;
-    void OpenInViewer(const std::string& path) override;
+    // The summary and its notes, once the run has finished.
+    const std::string& Summary() const { return summary_; }
 
     // Takes the progress line off the terminal.
     void ClearLine();
@@ -48,11 +38,9 @@ class TerminalDisplay final : public RunDisplay {
   private:
     void Draw();
 
-    CleanRunState& state_;
     bool showProgress_;
-    int position_ = 0;
-    int maximum_ = 100;
-    std::string instructions_;
+    ProgressBar progress_;
+    std::string summary_;
     std::string workingOn_;
     std::string line_;
     bool lineShown_ = false;

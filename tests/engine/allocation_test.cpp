@@ -40,12 +40,13 @@ long AllocationsOfAListingRun(int files) {
     values.report = ReportMode::Disabled;
     FixedOptions options(values);
     testing::RecordingDisplay display;
-    CleanRunState state;
+    RunReport state;
+    CancelToken cancel;
 
     const long before = allocations.load();
-    RunCleanup(options, display, state);
+    RunCleanup(options, display, cancel, state);
     const long used = allocations.load() - before;
-    EXPECT_EQ(state.ProcessedFiles, files + 2);  // the folder and the log too
+    EXPECT_EQ(state.processedFiles, files + 2);  // the folder and the log too
     return used;
 }
 

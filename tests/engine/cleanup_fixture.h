@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/cleanup.h"
+#include "engine/report_log.h"
 #include "tests/engine/recording_display.h"
 #include "tests/support/forwarding_file_system.h"
 #include "tests/support/temp_tree.h"
@@ -53,10 +54,15 @@ class Cleanup : public ::testing::Test {
         values.temporary = true;
         values.unneeded = false;
         values.cleanDefault = false;
+        values.aggressiveness = 2;
         values.report = ReportMode::Create;
     }
 
-    RunOutcome Run() { return RunCleanup(FixedOptions(values), display, state, fs); }
+    // Each run starts uncancelled, as the process page starts each of its runs.
+    RunOutcome Run() {
+        cancel.Reset();
+        return RunCleanup(FixedOptions(values), display, cancel, state, fs);
+    }
 
     std::string Log() const { return tree.Read("drive/Sweepkin.log"); }
 
@@ -84,7 +90,8 @@ class Cleanup : public ::testing::Test {
     TempTree tree;
     OptionValues values;
     RecordingDisplay display;
-    CleanRunState state;
+    RunReport state;
+    CancelToken cancel;
     SteeredFileSystem fs;
 };
 

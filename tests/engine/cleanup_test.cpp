@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 
+#include "engine/progress_bar.h"
+#include "engine/summary.h"
 #include "tests/engine/cleanup_fixture.h"
 
 namespace sweepkin {
@@ -42,9 +45,9 @@ TEST_F(Cleanup, LevelsDecideWhatIsUnprotectedAndRemoved) {
         EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.readOnlyGoes + c.writableGoes) +
                                     (c.level == 0 ? 2 : 0));
         for (const std::string& line : lines) EXPECT_EQ(line.substr(0, 7), status);
-        EXPECT_EQ(state.ErrorsFound, c.level == 0 ? 2 : 0);
-        EXPECT_EQ(state.CleanedFiles, c.readOnlyGoes + c.writableGoes);
-        EXPECT_EQ(state.ProcessedFiles, 4);  // the log is an entry of the drive too
+        EXPECT_EQ(state.listedEntries, c.level == 0 ? 2 : 0);
+        EXPECT_EQ(state.cleanedFiles, c.readOnlyGoes + c.writableGoes);
+        EXPECT_EQ(state.processedFiles, 4);  // the log is an entry of the drive too
     }
 }
 
@@ -60,8 +63,8 @@ TEST_F(Cleanup, FolderSelectedByNameGoesOnlyWhenEmpty) {
     const auto lines = LogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), Entry("Deleted", tree.Path("drive/OLD.BAK"))),
               lines.end());
-    EXPECT_EQ(state.CleanedFiles, 2);
-    EXPECT_EQ(state.BytesFreed, 5);
+    EXPECT_EQ(state.cleanedFiles, 2);
+    EXPECT_EQ(state.bytesFreed, 5);
 }
 
 TEST_F(Cleanup, OwnLogIsNeitherListedNorRemoved) {
@@ -72,7 +75,7 @@ TEST_F(Cleanup, OwnLogIsNeitherListedNorRemoved) {
         Run();
         ASSERT_TRUE(tree.Exists("drive/Sweepkin.log")) << level;
         EXPECT_TRUE(LogLines().empty()) << level;
-        EXPECT_EQ(state.ErrorsFound, 0) << level;
+        EXPECT_EQ(state.listedEntries, 0) << level;
     }
 }
 
@@ -91,8 +94,8 @@ TEST_F(Cleanup, LinksAreRemovedNeverFollowedAndSpecialFilesStay) {
     EXPECT_TRUE(tree.Exists("drive/pipe.tmp"));
     EXPECT_TRUE(tree.Exists("outside/file.tmp"));
     EXPECT_TRUE(tree.Exists("outside/dir/inner.tmp"));
-    EXPECT_EQ(state.CleanedFiles, 2);
-    EXPECT_EQ(state.ProcessedFiles, 5);
+    EXPECT_EQ(state.cleanedFiles, 2);
+    EXPECT_EQ(state.processedFiles, 5);
 }
 
 TEST_F(Cleanup, NameWithLineFeedIsRemovedAndLoggedOnOneLine) {
@@ -109,8 +112,8 @@ TEST_F(Cleanup, CountsSizesInBytesAndKBytes) {
     tree.File("drive/c.txt", 4096);
     values.aggressiveness = 1;
     Run();
-    EXPECT_EQ(state.BytesFreed, 3071);
-    EXPECT_EQ(state.KBytesProcessed, 0 + 2 + 4);
+    EXPECT_EQ(state.bytesFreed, 3071);
+    EXPECT_EQ(state.kBytesProcessed, 0 + 2 + 4);
     EXPECT_NE(display.instructions.find("  KBytes Freed: 2\n"), std::string::npos);
     const auto lines = LogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), Entry("Deleted", tree.Path("drive/a.tmp"))),
@@ -145,7 +148,7 @@ TEST_F(Cleanup, DefaultLocationsAreEmptiedFirstWithoutSelection) {
     EXPECT_EQ(display.steps, 1);
     // Files are logged, folders are not; the main pass adds nothing here.
     EXPECT_EQ(LogLines().size(), 5u);
-    EXPECT_EQ(state.CleanedFiles, 5);
+    EXPECT_EQ(state.cleanedFiles, 5);
 
     // TMP naming the same folder walks it again, and the second walk finds the
     // emptied folder empty.
@@ -153,7 +156,7 @@ TEST_F(Cleanup, DefaultLocationsAreEmptiedFirstWithoutSelection) {
     tree.File("temp/sub/t3.txt", 5);
     Run();
     EXPECT_FALSE(tree.Exists("temp/sub"));
-    EXPECT_EQ(state.CleanedFiles, 1);
+    EXPECT_EQ(state.cleanedFiles, 1);
 }
 
 TEST_F(Cleanup, DefaultLocationsSkippedWhenOffAndEmptyVariablesIgnored) {
@@ -179,24 +182,24 @@ TEST_F(Cleanup, CancelFinishesTheEntryAtHandThenStops) {
     for (ReportMode report : {ReportMode::Disabled, ReportMode::View}) {
         values.report = report;
         display = RecordingDisplay{};
-        display.onPump = [this] { state.CancelRequested = true; };
+        display.onPump = [this] { cancel.Request(); };
         EXPECT_EQ(Run(), RunOutcome::Cancelled);
         // The first entry to move the percentage pumps, gets the cancel, and still goes.
-        EXPECT_EQ(state.CleanedFiles, 1);
+        EXPECT_EQ(state.cleanedFiles, 1);
         EXPECT_EQ(LogLines(tree.Read("drive/Sweepkin.log")).size(),
                   report == ReportMode::View ? 1u : 0u);
         EXPECT_EQ(display.position, 2) << "the bar stays where the run stopped";
         const auto box = std::find_if(display.events.begin(), display.events.end(),
                                       [](const std::string& e) { return e.starts_with("cancel"); });
         ASSERT_NE(box, display.events.end());
-        EXPECT_EQ(*box, "cancel box Sweepkin - Cancel - Clean-up cancelled at the user request\n");
+        EXPECT_EQ(*box, "cancel box Clean-up cancelled at the user request\n");
         EXPECT_LT(box - display.events.begin(),
                   std::find(display.events.begin(), display.events.end(), "summary") -
                       display.events.begin());
         EXPECT_NE(display.instructions.find(
-                      "  Processed Files: " + std::to_string(state.ProcessedFiles) + "\n"),
+                      "  Processed Files: " + std::to_string(state.processedFiles) + "\n"),
                   std::string::npos);
-        EXPECT_LE(state.ProcessedFiles, 2) << "the log itself may come first";
+        EXPECT_LE(state.processedFiles, 2) << "the log itself may come first";
         EXPECT_EQ(tree.Exists("drive/Sweepkin.log"), report == ReportMode::View);
     }
 }
@@ -230,8 +233,8 @@ TEST_F(Cleanup, EveryRunStartsFromZero) {
     values.aggressiveness = 0;
     Run();
     Run();
-    EXPECT_EQ(state.ErrorsFound, 1);
-    EXPECT_EQ(state.ProcessedFiles, 2);
+    EXPECT_EQ(state.listedEntries, 1);
+    EXPECT_EQ(state.processedFiles, 2);
 }
 
 TEST_F(Cleanup, UsedSpaceBelowOneHundredKBytesFallsBackToTwoMillion) {
@@ -242,38 +245,74 @@ TEST_F(Cleanup, UsedSpaceBelowOneHundredKBytesFallsBackToTwoMillion) {
                                   {std::nullopt, 2000000}}) {
         fs.usedKBytes = used;
         Run();
-        EXPECT_EQ(state.UsedKBytes, expected);
+        EXPECT_EQ(state.usedKBytes, expected);
     }
 }
 
-TEST_F(Cleanup, ProgressMaximumDoublesOnlyOnABarThatKeepsTheLargerValue) {
+TEST_F(Cleanup, ProgressFollowsThePercentageBeyondOneHundred) {
     for (int i = 0; i < 60; ++i) tree.File("drive/f" + std::to_string(i), 2048);
     fs.realSpace = false;
     fs.usedKBytes = 100;
-    for (bool keeps : {true, false}) {
-        display = RecordingDisplay{};
-        display.keepsLargerValue = keeps;
-        Run();
-        const auto doubled =
-            std::count(display.events.begin(), display.events.end(), "maximum 200");
-        EXPECT_EQ(doubled, keeps ? 1 : 0);
-        EXPECT_EQ(display.position, display.maximum) << "a finished run fills the bar";
-        EXPECT_GE(display.pumps, 60) << "each entry moved the percentage";
-    }
+    Run();
+    EXPECT_GE(display.pumps, 60) << "each entry moved the percentage";
+    EXPECT_EQ(display.percents.back(), 120);
+    EXPECT_EQ(std::count(display.events.begin(), display.events.end(), "maximum 200"), 1);
+    EXPECT_EQ(display.position, display.maximum) << "a finished run fills the bar";
+}
+
+TEST(ProgressBarTest, OutgrownBarDoublesAndLooksAsFullAsItIs) {
+    ProgressBar bar(7, 100);
+    EXPECT_FALSE(bar.MoveTo(100));
+    EXPECT_TRUE(bar.MoveTo(150));
+    EXPECT_EQ(bar.Maximum(), 200);
+    EXPECT_EQ(bar.Percent(), 75);
+    bar.Step();
+    EXPECT_EQ(bar.Position(), 151);
+    bar.Fill();
+    EXPECT_EQ(bar.Position(), 200);
+    ProgressBar top(INT_MAX, INT_MAX);
+    top.Step();
+    EXPECT_EQ(top.Position(), INT_MAX);
+    EXPECT_FALSE(top.MoveTo(INT_MAX));
+    EXPECT_TRUE(ProgressBar(0, INT_MAX / 2 + 1).MoveTo(INT_MAX));
+}
+
+// The run's positions grow with the drive (a petabyte sparse file reaches INT_MAX);
+// no figure may wrap.
+TEST(ProgressBarTest, PercentNeverWrapsForHugePositions) {
+    const struct {
+        int position, maximum, percent;
+    } cases[] = {
+        {0, 100, 0},
+        {50, 100, 50},
+        {100, 100, 100},
+        {250, 100, 100},
+        {-5, 100, 0},
+        {30'000'000, 60'000'000, 50},
+        {INT_MAX / 2, INT_MAX, 49},
+        {INT_MAX, INT_MAX, 100},
+        {INT_MAX, 1'000, 100},
+        {INT_MIN, INT_MAX, 0},
+        {10, 0, 0},
+        {10, -3, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgressBar(c.position, c.maximum).Percent(), c.percent)
+            << c.position << " of " << c.maximum;
 }
 
 TEST_F(Cleanup, LogGoesToTheStateFolderWhenTheRootRefusesIt) {
     fs.failTextFiles = 1;
     Run();
     const std::string fallback = tree.Path("state/sweepkin/Sweepkin.log");
-    EXPECT_EQ(state.LogPath, fallback);
+    EXPECT_EQ(state.logPath, fallback);
     EXPECT_FALSE(tree.Exists("drive/Sweepkin.log"));
     EXPECT_EQ(tree.Read("state/sweepkin/Sweepkin.log").substr(0, 8), "Sweepkin");
     EXPECT_NE(display.instructions.find("it is at " + fallback), std::string::npos);
 
     fs.failTextFiles = 2;
     EXPECT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_TRUE(state.LogPath.empty());
+    EXPECT_TRUE(state.logPath.empty());
     EXPECT_NE(display.instructions.find("No report log could be created"), std::string::npos);
 }
 
@@ -289,8 +328,8 @@ TEST_F(Cleanup, ReadOnlyDriveKeepsItsLogInTheStateFolder) {
     values.aggressiveness = 0;
     Run();
     ::umount2(tree.Path("drive").c_str(), MNT_DETACH);
-    EXPECT_EQ(state.LogPath, tree.Path("state/sweepkin/Sweepkin.log"));
-    EXPECT_EQ(state.ErrorsFound, 1);
+    EXPECT_EQ(state.logPath, tree.Path("state/sweepkin/Sweepkin.log"));
+    EXPECT_EQ(state.listedEntries, 1);
 }
 
 TEST_F(Cleanup, WalkCutShortIsReportedAsIncomplete) {
@@ -309,15 +348,15 @@ TEST(Summary, ElapsedTimes) {
 }
 
 TEST(Summary, PiecesInOrder) {
-    CleanRunState state;
-    state.ProcessedFiles = 3000000000LL;
-    state.KBytesProcessed = 12;
-    state.CleanedFiles = 3;
-    state.BytesFreed = 2047;
-    state.ErrorsFound = 0;
-    state.StartClock = 1000;
-    state.EndClock = 1000 + 59999;  // 59.999 seconds count as 59
-    EXPECT_EQ(FormatSummary("/home", state),
+    RunReport state;
+    state.drive = "/home";
+    state.processedFiles = 3000000000LL;
+    state.kBytesProcessed = 12;
+    state.cleanedFiles = 3;
+    state.bytesFreed = 2047;
+    state.listedEntries = 0;
+    state.elapsedMilliseconds = 59999;  // 59.999 seconds count as 59
+    EXPECT_EQ(FormatSummary(state),
               "Sweepkin has finished the clean-up\n\n"
               "Report on drive /home\n" +
                   std::string(68, '-') +

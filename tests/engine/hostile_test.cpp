@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/cleanup.h"
+#include "engine/report_log.h"
 #include "tests/engine/recording_display.h"
 #include "tests/support/hostile_trees.h"
 #include "tests/support/swapping_file_system.h"
@@ -48,7 +49,7 @@ class Hostile : public ::testing::Test {
     RunOutcome Run(int level, FileSystem& fs = SystemFileSystem()) {
         values.aggressiveness = level;
         display = RecordingDisplay{};
-        return RunCleanup(FixedOptions(values), display, state, fs);
+        return RunCleanup(FixedOptions(values), display, cancel, state, fs);
     }
 
     // All of the temporary tree but the drive and the folder the log falls back to.
@@ -57,7 +58,8 @@ class Hostile : public ::testing::Test {
     TempTree tree;
     OptionValues values;
     RecordingDisplay display;
-    CleanRunState state;
+    RunReport state;
+    CancelToken cancel;
 };
 
 // Files named as junk of every kind, some read-only, and a read-only junk folder.
@@ -151,7 +153,7 @@ TEST_F(Hostile, EntriesSwappedForLinksOverAndOverNeverSendARunOutside) {
         stop = true;
         attacker.join();
         swaps += turns;
-        removed += state.CleanedFiles;
+        removed += state.cleanedFiles;
         ++runs;
     }
     ::close(victim);
@@ -267,7 +269,7 @@ TEST_F(Hostile, ChainDeeperThanPathMaxIsWalkedToItsEnd) {
     const auto chain = testing::MakeDeepChain(tree, "drive");
     const TreeSnapshot before = Outside();
     EXPECT_EQ(Run(0), RunOutcome::Finished);
-    EXPECT_EQ(state.ErrorsFound, static_cast<std::int64_t>(chain.junkLevels.size()));
+    EXPECT_EQ(state.listedEntries, static_cast<std::int64_t>(chain.junkLevels.size()));
     EXPECT_EQ(Run(3), RunOutcome::Finished);
     EXPECT_EQ(Differences(before, Outside()), "");
     for (int level : chain.junkLevels)
@@ -280,8 +282,8 @@ TEST_F(Hostile, HugeFolderIsListedWhole) {
     values.installation = false;
     const TreeSnapshot before = Outside();
     EXPECT_EQ(Run(0), RunOutcome::Finished);
-    EXPECT_EQ(state.ErrorsFound, huge.count / huge.junkEvery);
-    EXPECT_EQ(state.ProcessedFiles, huge.count + 2);  // its folder and the log too
+    EXPECT_EQ(state.listedEntries, huge.count / huge.junkEvery);
+    EXPECT_EQ(state.processedFiles, huge.count + 2);  // its folder and the log too
     EXPECT_EQ(Differences(before, Outside()), "");
 }
 
@@ -293,7 +295,7 @@ TEST_F(Hostile, HostileNamesAreListedAndRemovedLikeAnyOther) {
     const std::string log = tree.Read("drive/Sweepkin.log");
     const std::string header = ReportLogHeader();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'),
-              std::count(header.begin(), header.end(), '\n') + state.ErrorsFound);
+              std::count(header.begin(), header.end(), '\n') + state.listedEntries);
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](char c) {
                                 const auto byte = static_cast<unsigned char>(c);
@@ -301,7 +303,7 @@ TEST_F(Hostile, HostileNamesAreListedAndRemovedLikeAnyOther) {
                             }),
               0);
     EXPECT_EQ(log.find("\xE2\x80\xAE"), std::string::npos) << "U+202E is shown escaped";
-    EXPECT_EQ(state.ErrorsFound,
+    EXPECT_EQ(state.listedEntries,
               static_cast<std::int64_t>(names.junk.size() + 1));  // and the folder's file
     EXPECT_EQ(Run(3), RunOutcome::Finished);
     for (const std::string& junk : names.junk)

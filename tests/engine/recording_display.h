@@ -1,54 +1,64 @@
-// A RunDisplay that records what the run asks of it, for the engine's tests.
+// A RunObserver that records what the run tells it, for the engine's tests. It keeps
+// a progress bar as the real displays do.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/run_state.h"
+#include "engine/progress_bar.h"
+#include "engine/run_observer.h"
+#include "engine/summary.h"
 
 namespace sweepkin::testing {
 
-class RecordingDisplay final : public RunDisplay {
+class RecordingDisplay final : public RunObserver {
   public:
-    // A bar like QProgressBar behind an adapter that keeps the larger value (true), or
-    // one that shows and reads back a position above its maximum as the maximum.
-    bool keepsLargerValue = true;
     int position = 0;
     int maximum = 100;
     int steps = 0;
     int pumps = 0;
-    std::string instructions;
-    std::vector<std::string> events;  // "cancel box", "busy", "idle", "view <path>"
+    std::vector<int> percents;  // every Progress call
+    std::string instructions;   // the summary and its notes
+    std::vector<std::string>
+        events;  // "busy", "maximum N", "cancel box", "idle", "summary", "view <path>"
+    std::vector<std::string> failures;  // "<path>: <cause>"
     std::function<void()> onPump;
 
-    int ProgressPosition() const override { return position; }
-    void SetProgressPosition(int p) override {
-        position = keepsLargerValue || p <= maximum ? p : maximum;
-    }
-    int ProgressMaximum() const override { return maximum; }
-    void SetProgressMaximum(int m) override {
-        maximum = m;
-        events.push_back("maximum " + std::to_string(m));
-    }
-    void StepProgress() override {
-        ++steps;
-        ++position;
-    }
-    void SetInstructions(std::string_view text) override {
-        instructions = text;
-        events.push_back("summary");
-    }
-    void AppendInstructions(std::string_view text) override { instructions.append(text); }
-    void PumpMessages() override {
+    void Started() override { events.push_back("busy"); }
+    void Progress(int percent, std::string_view) override {
         ++pumps;
+        percents.push_back(percent);
+        if (bar_.MoveTo(percent)) events.push_back("maximum " + std::to_string(bar_.Maximum()));
+        Sync();
         if (onPump) onPump();
     }
-    void SetBusyCursor(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
-    void ShowCancelled(std::string_view text, std::string_view title) override {
-        events.push_back("cancel box " + std::string(title) + " " + std::string(text));
+    void DefaultLocationsDone() override {
+        ++steps;
+        bar_.Step();
+        Sync();
     }
-    void OpenInViewer(const std::string& path) override { events.push_back("view " + path); }
+    void Failed(FailureKind, std::string_view path, std::error_code cause) override {
+        failures.push_back(std::string(path) + ": " + cause.message());
+    }
+    void Finished(const RunReport& report) override {
+        if (report.outcome == RunOutcome::Cancelled)
+            events.push_back("cancel box " + std::string(kCancelledText));
+        else
+            bar_.Fill();
+        Sync();
+        events.push_back("idle");
+        instructions = FormatSummary(report) + FormatRunNotes(report);
+        events.push_back("summary");
+    }
+    void OpenLog(const std::string& path) override { events.push_back("view " + path); }
+
+  private:
+    void Sync() {
+        position = bar_.Position();
+        maximum = bar_.Maximum();
+    }
+    ProgressBar bar_;
 };
 
 }  // namespace sweepkin::testing

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/summary.h"
 #include "tests/engine/cleanup_fixture.h"
 
 namespace sweepkin {
@@ -52,7 +53,7 @@ class FailingFileSystem final : public testing::ForwardingFileSystem {
 class RunSafety : public Cleanup {
   protected:
     RunOutcome RunOn(FileSystem& files) {
-        return RunCleanup(FixedOptions(values), display, state, files);
+        return RunCleanup(FixedOptions(values), display, cancel, state, files);
     }
     bool NoteSays(const std::string& text) const {
         return display.instructions.find(text) != std::string::npos;
@@ -70,7 +71,7 @@ TEST_F(RunSafety, HomeTrashThatIsALinkOrBelongsToAnotherUserIsLeftAlone) {
     tree.Link("drive/data/Trash", tree.Path("drive/documents"));
     Run();
     EXPECT_TRUE(tree.Exists("drive/documents/thesis.txt"));
-    EXPECT_EQ(state.Failures.notEntered, 1);
+    EXPECT_EQ(state.failures.notEntered, 1);
     EXPECT_TRUE(NoteSays("not entered: " + tree.Path("drive/data/Trash/")));
 
     ::unlink(tree.Path("drive/data/Trash").c_str());
@@ -96,7 +97,7 @@ TEST_F(RunSafety, HomeTrashOffTheDriveIsNotEmptied) {
     values.aggressiveness = 2;
     Run();
     EXPECT_TRUE(tree.Exists("data/Trash/files/c.txt"));
-    EXPECT_FALSE(state.Failures.Any());
+    EXPECT_FALSE(state.failures.Any());
 }
 
 TEST_F(RunSafety, TemporaryFolderSettingsThatNameNoTemporaryFolderAreSkipped) {
@@ -130,7 +131,7 @@ TEST_F(RunSafety, TemporaryFolderSettingsThatNameNoTemporaryFolderAreSkipped) {
     values.aggressiveness = 0;
     Run();
     EXPECT_TRUE(NoteSays("TEMP=/ was not emptied: it names /."));
-    EXPECT_EQ(state.ErrorsFound, 0) << "nothing of / was listed";
+    EXPECT_EQ(state.listedEntries, 0) << "nothing of / was listed";
 }
 
 TEST_F(RunSafety, ReadOnlyFileWithASecondNameKeepsItsMode) {
@@ -146,7 +147,7 @@ TEST_F(RunSafety, ReadOnlyFileWithASecondNameKeepsItsMode) {
         EXPECT_FALSE(tree.Exists("drive/b.tmp")) << level;
         EXPECT_EQ(ModeOf(tree.Path("outside/precious.txt")), 0444u) << level;
         EXPECT_EQ(ModeOf(tree.Path("drive/inside.txt")), 0444u) << level;
-        EXPECT_EQ(state.CleanedFiles, 2);
+        EXPECT_EQ(state.cleanedFiles, 2);
         ASSERT_EQ(
             ::link(tree.Path("outside/precious.txt").c_str(), tree.Path("drive/a.tmp").c_str()), 0);
         ASSERT_EQ(::link(tree.Path("drive/inside.txt").c_str(), tree.Path("drive/b.tmp").c_str()),
@@ -163,8 +164,8 @@ TEST_F(RunSafety, FailedRemovalPutsTheModeBackAndIsCounted) {
     EXPECT_EQ(RunOn(failing), RunOutcome::Finished);
     EXPECT_TRUE(tree.Exists("drive/stuck.tmp"));
     EXPECT_EQ(ModeOf(tree.Path("drive/stuck.tmp")), 0444u);
-    EXPECT_EQ(state.Failures.notRemoved, 1);
-    EXPECT_EQ(state.ErrorsFound, 0) << "the summary's own figure keeps its meaning";
+    EXPECT_EQ(state.failures.notRemoved, 1);
+    EXPECT_EQ(state.listedEntries, 0) << "the summary's own figure keeps its meaning";
 }
 
 TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
@@ -176,7 +177,7 @@ TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
     values.aggressiveness = 3;
     values.unneeded = true;
     Run();
-    EXPECT_EQ(state.LogPath, tree.Path("state/sweepkin/Sweepkin.log"));
+    EXPECT_EQ(state.logPath, tree.Path("state/sweepkin/Sweepkin.log"));
     EXPECT_EQ(tree.Read("outside/precious.txt"), before);
     EXPECT_EQ(ModeOf(tree.Path("outside/precious.txt")), 0444u);
     EXPECT_EQ(ModeOf(tree.Path("state/sweepkin/Sweepkin.log")), 0600u);
@@ -185,7 +186,7 @@ TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
     // An old log readable by all becomes the owner's alone.
     tree.File("drive/Sweepkin.log", 5, 0644);
     Run();
-    EXPECT_EQ(state.LogPath, tree.Path("drive/Sweepkin.log"));
+    EXPECT_EQ(state.logPath, tree.Path("drive/Sweepkin.log"));
     EXPECT_EQ(ModeOf(tree.Path("drive/Sweepkin.log")), 0600u);
 
     if (!IsRoot()) GTEST_SKIP() << "handing a file to another user needs root";
@@ -193,7 +194,7 @@ TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
     values.unneeded = false;  // a stranger's log is junk like any other ".log" file
     const std::string theirs = tree.Read("drive/Sweepkin.log");
     Run();
-    EXPECT_EQ(state.LogPath, tree.Path("state/sweepkin/Sweepkin.log"));
+    EXPECT_EQ(state.logPath, tree.Path("state/sweepkin/Sweepkin.log"));
     EXPECT_EQ(tree.Read("drive/Sweepkin.log"), theirs);
 }
 
@@ -204,13 +205,13 @@ TEST_F(RunSafety, CancelStopsTheDefaultLocationsAndSkipsTheMainPass) {
     slow.removalDelay = std::chrono::milliseconds(1);
     values.cleanDefault = true;
     values.aggressiveness = 2;
-    display.onPump = [this] { state.CancelRequested = true; };
+    display.onPump = [this] { cancel.Request(); };
     EXPECT_EQ(RunOn(slow), RunOutcome::Cancelled);
     EXPECT_GE(display.pumps, 1);
-    EXPECT_GT(state.CleanedFiles, 0);
-    EXPECT_LT(state.CleanedFiles, 400) << "the pass stopped at the first pump";
+    EXPECT_GT(state.cleanedFiles, 0);
+    EXPECT_LT(state.cleanedFiles, 400) << "the pass stopped at the first pump";
     EXPECT_TRUE(tree.Exists("drive/a.tmp")) << "the main pass never started";
-    EXPECT_EQ(state.ProcessedFiles, 0);
+    EXPECT_EQ(state.processedFiles, 0);
 }
 
 TEST_F(RunSafety, LogHoldsEveryLineWrittenBeforeEachPump) {
@@ -238,8 +239,8 @@ TEST_F(RunSafety, HugeSizesSaturateInsteadOfWrapping) {
     values.aggressiveness = 2;
     EXPECT_EQ(RunOn(sizes), RunOutcome::Finished);
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    EXPECT_EQ(state.BytesFreed, kMax);
-    EXPECT_EQ(state.KBytesProcessed, (kMax >> 10) * 2);
+    EXPECT_EQ(state.bytesFreed, kMax);
+    EXPECT_EQ(state.kBytesProcessed, (kMax >> 10) * 2);
     EXPECT_TRUE(NoteSays("  KBytes Freed: " + std::to_string(kMax >> 10) + "\n"));
     EXPECT_EQ(display.position, display.maximum);
 }
@@ -256,9 +257,9 @@ TEST_F(RunSafety, WhatCouldNotBeHandledIsCountedAndNamed) {
     values.aggressiveness = 2;
     EXPECT_EQ(RunOn(failing), RunOutcome::Finished);
     EXPECT_TRUE(tree.Exists("drive/locked/inner.tmp"));
-    EXPECT_EQ(state.Failures.unexamined, 1);
-    EXPECT_EQ(state.Failures.notEntered, 1);
-    EXPECT_EQ(state.Failures.notRemoved, 1);
+    EXPECT_EQ(state.failures.unexamined, 1);
+    EXPECT_EQ(state.failures.notEntered, 1);
+    EXPECT_EQ(state.failures.notRemoved, 1);
     EXPECT_TRUE(
         NoteSays("Not everything could be handled: 1 entry could not be examined, 1 folder was "
                  "not entered and 1 removal failed. The first of them:"));
@@ -280,8 +281,9 @@ TEST_F(RunSafety, FolderOutOfReachMakesTheWalkIncomplete) {
 }
 
 TEST(Summary, DrivePathIsEscaped) {
-    CleanRunState state;
-    const std::string summary = FormatSummary("/media/\x1b[2J\xE2\x80\xAEusb\n", state);
+    RunReport state;
+    state.drive = "/media/\x1b[2J\xE2\x80\xAEusb\n";
+    const std::string summary = FormatSummary(state);
     EXPECT_NE(summary.find("Report on drive /media/\\x1B[2J\\u202Eusb\\n\n"), std::string::npos);
 }
 

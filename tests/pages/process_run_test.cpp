@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "engine/summary.h"
+
 #include "engine/cleanup.h"
 #include "flow/qt_platform.h"
 #include "pages/process_page.h"
@@ -63,7 +65,7 @@ class ProcessRunTest : public WizardTest {
     QPushButton* NextButton() const { return Control<QPushButton>(PageId::Process, "nextButton"); }
     QProgressBar* Bar() const { return Control<QProgressBar>(PageId::Process, "progressBar"); }
     std::string Instructions() const { return Text(PageId::Process, "instructionsLabel"); }
-    const CleanRunState& State() const { return wizard_->RunState(); }
+    const RunReport& Report() const { return wizard_->LastRun(); }
     void Clean() { Next(PageId::Process); }
 
     void ExpectCanariesKept() const {
@@ -75,7 +77,7 @@ class ProcessRunTest : public WizardTest {
         EXPECT_EQ(NextButton()->text().toStdString(), "&Next");
         EXPECT_EQ(NextButton()->toolTip().toStdString(), "Next page");
         EXPECT_TRUE(Control(PageId::Process, "previousButton")->isEnabled());
-        EXPECT_EQ(Instructions(), FormatSummary(drive_, State()));
+        EXPECT_EQ(Instructions(), FormatSummary(Report()) + FormatRunNotes(Report()));
     }
 
     const std::string kDriveTrash = "drive/.Trash-" + std::to_string(::getuid()) + "/files/x.dat";
@@ -187,9 +189,9 @@ TEST_F(ProcessRunTest, WholeRunCleansTheFixtureDriveAsThePagesSay) {
         for (const std::string& path : c.kept) EXPECT_TRUE(tree_.Exists(path)) << path;
         ExpectCanariesKept();
         EXPECT_TRUE(tree_.Exists("config/Sweepkin.ini") || std::string(c.file).empty());
-        EXPECT_EQ(State().CleanedFiles, static_cast<std::int64_t>(c.removed.size()));
-        EXPECT_EQ(State().BytesFreed, c.freed);
-        EXPECT_EQ(State().ErrorsFound > 0, c.removed.empty());
+        EXPECT_EQ(Report().cleanedFiles, static_cast<std::int64_t>(c.removed.size()));
+        EXPECT_EQ(Report().bytesFreed, c.freed);
+        EXPECT_EQ(Report().listedEntries > 0, c.removed.empty());
 
         ExpectFinished();
         EXPECT_NE(Instructions().find("Report on drive " + drive_ + "\n"), std::string::npos);
@@ -215,7 +217,7 @@ TEST_F(ProcessRunTest, CancelStopsTheRunAfterTheEntryItIsOnAndSeveralClicksAreOn
     Clean();
 
     EXPECT_EQ(captionAfterCancel, "&Cancel");
-    EXPECT_EQ(State().ProcessedFiles, 1);
+    EXPECT_EQ(Report().processedFiles, 1);
     ASSERT_EQ(boxes_.shown.size(), 1u);
     EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Information);
     EXPECT_EQ(boxes_.shown[0].text, "Clean-up cancelled at the user request\n");
@@ -250,7 +252,7 @@ TEST_F(ProcessRunTest, CloseAnsweredNoDuringARunLeavesTheRunGoing) {
     EXPECT_TRUE(visible);
     EXPECT_EQ(caption, "&Cancel");
     EXPECT_EQ(app_.terminations, 0);
-    EXPECT_EQ(State().CleanedFiles, 7);
+    EXPECT_EQ(Report().cleanedFiles, 7);
     ExpectFinished();
     EXPECT_EQ(boxes_.shown.size(), 1u);
 }
@@ -280,7 +282,7 @@ TEST_F(ProcessRunTest, CloseConfirmedDuringARunHidesThePageFinishesTheRunThenEnd
     EXPECT_TRUE(hiddenInRun);
     EXPECT_TRUE(cleanReturned);
     EXPECT_FALSE(Page(PageId::Process)->isVisible());
-    EXPECT_EQ(State().CleanedFiles, 7);
+    EXPECT_EQ(Report().cleanedFiles, 7);
     ExpectFinished();
     EXPECT_EQ(viewed_, std::vector<std::string>{drive_ + "/Sweepkin.log"});
     ExpectCanariesKept();
@@ -289,7 +291,7 @@ TEST_F(ProcessRunTest, CloseConfirmedDuringARunHidesThePageFinishesTheRunThenEnd
 TEST_F(ProcessRunTest, SecondRunStartsFromZeroWithTheNewChoices) {
     WalkTo(PageId::Process);
     Clean();
-    EXPECT_EQ(State().CleanedFiles, 7);
+    EXPECT_EQ(Report().cleanedFiles, 7);
 
     Previous(PageId::Process);
     Control<QRadioButton>(PageId::CleaningMode, "reportDisabledButton")->click();
@@ -297,8 +299,8 @@ TEST_F(ProcessRunTest, SecondRunStartsFromZeroWithTheNewChoices) {
     tree_.File("drive/e.tmp", 4096);
     tree_.File("drive/f.old", 1024);
     Clean();
-    EXPECT_EQ(State().CleanedFiles, 2);
-    EXPECT_EQ(State().BytesFreed, 5120);
+    EXPECT_EQ(Report().cleanedFiles, 2);
+    EXPECT_EQ(Report().bytesFreed, 5120);
     EXPECT_NE(Instructions().find("  Cleaned Files: 2\n  KBytes Freed: 5\n"), std::string::npos)
         << Instructions();
     ExpectFinished();
@@ -342,18 +344,15 @@ TEST_F(ProcessRunTest, SummaryWithManyNotesCanBeScrolledToItsLastLine) {
     // A dozen notes after the summary, as the run appends them, some of them long
     // enough to wrap.
     std::string notes;
-    {
-        QtRunDisplay display(*Bar(), *label, boxes_, nullptr);
-        for (int i = 1; i <= 12; ++i) {
-            const std::string note =
-                "\nNote " + std::to_string(i) + ": " +
-                (i % 3 == 0 ? "could not remove " + drive_ + "/a/rather/long/path/to/some/file.tmp"
-                            : std::string("kept"));
-            display.AppendInstructions(note);
-            notes += note;
-        }
+    for (int i = 1; i <= 12; ++i) {
+        const std::string note =
+            "\nNote " + std::to_string(i) + ": " +
+            (i % 3 == 0 ? "could not remove " + drive_ + "/a/rather/long/path/to/some/file.tmp"
+                        : std::string("kept"));
+        SetInstructionsText(*label, label->text() + QString::fromStdString(note));
+        notes += note;
     }
-    const std::string text = FormatSummary(drive_, State()) + notes;
+    const std::string text = FormatSummary(Report()) + FormatRunNotes(Report()) + notes;
     ASSERT_EQ(Instructions(), text);
 
     // The label is as tall as its whole text at the width it is given, and no wider
@@ -398,31 +397,30 @@ TEST(QtRunDisplayTest, KeepsAPositionBeyondTheBarAndShowsWhatFits) {
     std::vector<std::string> viewed;
     QtRunDisplay display(bar, label, boxes,
                          [&viewed](const std::string& path) { viewed.push_back(path); });
-    EXPECT_EQ(display.ProgressPosition(), 7);
+    EXPECT_EQ(display.Position(), 7);
 
-    display.SetProgressPosition(150);
-    EXPECT_EQ(display.ProgressPosition(), 150);
+    display.Started();
+    display.Started();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    display.Progress(100, "/x/");
     EXPECT_EQ(bar.value(), 100);
-    display.SetProgressMaximum(200);
-    EXPECT_EQ(display.ProgressMaximum(), 200);
+    display.Progress(150, "/x/");
+    EXPECT_EQ(display.Position(), 150);
+    EXPECT_EQ(bar.maximum(), 200) << "an outgrown bar doubles";
     EXPECT_EQ(bar.value(), 150);
-    display.StepProgress();
+    display.DefaultLocationsDone();
     EXPECT_EQ(bar.value(), 151);
 
-    display.SetInstructions("a <b>\n");
-    display.AppendInstructions("c");
-    EXPECT_EQ(label.text().toStdString(), "a <b>\nc");
-
-    display.SetBusyCursor(true);
-    display.SetBusyCursor(true);
-    ASSERT_NE(QApplication::overrideCursor(), nullptr);
-    display.SetBusyCursor(false);
+    RunReport report;
+    report.drive = "/x";
+    report.outcome = RunOutcome::Cancelled;
+    display.Finished(report);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-
-    display.ShowCancelled("text", "title");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, ShownBox::Icon::Information);
-    display.OpenInViewer("/x/Sweepkin.log");
+    EXPECT_EQ(bar.value(), 151) << "a cancelled run leaves the bar where it stopped";
+    EXPECT_EQ(label.text().toStdString(), FormatSummary(report) + FormatRunNotes(report));
+    display.OpenLog("/x/Sweepkin.log");
     EXPECT_EQ(viewed, std::vector<std::string>{"/x/Sweepkin.log"});
 }
 

@@ -1,0 +1,58 @@
+// How a cleaning run talks to the program around it while it goes: it asks whether
+// the user has cancelled (CancelToken, the one road of Cancel) and tells an observer
+// what happens (RunObserver). The wizard's process page and sweepkin-run's terminal
+// implement the observer; the tests record it.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/run_report.h"
+
+namespace sweepkin {
+
+// Set by the Cancel button, Ctrl-C or SIGTERM (it is safe to set from a signal
+// handler); the run stops after the entry at hand.
+class CancelToken {
+  public:
+    void Request() { requested_.store(true, std::memory_order_relaxed); }
+    bool Requested() const { return requested_.load(std::memory_order_relaxed); }
+    void Reset() { requested_.store(false, std::memory_order_relaxed); }
+
+  private:
+    std::atomic<bool> requested_{false};
+};
+
+class RunObserver {
+  public:
+    // The run has opened its drive and begins.
+    virtual void Started() = 0;
+
+    // How far the main pass has come, as a percentage of the drive's used space (it
+    // may pass 100 when the estimate was low), and the folder at hand. Called when
+    // the percentage changes and, while it does not, at least every tenth of a
+    // second, so the observer can handle waiting input (a Cancel click) here.
+    virtual void Progress(int percent, std::string_view folder) = 0;
+
+    // The default locations have been emptied; the main pass comes next.
+    virtual void DefaultLocationsDone() = 0;
+
+    // An entry that could not be examined or removed, or a folder that could not be
+    // entered, with why; the run goes on. The report counts them too.
+    virtual void Failed(FailureKind /*kind*/, std::string_view /*path*/,
+                        std::error_code /*cause*/) {}
+
+    // The run is over: the log is closed, and `report` is final.
+    virtual void Finished(const RunReport& report) = 0;
+
+    // The report mode asks to show the log: open it in the user's viewer without
+    // waiting. Comes after Finished.
+    virtual void OpenLog(const std::string& path) = 0;
+
+  protected:
+    ~RunObserver() = default;
+};
+
+}  // namespace sweepkin

@@ -1,0 +1,61 @@
+// The user's choices as a cleaning run reads them (CleanOptions), and a fixed set of
+// them (FixedOptions) for sweepkin-run and the tests. The wizard reads them from
+// its live controls instead.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace sweepkin {
+
+enum class ReportMode { Disabled = 0, Create = 1, View = 2 };
+
+// Read at the moment the run needs each one: the kinds and the level for every
+// entry, the default-locations switch before that pass, the report mode at the end.
+class CleanOptions {
+  public:
+    // The directory at the top of the run, usually a mount point ("/", "/home");
+    // empty when the user chose none.
+    virtual std::string Drive() const = 0;
+    virtual bool Temporary() const = 0;
+    virtual bool Unneeded() const = 0;
+    virtual bool Installation() const = 0;
+    virtual bool CleanDefault() const = 0;
+    virtual int Aggressiveness() const = 0;  // 0 lists only; 1 to 3 remove
+    virtual ReportMode Report() const = 0;
+    virtual bool ServerMode() const = 0;
+
+  protected:
+    ~CleanOptions() = default;
+};
+
+// Choices fixed before the run.
+struct OptionValues {
+    std::string drive;
+    bool temporary = false;
+    bool unneeded = false;
+    bool installation = false;
+    bool cleanDefault = false;
+    int aggressiveness = 0;
+    ReportMode report = ReportMode::Create;
+    bool serverMode = false;
+};
+
+class FixedOptions final : public CleanOptions {
+  public:
+    explicit FixedOptions(OptionValues values) : values_(std::move(values)) {}
+
+    std::string Drive() const override { return values_.drive; }
+    bool Temporary() const override { return values_.temporary; }
+    bool Unneeded() const override { return values_.unneeded; }
+    bool Installation() const override { return values_.installation; }
+    bool CleanDefault() const override { return values_.cleanDefault; }
+    int Aggressiveness() const override { return values_.aggressiveness; }
+    ReportMode Report() const override { return values_.report; }
+    bool ServerMode() const override { return values_.serverMode; }
+
+  private:
+    OptionValues values_;
+};
+
+}  // namespace sweepkin

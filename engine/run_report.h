@@ -1,0 +1,74 @@
+// What a cleaning run found and did: the record the summary is made from, handed to
+// the run's observer when the run is over.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/run_options.h"
+#include "engine/walk.h"
+
+namespace sweepkin {
+
+enum class RunOutcome {
+    Finished,    // the whole drive was walked
+    Cancelled,   // the user stopped the run
+    Incomplete,  // part of the drive was not looked at (see the notes)
+    NoDrive,     // no drive was chosen, or it is no directory: nothing was touched
+};
+
+enum class FailureKind { Examine, Enter, Remove };
+
+// What a run could not examine, enter or remove, counted, with the first few of them
+// kept for the summary's notes.
+struct RunFailures {
+    struct Sample {
+        FailureKind kind;
+        std::string path;
+        std::error_code cause;
+    };
+    static constexpr std::size_t kSamplesKept = 5;
+
+    std::int64_t unexamined = 0;  // entries that could not be statted
+    std::int64_t notEntered = 0;  // folders that could not be opened or listed
+    std::int64_t notRemoved = 0;  // selected entries whose removal failed
+    std::vector<Sample> first;
+
+    // A folder out of reach for want of resources (too deep, no descriptors, no
+    // memory): part of the drive was not looked at.
+    bool unreachable = false;
+
+    bool Any() const { return unexamined + notEntered + notRemoved > 0; }
+    void Add(FailureKind kind, std::string path, std::error_code cause);
+};
+
+// Counters are 64-bit and never wrap.
+struct RunReport {
+    std::string drive;
+    RunOutcome outcome = RunOutcome::Finished;
+    std::int64_t processedFiles = 0;       // entries of the main pass
+    std::int64_t kBytesProcessed = 0;      // their sizes, each in whole KBytes
+    std::int64_t cleanedFiles = 0;         // entries removed
+    std::int64_t bytesFreed = 0;           // their sizes
+    std::int64_t listedEntries = 0;        // entries a listing run listed
+    std::int64_t usedKBytes = 0;           // base of the progress percentage, 100 or more
+    std::int64_t elapsedMilliseconds = 0;  // of the main pass
+
+    // Where the log went: the drive's root, the user's state folder, or nowhere.
+    std::string logPath;
+    bool logAtRoot = false;
+    // The first walk of the run that was cut short, WalkDone when none was.
+    WalkResult cutShort = WalkDone;
+    RunFailures failures;
+    // Default locations the run left alone, with why.
+    std::vector<std::string> skippedLocations;
+    // What becomes of the log, as read when the run ended.
+    ReportMode reportMode = ReportMode::Create;
+};
+
+// `total` + `amount`, held at the largest value instead of wrapping.
+std::int64_t SaturatingAdd(std::int64_t total, std::int64_t amount);
+
+}  // namespace sweepkin
