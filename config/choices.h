@@ -32,6 +32,8 @@ struct DriveChoice {
     // when none was saved), and decoded: nullopt when the text is no encoding.
     std::string mountPointText;
     std::optional<std::string> mountPoint = std::string();
+
+    bool operator==(const DriveChoice&) const = default;
 };
 
 // The file-kind page's choices.
@@ -39,6 +41,8 @@ struct FileKinds {
     bool temporary = true;
     bool unneeded = true;
     bool installation = false;
+
+    bool operator==(const FileKinds&) const = default;
 };
 
 // The cleaning-mode page's choices.
@@ -46,6 +50,8 @@ struct CleaningMode {
     bool cleanDefault = true;  // empty the default locations first
     int aggressiveness = 2;    // 0 to 3
     ReportMode report = ReportMode::View;
+
+    bool operator==(const CleaningMode&) const = default;
 };
 
 // The configuration page's four switches: the pages the next start shows, and
@@ -55,6 +61,8 @@ struct ConfigurationSwitches {
     bool showClosing = true;
     bool showConfiguration = true;
     bool serverMode = false;
+
+    bool operator==(const ConfigurationSwitches&) const = default;
 };
 
 // Every choice; a default-built one is what a first start finds.
@@ -63,6 +71,8 @@ struct Choices {
     FileKinds kinds;
     CleaningMode mode;
     ConfigurationSwitches configuration;
+
+    bool operator==(const Choices&) const = default;
 };
 
 // The pages that a Show switch can leave out.
