@@ -1,6 +1,7 @@
 #include "config/choices.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "config/drive_list.h"
 #include "config/settings.h"
@@ -67,29 +68,31 @@ bool ReadBool(const ChoiceKey& at, bool defaultValue) {
     return Settings().ReadBool(at.section, at.key, defaultValue);
 }
 
-const ChoiceKey& ShowKey(SwitchedPage page) {
-    switch (page) {
-        case SwitchedPage::Welcome:
-            return kShowWelcome;
-        case SwitchedPage::Closing:
-            return kShowClosing;
-        case SwitchedPage::Configuration:
-            break;
-    }
-    return kShowConfiguration;
+void WriteText(const ChoiceKey& at, std::string_view value) {
+    Settings().WriteText(at.section, at.key, value);
+}
+void WriteInteger(const ChoiceKey& at, int value) {
+    Settings().WriteInteger(at.section, at.key, value);
+}
+void WriteBool(const ChoiceKey& at, bool value) {
+    Settings().WriteBool(at.section, at.key, value);
 }
 
-bool ShowDefault(SwitchedPage page) {
-    const ConfigurationSwitches defaults;
-    switch (page) {
-        case SwitchedPage::Welcome:
-            return defaults.showWelcome;
-        case SwitchedPage::Closing:
-            return defaults.showClosing;
-        case SwitchedPage::Configuration:
-            break;
-    }
-    return defaults.showConfiguration;
+// The Show switches, in the order the configuration page saves them.
+struct ShowSwitch {
+    SwitchedPage page;
+    ChoiceKey at;
+    bool ConfigurationSwitches::*field;
+};
+constexpr ShowSwitch kShowSwitches[] = {
+    {SwitchedPage::Welcome, kShowWelcome, &ConfigurationSwitches::showWelcome},
+    {SwitchedPage::Closing, kShowClosing, &ConfigurationSwitches::showClosing},
+    {SwitchedPage::Configuration, kShowConfiguration, &ConfigurationSwitches::showConfiguration},
+};
+
+const ShowSwitch& SwitchOf(SwitchedPage page) {
+    return *std::find_if(std::begin(kShowSwitches), std::end(kShowSwitches),
+                         [page](const ShowSwitch& s) { return s.page == page; });
 }
 
 }  // namespace
@@ -116,47 +119,40 @@ Choices LoadSavedChoices() {
     mode.report = ReportFromNumber(ReadInteger(kReport, ReportNumber(defaults.mode.report)));
 
     ConfigurationSwitches& switches = choices.configuration;
-    switches.showWelcome = LoadShowSwitch(SwitchedPage::Welcome);
-    switches.showClosing = LoadShowSwitch(SwitchedPage::Closing);
-    switches.showConfiguration = LoadShowSwitch(SwitchedPage::Configuration);
+    for (const ShowSwitch& show : kShowSwitches) switches.*show.field = LoadShowSwitch(show.page);
     switches.serverMode = ReadBool(kServerMode, defaults.configuration.serverMode);
     return choices;
 }
 
 bool LoadShowSwitch(SwitchedPage page) {
-    return ReadBool(ShowKey(page), ShowDefault(page));
+    const ShowSwitch& show = SwitchOf(page);
+    return ReadBool(show.at, ConfigurationSwitches().*show.field);
 }
 
 void SaveDrive(int index, std::string_view mountPoint) {
-    Settings settings;
-    settings.WriteInteger(kDrive.section, kDrive.key, index);
-    settings.WriteText(kMountPoint.section, kMountPoint.key, EncodeMountPoint(mountPoint));
+    WriteInteger(kDrive, index);
+    WriteText(kMountPoint, EncodeMountPoint(mountPoint));
 }
 
 void SaveFileKinds(const FileKinds& kinds) {
-    Settings settings;
-    settings.WriteBool(kTemporary.section, kTemporary.key, kinds.temporary);
-    settings.WriteBool(kUnneeded.section, kUnneeded.key, kinds.unneeded);
-    settings.WriteBool(kInstallation.section, kInstallation.key, kinds.installation);
+    WriteBool(kTemporary, kinds.temporary);
+    WriteBool(kUnneeded, kinds.unneeded);
+    WriteBool(kInstallation, kinds.installation);
 }
 
 void SaveCleaningMode(const CleaningMode& mode) {
-    Settings settings;
-    settings.WriteBool(kCleanDefault.section, kCleanDefault.key, mode.cleanDefault);
-    settings.WriteInteger(kAggressiveness.section, kAggressiveness.key, mode.aggressiveness);
-    settings.WriteInteger(kReport.section, kReport.key, ReportNumber(mode.report));
+    WriteBool(kCleanDefault, mode.cleanDefault);
+    WriteInteger(kAggressiveness, mode.aggressiveness);
+    WriteInteger(kReport, ReportNumber(mode.report));
 }
 
 void SaveConfigurationSwitches(const ConfigurationSwitches& switches) {
-    SaveShowSwitch(SwitchedPage::Welcome, switches.showWelcome);
-    SaveShowSwitch(SwitchedPage::Closing, switches.showClosing);
-    SaveShowSwitch(SwitchedPage::Configuration, switches.showConfiguration);
-    Settings().WriteBool(kServerMode.section, kServerMode.key, switches.serverMode);
+    for (const ShowSwitch& show : kShowSwitches) SaveShowSwitch(show.page, switches.*show.field);
+    WriteBool(kServerMode, switches.serverMode);
 }
 
 void SaveShowSwitch(SwitchedPage page, bool show) {
-    const ChoiceKey& at = ShowKey(page);
-    Settings().WriteBool(at.section, at.key, show);
+    WriteBool(SwitchOf(page).at, show);
 }
 
 OptionValues RunValues(const Choices& choices) {
