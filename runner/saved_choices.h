@@ -20,6 +20,6 @@ struct SavedDrive {
 // mount that sorts earlier shifts the index onto another file system, and a drive
 // saved without its mount point (by an older wizard) cannot be checked: both are
 // refused rather than guessed.
-SavedDrive ResolveSavedDrive(const DriveChoice& saved, const DriveSources& sources);
+SavedDrive ResolveSavedDrive(const DriveChoice& choice, const DriveSources& sources);
 
 }  // namespace sweepkin
