@@ -3,38 +3,60 @@
 // value reads back, no other key reads differently, and a value replaced in place
 // changes nothing but its own characters.
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "config/choices.h"
 #include "config/ini_format.h"
 #include "config/settings.h"
 
 namespace {
 
 struct Key {
-    std::string_view section, key;
+    std::string section, key;
 };
 
-// The program's own keys, spelled as a hand edit might, and one that is nowhere.
-constexpr Key kKeys[] = {
-    {"About", "Show"},
-    {"Drive", "Drive"},
-    {"Options", "Temporary"},
-    {"OPTIONS", "unneeded"},
-    {"Options", "Installation"},
-    {"Options", "Default"},
-    {" Options ", "Agressivity"},
-    {"Options", "Report"},
-    {"Lisence", "Show"},
-    {"Configuration", "Show"},
-    {"configuration", "SERVER"},
-    {"Nowhere", "Nothing"},
-};
-constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
+std::string InCase(std::string_view name, bool upper) {
+    std::string changed(name);
+    for (char& c : changed) {
+        const int byte = static_cast<unsigned char>(c);
+        c = static_cast<char>(upper ? std::toupper(byte) : std::tolower(byte));
+    }
+    return changed;
+}
+
+// The program's own keys, every other one spelled as a hand edit might, and one that
+// is nowhere.
+std::vector<Key> MakeKeys() {
+    std::vector<Key> keys;
+    for (const sweepkin::ChoiceKey& at : sweepkin::ChoiceKeys()) {
+        switch (keys.size() % 6) {
+            case 1:
+                keys.push_back({InCase(at.section, true), InCase(at.key, false)});
+                break;
+            case 3:
+                keys.push_back({" " + std::string(at.section) + " ", std::string(at.key)});
+                break;
+            case 5:
+                keys.push_back({InCase(at.section, false), InCase(at.key, true)});
+                break;
+            default:
+                keys.push_back({std::string(at.section), std::string(at.key)});
+                break;
+        }
+    }
+    keys.push_back({"Nowhere", "Nothing"});
+    return keys;
+}
+
+const std::vector<Key> kKeys = MakeKeys();
+const std::size_t kKeyCount = kKeys.size();
 
 // No value holds a line feed, so this default tells a missing key.
 constexpr std::string_view kMissing = "\n";
@@ -50,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using sweepkin::ini::ReadProfileString;
 
     sweepkin::ParseProfileInteger(text);
-    std::string before[kKeyCount];
+    std::vector<std::string> before(kKeyCount);
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         before[i] = ReadProfileString(text, kKeys[i].section, kKeys[i].key, kMissing);
         Require(before[i].size() <= sweepkin::ini::kMaxValueLength);

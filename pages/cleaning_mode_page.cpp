@@ -1,6 +1,6 @@
 #include "pages/cleaning_mode_page.h"
 
-#include "config/settings.h"
+#include "config/choices.h"
 #include "pages/page_art.h"
 
 namespace sweepkin {
@@ -20,18 +20,17 @@ CleaningModePage::CleaningModePage(const PageContext& context)
 }
 
 void CleaningModePage::LoadChoices() {
-    const Settings settings;
-    ui.defaultLocationsBox->setChecked(settings.ReadBool("Options", "Default", true));
-    // The track bar brings the value into 0 to 3.
-    ui.aggressivenessSlider->setValue(settings.ReadInteger("Options", "Agressivity", 2));
-    switch (settings.ReadInteger("Options", "Report", 2)) {
-        case 0:
+    const CleaningMode mode = LoadSavedChoices().mode;
+    ui.defaultLocationsBox->setChecked(mode.cleanDefault);
+    ui.aggressivenessSlider->setValue(mode.aggressiveness);
+    switch (mode.report) {
+        case ReportMode::Disabled:
             ui.reportDisabledButton->setChecked(true);
             break;
-        case 1:
+        case ReportMode::Create:
             ui.reportCreateButton->setChecked(true);
             break;
-        default:
+        case ReportMode::View:
             ui.reportViewButton->setChecked(true);
             break;
     }
@@ -49,10 +48,9 @@ void CleaningModePage::OnPrevious() {
 
 void CleaningModePage::OnNext() {
     Guarded([this] {
-        Settings settings;
-        settings.WriteBool("Options", "Default", CleanDefault());
-        settings.WriteInteger("Options", "Agressivity", Aggressiveness());
-        settings.WriteInteger("Options", "Report", static_cast<int>(Report()));
+        SaveCleaningMode({.cleanDefault = CleanDefault(),
+                          .aggressiveness = Aggressiveness(),
+                          .report = Report()});
         Flow().Forward(PageId::CleaningMode);
     });
 }

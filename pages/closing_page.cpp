@@ -1,6 +1,6 @@
 #include "pages/closing_page.h"
 
-#include "config/settings.h"
+#include "config/choices.h"
 
 namespace sweepkin {
 namespace {
@@ -32,13 +32,13 @@ void ClosingPage::LoadChoices() {
 }
 
 void ClosingPage::OnShow() {
-    Flow().ClosingShown(Settings().ReadBool("Lisence", "Show", true));
+    Flow().ClosingShown(LoadShowSwitch(SwitchedPage::Closing));
 }
 
 // Finish.
 void ClosingPage::OnNext() {
     Guarded([this] {
-        Settings().WriteBool("Lisence", "Show", true);
+        SaveShowSwitch(SwitchedPage::Closing, true);
         Flow().Forward(PageId::Closing);
     });
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <string>
 
+#include "config/choices.h"
 #include "config/settings.h"
 
 namespace sweepkin {
@@ -42,15 +43,15 @@ ConfigurationPage::ConfigurationPage(const PageContext& context)
 }
 
 void ConfigurationPage::LoadChoices() {
-    const Settings settings;
-    ui.showWelcomeBox->setChecked(settings.ReadBool("About", "Show", true));
-    ui.showClosingBox->setChecked(settings.ReadBool("Lisence", "Show", true));
-    ui.showConfigurationBox->setChecked(settings.ReadBool("Configuration", "Show", true));
-    ui.serverModeBox->setChecked(settings.ReadBool("Configuration", "Server", false));
+    const ConfigurationSwitches switches = LoadSavedChoices().configuration;
+    ui.showWelcomeBox->setChecked(switches.showWelcome);
+    ui.showClosingBox->setChecked(switches.showClosing);
+    ui.showConfigurationBox->setChecked(switches.showConfiguration);
+    ui.serverModeBox->setChecked(switches.serverMode);
 }
 
 void ConfigurationPage::OnShow() {
-    Flow().ConfigurationShown(Settings().ReadBool("Configuration", "Show", true));
+    Flow().ConfigurationShown(LoadShowSwitch(SwitchedPage::Configuration));
 }
 
 // Shared by showConfigurationBox and serverModeBox; either way it is about showConfigurationBox.
@@ -70,11 +71,10 @@ void ConfigurationPage::OnShowConfigurationToggled() {
 // Close.
 void ConfigurationPage::OnNext() {
     Guarded([this] {
-        Settings settings;
-        settings.WriteBool("About", "Show", ui.showWelcomeBox->isChecked());
-        settings.WriteBool("Lisence", "Show", ui.showClosingBox->isChecked());
-        settings.WriteBool("Configuration", "Show", ui.showConfigurationBox->isChecked());
-        settings.WriteBool("Configuration", "Server", ui.serverModeBox->isChecked());
+        SaveConfigurationSwitches({.showWelcome = ui.showWelcomeBox->isChecked(),
+                                   .showClosing = ui.showClosingBox->isChecked(),
+                                   .showConfiguration = ui.showConfigurationBox->isChecked(),
+                                   .serverMode = ui.serverModeBox->isChecked()});
         Flow().Forward(PageId::Configuration);
     });
 }

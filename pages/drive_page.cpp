@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QByteArray>
 
-#include "config/settings.h"
+#include "config/choices.h"
 
 namespace sweepkin {
 
@@ -27,7 +27,7 @@ DrivePage::DrivePage(const PageContext& context, const std::vector<DriveEntry>& 
 }
 
 void DrivePage::LoadChoices() {
-    const int index = Settings().ReadInteger("Drive", "Drive", 0);
+    const int index = LoadSavedChoices().drive.index;
     // A stored position outside the list selects nothing.
     ui.driveBox->setCurrentIndex(index >= 0 && index < ui.driveBox->count() ? index : -1);
     UpdateDriveInfo();
@@ -85,10 +85,9 @@ void DrivePage::OnNext() {
         return;
     }
     Guarded([this] {
-        Settings().WriteInteger("Drive", "Drive", ui.driveBox->currentIndex());
         // The index alone names another drive once a mount sorting earlier appears;
-        // sweepkin-run checks the index against this.
-        Settings().WriteText("Drive", "MountPoint", EncodeMountPoint(SelectedDrive()));
+        // sweepkin-run checks the index against the mount point saved with it.
+        SaveDrive(ui.driveBox->currentIndex(), SelectedDrive());
         Flow().Forward(PageId::Drive);
     });
 }

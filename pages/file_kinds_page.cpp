@@ -1,6 +1,6 @@
 #include "pages/file_kinds_page.h"
 
-#include "config/settings.h"
+#include "config/choices.h"
 
 namespace sweepkin {
 
@@ -19,10 +19,10 @@ FileKindsPage::FileKindsPage(const PageContext& context) : WizardPage(PageId::Fi
 }
 
 void FileKindsPage::LoadChoices() {
-    const Settings settings;
-    ui.temporaryBox->setChecked(settings.ReadBool("Options", "Temporary", true));
-    ui.unneededBox->setChecked(settings.ReadBool("Options", "Unneeded", true));
-    ui.installationBox->setChecked(settings.ReadBool("Options", "Installation", false));
+    const FileKinds kinds = LoadSavedChoices().kinds;
+    ui.temporaryBox->setChecked(kinds.temporary);
+    ui.unneededBox->setChecked(kinds.unneeded);
+    ui.installationBox->setChecked(kinds.installation);
 }
 
 void FileKindsPage::OnInstallationToggled() {
@@ -50,10 +50,8 @@ void FileKindsPage::OnNext() {
         return;
     }
     Guarded([this] {
-        Settings settings;
-        settings.WriteBool("Options", "Temporary", Temporary());
-        settings.WriteBool("Options", "Unneeded", Unneeded());
-        settings.WriteBool("Options", "Installation", Installation());
+        SaveFileKinds(
+            {.temporary = Temporary(), .unneeded = Unneeded(), .installation = Installation()});
         Flow().Forward(PageId::FileKinds);
     });
 }

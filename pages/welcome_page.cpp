@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "config/settings.h"
+#include "config/choices.h"
 
 namespace sweepkin {
 namespace {
@@ -40,12 +40,12 @@ void WelcomePage::LoadChoices() {
 }
 
 void WelcomePage::OnShow() {
-    Flow().WelcomeShown(Settings().ReadBool("About", "Show", true));
+    Flow().WelcomeShown(LoadShowSwitch(SwitchedPage::Welcome));
 }
 
 void WelcomePage::OnNext() {
     Guarded([this] {
-        Settings().WriteBool("About", "Show", true);
+        SaveShowSwitch(SwitchedPage::Welcome, true);
         Flow().Forward(PageId::Welcome);
     });
 }

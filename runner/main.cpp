@@ -116,11 +116,12 @@ int Main(int argc, char** argv) {
         return kFinished;
     }
 
-    OptionValues values = LoadSavedChoices();
+    const Choices choices = LoadSavedChoices();
+    OptionValues values = RunValues(choices);
     if (a.drive) {
         values.drive = *a.drive;
     } else {
-        const SavedDrive saved = ResolveSavedDrive(sources);
+        const SavedDrive saved = ResolveSavedDrive(choices.drive, sources);
         if (!saved.error.empty()) return Refuse(saved.error);
         values.drive = saved.drive;
     }

@@ -1,9 +1,5 @@
 #include "runner/saved_choices.h"
 
-#include <algorithm>
-#include <optional>
-
-#include "config/settings.h"
 #include "engine/report_log.h"
 
 namespace sweepkin {
@@ -21,14 +17,13 @@ std::string Escaped(std::string_view text) {
 
 }  // namespace
 
-SavedDrive ResolveSavedDrive(const DriveSources& sources) {
+SavedDrive ResolveSavedDrive(const DriveChoice& choice, const DriveSources& sources) {
     SavedDrive saved;
     // Without a drive the wizard saved, there is no drive to clean: the list's first
     // entry, the wizard's default, is "/" on every machine.
-    const std::vector<DriveEntry> drives = Settings().ReadText("Drive", "Drive", "").empty()
-                                               ? std::vector<DriveEntry>()
-                                               : ListDrives(sources);
-    const int index = Settings().ReadInteger("Drive", "Drive", 0);
+    const std::vector<DriveEntry> drives =
+        choice.saved ? ListDrives(sources) : std::vector<DriveEntry>();
+    const int index = choice.index;
     if (drives.empty() || index < 0 || static_cast<std::size_t>(index) >= drives.size()) {
         saved.error =
             "sweepkin-run: no drive to clean: none saved by the wizard, or the saved one "
@@ -37,7 +32,7 @@ SavedDrive ResolveSavedDrive(const DriveSources& sources) {
     }
     const std::string& listed = drives[static_cast<std::size_t>(index)].drive;
 
-    const std::string encoded = Settings().ReadText("Drive", "MountPoint", "");
+    const std::string& encoded = choice.mountPointText;
     if (encoded.empty()) {
         saved.error = "sweepkin-run: the saved drive (entry " + std::to_string(index) +
                       ") was saved without its mount point, so it cannot be told from another "
@@ -45,7 +40,7 @@ SavedDrive ResolveSavedDrive(const DriveSources& sources) {
                       std::string(kResave);
         return saved;
     }
-    const std::optional<std::string> mountPoint = DecodeMountPoint(encoded);
+    const std::optional<std::string>& mountPoint = choice.mountPoint;
     if (!mountPoint) {
         saved.error = "sweepkin-run: the saved mount point '" + Escaped(encoded) +
                       "' is not readable" + std::string(kResave);
@@ -60,28 +55,6 @@ SavedDrive ResolveSavedDrive(const DriveSources& sources) {
     }
     saved.drive = listed;
     return saved;
-}
-
-OptionValues LoadSavedChoices() {
-    OptionValues values;
-    values.temporary = Settings().ReadBool("Options", "Temporary", true);
-    values.unneeded = Settings().ReadBool("Options", "Unneeded", true);
-    values.installation = Settings().ReadBool("Options", "Installation", false);
-    values.cleanDefault = Settings().ReadBool("Options", "Default", true);
-    values.aggressiveness = std::clamp(Settings().ReadInteger("Options", "Agressivity", 2), 0, 3);
-    switch (Settings().ReadInteger("Options", "Report", 2)) {
-        case 0:
-            values.report = ReportMode::Disabled;
-            break;
-        case 1:
-            values.report = ReportMode::Create;
-            break;
-        default:
-            values.report = ReportMode::View;
-            break;
-    }
-    values.serverMode = Settings().ReadBool("Configuration", "Server", false);
-    return values;
 }
 
 }  // namespace sweepkin

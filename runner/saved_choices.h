@@ -1,16 +1,14 @@
-// The choices the wizard saved in the settings file, as sweepkin-run starts from
-// them. Only read: the runner never writes the settings file.
+// The drive the wizard saved, as sweepkin-run takes it: checked against today's drive
+// list. The other choices go to the run as they are (RunValues in config/choices.h).
+// Only read: the runner never writes the settings file.
 #pragma once
 
 #include <string>
 
+#include "config/choices.h"
 #include "config/drive_list.h"
-#include "engine/run_options.h"
 
 namespace sweepkin {
-
-// Every choice but the drive, each with the wizard's default when not saved.
-OptionValues LoadSavedChoices();
 
 struct SavedDrive {
     std::string drive;  // the mount point to clean; empty when refused
@@ -22,6 +20,6 @@ struct SavedDrive {
 // mount that sorts earlier shifts the index onto another file system, and a drive
 // saved without its mount point (by an older wizard) cannot be checked: both are
 // refused rather than guessed.
-SavedDrive ResolveSavedDrive(const DriveSources& sources);
+SavedDrive ResolveSavedDrive(const DriveChoice& choice, const DriveSources& sources);
 
 }  // namespace sweepkin

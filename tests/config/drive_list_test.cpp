@@ -1,6 +1,6 @@
 #include "config/drive_list.h"
 
-#include "config/settings.h"
+#include "config/choices.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -325,7 +325,6 @@ TEST_F(DriveListTest, MountPointRoundTripsThroughTheSettingsFile) {
         std::string("/nul\0inside", 12),
         "",
     };
-    Settings settings((root_ / "Sweepkin.ini").string());
     for (const std::string& mountPoint : cases) {
         SCOPED_TRACE(mountPoint);
         const std::string encoded = EncodeMountPoint(mountPoint);
@@ -333,8 +332,8 @@ TEST_F(DriveListTest, MountPointRoundTripsThroughTheSettingsFile) {
             EXPECT_TRUE(c > ' ' && c < 0x7F && c != '"' && c != '\'') << encoded;
         }
         EXPECT_EQ(DecodeMountPoint(encoded), mountPoint);
-        settings.WriteText("Drive", "MountPoint", encoded);
-        EXPECT_EQ(DecodeMountPoint(settings.ReadText("Drive", "MountPoint", "(none)")), mountPoint);
+        SaveDrive(0, mountPoint);
+        EXPECT_EQ(LoadSavedChoices().drive.mountPoint, mountPoint);
     }
     EXPECT_EQ(EncodeMountPoint("/mnt/My Backup\\"), "/mnt/My\\040Backup\\134");
     EXPECT_EQ(EncodeMountPoint("/caf\xe9"), "/caf\\351");

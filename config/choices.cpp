@@ -1,0 +1,176 @@
+#include "config/choices.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "config/drive_list.h"
+#include "config/settings.h"
+
+namespace sweepkin {
+namespace {
+
+constexpr ChoiceKey kDrive{"Drive", "Drive"};
+constexpr ChoiceKey kMountPoint{"Drive", "MountPoint"};
+constexpr ChoiceKey kTemporary{"Options", "Temporary"};
+constexpr ChoiceKey kUnneeded{"Options", "Unneeded"};
+constexpr ChoiceKey kInstallation{"Options", "Installation"};
+constexpr ChoiceKey kCleanDefault{"Options", "Default"};
+constexpr ChoiceKey kAggressiveness{"Options", "Agressivity"};
+constexpr ChoiceKey kReport{"Options", "Report"};
+constexpr ChoiceKey kShowWelcome{"About", "Show"};
+constexpr ChoiceKey kShowClosing{"Lisence", "Show"};
+constexpr ChoiceKey kShowConfiguration{"Configuration", "Show"};
+constexpr ChoiceKey kServerMode{"Configuration", "Server"};
+
+constexpr ChoiceKey kEveryKey[] = {
+    kDrive,          kMountPoint, kTemporary,   kUnneeded,    kInstallation,      kCleanDefault,
+    kAggressiveness, kReport,     kShowWelcome, kShowClosing, kShowConfiguration, kServerMode,
+};
+
+constexpr int kLowestLevel = 0;
+constexpr int kHighestLevel = 3;
+
+// The report mode's number in the file, fixed apart from the engine's enumeration.
+constexpr int kReportDisabled = 0;
+constexpr int kReportCreate = 1;
+constexpr int kReportView = 2;
+
+ReportMode ReportFromNumber(int number) {
+    switch (number) {
+        case kReportDisabled:
+            return ReportMode::Disabled;
+        case kReportCreate:
+            return ReportMode::Create;
+        default:
+            return ReportMode::View;
+    }
+}
+
+int ReportNumber(ReportMode mode) {
+    switch (mode) {
+        case ReportMode::Disabled:
+            return kReportDisabled;
+        case ReportMode::Create:
+            return kReportCreate;
+        case ReportMode::View:
+            break;
+    }
+    return kReportView;
+}
+
+std::string ReadText(const ChoiceKey& at, std::string_view defaultValue) {
+    return Settings().ReadText(at.section, at.key, defaultValue);
+}
+int ReadInteger(const ChoiceKey& at, int defaultValue) {
+    return Settings().ReadInteger(at.section, at.key, defaultValue);
+}
+bool ReadBool(const ChoiceKey& at, bool defaultValue) {
+    return Settings().ReadBool(at.section, at.key, defaultValue);
+}
+
+void WriteText(const ChoiceKey& at, std::string_view value) {
+    Settings().WriteText(at.section, at.key, value);
+}
+void WriteInteger(const ChoiceKey& at, int value) {
+    Settings().WriteInteger(at.section, at.key, value);
+}
+void WriteBool(const ChoiceKey& at, bool value) {
+    Settings().WriteBool(at.section, at.key, value);
+}
+
+// The Show switches, in the order the configuration page saves them.
+struct ShowSwitch {
+    SwitchedPage page;
+    ChoiceKey at;
+    bool ConfigurationSwitches::*field;
+};
+constexpr ShowSwitch kShowSwitches[] = {
+    {SwitchedPage::Welcome, kShowWelcome, &ConfigurationSwitches::showWelcome},
+    {SwitchedPage::Closing, kShowClosing, &ConfigurationSwitches::showClosing},
+    {SwitchedPage::Configuration, kShowConfiguration, &ConfigurationSwitches::showConfiguration},
+};
+
+const ShowSwitch& SwitchOf(SwitchedPage page) {
+    return *std::find_if(std::begin(kShowSwitches), std::end(kShowSwitches),
+                         [page](const ShowSwitch& s) { return s.page == page; });
+}
+
+}  // namespace
+
+Choices LoadSavedChoices() {
+    const Choices defaults;
+    Choices choices;
+
+    DriveChoice& drive = choices.drive;
+    drive.saved = !ReadText(kDrive, "").empty();
+    drive.index = ReadInteger(kDrive, defaults.drive.index);
+    drive.mountPointText = ReadText(kMountPoint, "");
+    drive.mountPoint = DecodeMountPoint(drive.mountPointText);
+
+    FileKinds& kinds = choices.kinds;
+    kinds.temporary = ReadBool(kTemporary, defaults.kinds.temporary);
+    kinds.unneeded = ReadBool(kUnneeded, defaults.kinds.unneeded);
+    kinds.installation = ReadBool(kInstallation, defaults.kinds.installation);
+
+    CleaningMode& mode = choices.mode;
+    mode.cleanDefault = ReadBool(kCleanDefault, defaults.mode.cleanDefault);
+    mode.aggressiveness = std::clamp(ReadInteger(kAggressiveness, defaults.mode.aggressiveness),
+                                     kLowestLevel, kHighestLevel);
+    mode.report = ReportFromNumber(ReadInteger(kReport, ReportNumber(defaults.mode.report)));
+
+    ConfigurationSwitches& switches = choices.configuration;
+    for (const ShowSwitch& show : kShowSwitches) switches.*show.field = LoadShowSwitch(show.page);
+    switches.serverMode = ReadBool(kServerMode, defaults.configuration.serverMode);
+    return choices;
+}
+
+bool LoadShowSwitch(SwitchedPage page) {
+    const ShowSwitch& show = SwitchOf(page);
+    return ReadBool(show.at, ConfigurationSwitches().*show.field);
+}
+
+void SaveDrive(int index, std::string_view mountPoint) {
+    WriteInteger(kDrive, index);
+    WriteText(kMountPoint, EncodeMountPoint(mountPoint));
+}
+
+void SaveFileKinds(const FileKinds& kinds) {
+    WriteBool(kTemporary, kinds.temporary);
+    WriteBool(kUnneeded, kinds.unneeded);
+    WriteBool(kInstallation, kinds.installation);
+}
+
+void SaveCleaningMode(const CleaningMode& mode) {
+    WriteBool(kCleanDefault, mode.cleanDefault);
+    WriteInteger(kAggressiveness, mode.aggressiveness);
+    WriteInteger(kReport, ReportNumber(mode.report));
+}
+
+void SaveConfigurationSwitches(const ConfigurationSwitches& switches) {
+    for (const ShowSwitch& show : kShowSwitches) SaveShowSwitch(show.page, switches.*show.field);
+    WriteBool(kServerMode, switches.serverMode);
+}
+
+void SaveShowSwitch(SwitchedPage page, bool show) {
+    WriteBool(SwitchOf(page).at, show);
+}
+
+OptionValues RunValues(const Choices& choices) {
+    // Every field named, so that no default of the engine's decides a run.
+    return OptionValues{
+        .drive = {},
+        .temporary = choices.kinds.temporary,
+        .unneeded = choices.kinds.unneeded,
+        .installation = choices.kinds.installation,
+        .cleanDefault = choices.mode.cleanDefault,
+        .aggressiveness = choices.mode.aggressiveness,
+        .report = choices.mode.report,
+        .serverMode = choices.configuration.serverMode,
+    };
+}
+
+std::span<const ChoiceKey> ChoiceKeys() {
+    return kEveryKey;
+}
+
+}  // namespace sweepkin

@@ -1,0 +1,114 @@
+// The user's choices as the settings file keeps them from one start to the next, and
+// the one place that knows how: each choice's section and key in Sweepkin.ini (their
+// spelling, "Lisence" and "Agressivity" included, is what files already out there
+// hold), its default and the rule it is read by.
+//
+// Three pieces fit together here. Settings (settings.h) reads and writes single values
+// of the file and knows nothing of what they mean. Choices is what they mean: loaded
+// whole, saved in the parts each wizard page owns. The drive is kept as its position
+// in the drive list (drive_list.h) with its mount point beside it, encoded, since the
+// list may have changed by the next start; sweepkin-run checks the one against the
+// other.
+//
+// Loads never fail: whatever is missing or unreadable reads as its default. Each save
+// writes its keys in a fixed order, one write each, and throws SettingsWriteError at
+// the first that fails; the keys written before it stay written.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/run_options.h"
+
+namespace sweepkin {
+
+// The drive page's choice.
+struct DriveChoice {
+    bool saved = false;  // a position was saved at all
+    int index = 0;       // the position in the drive list; may lie outside it
+    // The mount point saved beside the position, as the file holds it (encoded; empty
+    // when none was saved), and decoded: nullopt when the text is no encoding.
+    std::string mountPointText;
+    std::optional<std::string> mountPoint = std::string();
+
+    bool operator==(const DriveChoice&) const = default;
+};
+
+// The file-kind page's choices.
+struct FileKinds {
+    bool temporary = true;
+    bool unneeded = true;
+    bool installation = false;
+
+    bool operator==(const FileKinds&) const = default;
+};
+
+// The cleaning-mode page's choices.
+struct CleaningMode {
+    bool cleanDefault = true;  // empty the default locations first
+    int aggressiveness = 2;    // 0 to 3
+    ReportMode report = ReportMode::View;
+
+    bool operator==(const CleaningMode&) const = default;
+};
+
+// The configuration page's four switches: the pages the next start shows, and
+// server mode for the cleaning run.
+struct ConfigurationSwitches {
+    bool showWelcome = true;
+    bool showClosing = true;
+    bool showConfiguration = true;
+    bool serverMode = false;
+
+    bool operator==(const ConfigurationSwitches&) const = default;
+};
+
+// Every choice; a default-built one is what a first start finds.
+struct Choices {
+    DriveChoice drive;
+    FileKinds kinds;
+    CleaningMode mode;
+    ConfigurationSwitches configuration;
+
+    bool operator==(const Choices&) const = default;
+};
+
+// The pages that a Show switch can leave out.
+enum class SwitchedPage { Welcome, Closing, Configuration };
+
+// Every choice as the settings file holds it now. The position reads as 0 when it is
+// no number, the level is brought into 0 to 3, and a report mode other than 0
+// (disabled) or 1 (create) is "create and view".
+Choices LoadSavedChoices();
+
+// The one Show switch, read afresh: the wizard asks each time the page is shown.
+bool LoadShowSwitch(SwitchedPage page);
+
+// Next on the drive page: the position, then the mount point it names now (empty when
+// nothing is selected).
+void SaveDrive(int index, std::string_view mountPoint);
+// Next on the file-kind page: temporary, unneeded, installation.
+void SaveFileKinds(const FileKinds& kinds);
+// Next on the cleaning-mode page: default locations, level, report mode.
+void SaveCleaningMode(const CleaningMode& mode);
+// Close on the configuration page: the welcome, closing and configuration switches,
+// then server mode.
+void SaveConfigurationSwitches(const ConfigurationSwitches& switches);
+// One Show switch alone: Next on the welcome and closing pages turns their own on.
+void SaveShowSwitch(SwitchedPage page, bool show);
+
+// The run sweepkin-run starts from: every value from the choices, the drive empty
+// (the saved position is checked against today's drive list first, or --drive given).
+OptionValues RunValues(const Choices& choices);
+
+// Where a choice lives in the file.
+struct ChoiceKey {
+    std::string_view section;
+    std::string_view key;
+};
+// Every key of the file, in the order of the fields of Choices.
+std::span<const ChoiceKey> ChoiceKeys();
+
+}  // namespace sweepkin
