@@ -64,7 +64,7 @@ void ConfigurationPage::OnShowConfigurationToggled() {
     const std::string warning =
         ConfigurationWarning(QString::fromStdString(SettingsPath()), QDir::homePath())
             .toStdString();
-    if (Boxes().Ask(warning, "Sweepkin - Warning -") == Answer::No)
+    if (Boxes().Ask(warning, kWarningTitle) == Answer::No)
         ui.showConfigurationBox->setChecked(true);
 }
 

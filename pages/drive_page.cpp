@@ -81,7 +81,7 @@ void DrivePage::OnPrevious() {
 void DrivePage::OnNext() {
     // With no drive at all there is nothing the run could clean.
     if (ui.driveBox->count() == 0) {
-        Boxes().Notify("No drive was found to clean.\n", "Sweepkin - Error -");
+        Boxes().Notify("No drive was found to clean.\n", kErrorTitle);
         return;
     }
     Guarded([this] {

@@ -34,7 +34,7 @@ void FileKindsPage::OnInstallationToggled() {
     const Answer answer = Boxes().Ask(
         "If you select to delete your installation\nfiles, you will not be able to reinstall "
         "the software using those\nfiles.\n\nAre you sure you want to clean this kind of files?",
-        "Sweepkin - Warning -");
+        kWarningTitle);
     // Unchecking comes back here, finds the box clear and asks nothing.
     if (answer == Answer::No) ui.installationBox->setChecked(false);
 }
@@ -46,7 +46,7 @@ void FileKindsPage::OnPrevious() {
 void FileKindsPage::OnNext() {
     if (!Temporary() && !Unneeded() && !Installation()) {
         Boxes().Notify("Probably you may want to delete some kind of files\nfrom your system.\n",
-                       "Sweepkin - Error -");
+                       kErrorTitle);
         return;
     }
     Guarded([this] {
