@@ -1,5 +1,7 @@
 #include "config/drive_list.h"
 
+#include "engine/text.h"
+
 #include <blkid/blkid.h>
 #include <libmount/libmount.h>
 #include <sys/stat.h>
@@ -171,20 +173,14 @@ int ClassifyMount(const Mount& mount, const std::string& sysfs) {
     return kDriveFixed;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // udev writes "\x20" for a blank, and so on, in the link names.
 std::string DecodeLinkName(std::string_view name) {
     std::string decoded;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
-            HexDigit(name[i + 2]) >= 0 && HexDigit(name[i + 3]) >= 0) {
-            decoded += static_cast<char>(HexDigit(name[i + 2]) * 16 + HexDigit(name[i + 3]));
+            HexDigitValue(name[i + 2]) >= 0 && HexDigitValue(name[i + 3]) >= 0) {
+            decoded +=
+                static_cast<char>(HexDigitValue(name[i + 2]) * 16 + HexDigitValue(name[i + 3]));
             i += 3;
         } else {
             decoded += name[i];

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "config/settings.h"
+#include "engine/text.h"
 
 namespace sweepkin {
 namespace ini {
@@ -20,14 +20,10 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     }
     return true;
 }
@@ -209,10 +205,7 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
     if (hex) {
         std::uint64_t bits = 0;
         for (char c : rest) {
-            int digit = -1;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            const int digit = HexDigitValue(c);
             if (digit < 0) return std::nullopt;
             bits = bits * 16 + static_cast<std::uint64_t>(digit);
             if (bits > 0xFFFFFFFFu) return std::nullopt;

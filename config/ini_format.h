@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,3 +41,12 @@ std::optional<std::string> WriteProfileString(std::string_view text, std::string
                                               std::string_view key, std::string_view value);
 
 }  // namespace sweepkin::ini
+
+namespace sweepkin {
+
+// The integer conversion of a profile value: optional leading blanks, then a signed
+// decimal in 32-bit range, or "$", "x", "X", "0x", "0X" and up to 32 bits of
+// hexadecimal taken as a bit pattern; nothing may follow. nullopt when it fails.
+std::optional<std::int32_t> ParseProfileInteger(std::string_view text);
+
+}  // namespace sweepkin

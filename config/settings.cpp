@@ -14,21 +14,10 @@
 #include <vector>
 
 #include "config/ini_format.h"
+#include "engine/file_system.h"
 
 namespace sweepkin {
 namespace {
-
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    return {};
-}
 
 std::string_view FolderOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
@@ -80,19 +69,6 @@ std::optional<std::string> ReadRegularFile(const std::string& path, int extraFla
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }
-}
-
-bool MakeFolders(std::string_view folder) {
-    std::string path;
-    std::size_t pos = 0;
-    while (pos < folder.size()) {
-        const std::size_t slash = folder.find('/', pos + 1);
-        path.assign(folder.substr(0, slash));
-        pos = slash == std::string_view::npos ? folder.size() : slash;
-        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat status {};
-    return ::stat(std::string(folder).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -205,7 +181,7 @@ void RemoveStaleTemporaries(const std::string& path) {
 // so that the file is always either the old one or the new one, whole.
 bool ReplaceFile(const Target& target, std::string_view text) {
     const std::string_view folder = FolderOf(target.path);
-    if (!target.existing && !MakeFolders(folder)) return false;
+    if (!target.existing && MakeFolders(std::string(folder))) return false;
 
     std::string temporary =
         std::string(folder) + "/." + std::string(NameOf(target.path)) + ".XXXXXX";
@@ -237,15 +213,8 @@ bool ReplaceFile(const Target& target, std::string_view text) {
 }  // namespace
 
 std::string SettingsPath() {
-    std::string folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME");
-        config != nullptr && config[0] == '/') {
-        folder = config;
-    } else if (std::string home = HomeFolder(); !home.empty()) {
-        folder = home + "/.config";
-    } else {
-        return {};
-    }
+    std::string folder = UserFolder("XDG_CONFIG_HOME", "/.config");
+    if (folder.empty()) return {};
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (folder.back() != '/') folder += '/';
     return folder + std::string(kSettingsFileName);

@@ -21,10 +21,12 @@
 #pragma once
 
 #include <cstdint>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include "config/ini_format.h"
 
 namespace sweepkin {
 
@@ -40,11 +42,6 @@ class SettingsWriteError : public std::runtime_error {
   public:
     explicit SettingsWriteError(std::string_view fileName);
 };
-
-// The integer conversion of a profile value: optional leading blanks, then a signed
-// decimal in 32-bit range, or "$", "x", "X", "0x", "0X" and up to 32 bits of
-// hexadecimal taken as a bit pattern; nothing may follow. nullopt when it fails.
-std::optional<std::int32_t> ParseProfileInteger(std::string_view text);
 
 class Settings {
   public:

@@ -1,5 +1,7 @@
 #include "engine/entry_handlers.h"
 
+#include "engine/text.h"
+
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -11,10 +13,6 @@ namespace {
 // The observer hears from the run at least this often, whatever the percentage does.
 constexpr auto kReportInterval = std::chrono::milliseconds(100);
 constexpr std::uint32_t kEntriesPerClockCheck = 64;
-
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool NeverTouched(const FoundEntry& entry) {
     return entry.Stat.type == EntryType::Special || entry.Stat.mountPoint;
@@ -80,9 +78,9 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
 NameTail TailOf(std::string_view directory, std::string_view name) {
     NameTail tail;
     std::size_t at = 4;
-    for (std::size_t i = name.size(); i > 0 && at > 0;) tail.chars[--at] = UpperAscii(name[--i]);
+    for (std::size_t i = name.size(); i > 0 && at > 0;) tail.chars[--at] = AsciiUpper(name[--i]);
     for (std::size_t i = directory.size(); i > 0 && at > 0;)
-        tail.chars[--at] = UpperAscii(directory[--i]);
+        tail.chars[--at] = AsciiUpper(directory[--i]);
     return tail;
 }
 

@@ -172,6 +172,19 @@ class OpenDir {
     DirHandle dir_;
 };
 
+// The user's folders as the XDG rules name them: the value of `variable` when it is
+// an absolute path, else the home folder followed by `fallbackUnderHome`
+// ("/.config"); empty when there is no home folder either.
+std::string UserFolder(const char* variable, const char* fallbackUnderHome);
+
+// $HOME when it is absolute, else the user's entry in the password database; empty
+// when neither names a folder.
+std::string UserHomeFolder();
+
+// Makes `path` and any missing folder above it (mode 0700 for new ones), following
+// links as a path does; fine when it is already a folder.
+std::error_code MakeFolders(const std::string& path);
+
 // The POSIX implementation; one instance serves the whole program.
 FileSystem& SystemFileSystem();
 

@@ -56,25 +56,6 @@ void FillStat(const struct stat& st, EntryStat& stat) {
     stat.links = st.st_nlink;
 }
 
-std::string HomeFolderOfUser() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return {};
-}
-
-std::string EnvironmentFolder(const char* variable, const char* fallbackUnderHome) {
-    // Relative values are invalid by the XDG rules and are ignored.
-    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/')
-        return value;
-    const std::string home = HomeFolderOfUser();
-    return home.empty() ? home : home + fallbackUnderHome;
-}
-
 std::string RealPath(const std::string& path) {
     char* real = ::realpath(path.c_str(), nullptr);
     if (real == nullptr) return {};
@@ -263,11 +244,7 @@ class PosixFileSystem final : public FileSystem {
     std::error_code OpenOrCreateFolder(const std::string& path, DirHandle& dir) override {
         if (path.empty() || path.front() != '/')
             return std::make_error_code(std::errc::invalid_argument);
-        for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-            const std::string part = path.substr(0, slash);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return LastError();
-            if (slash == std::string::npos) break;
-        }
+        if (const std::error_code error = MakeFolders(path)) return error;
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return LastError();
         dir.value = fd;
@@ -294,7 +271,7 @@ class PosixFileSystem final : public FileSystem {
     std::string HomeTrashBeneath(DirHandle root) override {
         // The home folder and a data folder the user set elsewhere are taken with
         // their links resolved; below the home folder no link may lead the way.
-        const std::string home = HomeFolderOfUser();
+        const std::string home = UserHomeFolder();
         std::string base = RealPath(home);
         std::string below = ".local/share/Trash";
         if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
@@ -317,11 +294,11 @@ class PosixFileSystem final : public FileSystem {
     }
 
     std::string UserStateFolder() override {
-        std::string state = EnvironmentFolder("XDG_STATE_HOME", "/.local/state");
+        std::string state = UserFolder("XDG_STATE_HOME", "/.local/state");
         return state.empty() ? state : state + "/sweepkin";
     }
 
-    std::string HomeFolder() override { return HomeFolderOfUser(); }
+    std::string HomeFolder() override { return UserHomeFolder(); }
 
   private:
     // One piece of at most kLongestPiece bytes beneath `base`.
@@ -384,6 +361,39 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::string UserHomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
+}
+
+std::string UserFolder(const char* variable, const char* fallbackUnderHome) {
+    // Relative values are invalid by the XDG rules and are ignored.
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/')
+        return value;
+    const std::string home = UserHomeFolder();
+    return home.empty() ? home : home + fallbackUnderHome;
+}
+
+std::error_code MakeFolders(const std::string& path) {
+    std::string part;
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        part.assign(path, 0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return LastError();
+        if (slash == std::string::npos) break;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return LastError();
+    if (!S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+    return {};
+}
 
 FileSystem& SystemFileSystem() {
     static PosixFileSystem fs;

@@ -19,17 +19,6 @@ inline constexpr int kNameColumnWidth = 70;
 
 enum class LogStatus { Deleted, Error };
 
-// Appends `text` with control characters, backslashes and bytes that are no UTF-8
-// escaped ("\n", "\x1B"), and the characters that reorder or break a line on
-// screen (bidirectional controls such as U+202E, the line and paragraph separators)
-// as "\u202E", so that it shows as printable text on one line, in its own order.
-void AppendEscaped(std::string& out, std::string_view text);
-
-// Shortens `text` from byte `from` on to at most `width` characters, keeping its end
-// ("..." and the last characters) and never splitting a UTF-8 sequence; where even
-// that does not fit, that part goes. Returns the characters left from `from` on.
-std::size_t KeepTail(std::string& text, std::size_t from, std::size_t width);
-
 // Appends `fullName` as the log shows it: escaped, cut to its last characters when it
 // exceeds the column, and padded with spaces to exactly kNameColumnWidth characters.
 void AppendDisplayName(std::string& out, std::string_view directory, std::string_view name);

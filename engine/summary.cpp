@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/report_log.h"
+#include "engine/text.h"
 
 namespace sweepkin {
 

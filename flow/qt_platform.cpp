@@ -8,10 +8,6 @@
 namespace sweepkin {
 namespace {
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // No owner window: the box stands on its own, centred on the screen.
 QMessageBox::StandardButton Run(QMessageBox::Icon icon, std::string_view text,
                                 std::string_view title, QMessageBox::StandardButtons buttons,

@@ -1,7 +1,9 @@
 #include "pages/process_page.h"
 
 #include "engine/cleanup.h"
+#include "engine/text.h"
 #include "flow/message_box.h"
+#include "flow/qt_platform.h"
 
 namespace sweepkin {
 namespace {
@@ -85,7 +87,9 @@ void ProcessPage::Clean() {
     ui.nextButton->setText(kCancel);
     ui.nextButton->setToolTip(QStringLiteral("Cancel the current process"));
     ui.progressBar->show();
-    SetInstructionsText(*ui.instructionsLabel, RunningText(QString::fromStdString(drive)));
+    std::string shownDrive;
+    AppendEscaped(shownDrive, drive);
+    SetInstructionsText(*ui.instructionsLabel, RunningText(ToQString(shownDrive)));
     ui.nextButton->repaint();
     ui.instructionsLabel->repaint();
 
@@ -99,7 +103,7 @@ void ProcessPage::Clean() {
     if (outcome == RunOutcome::NoDrive) {
         // The drive went away since it was chosen: nothing was touched.
         MakeReady();
-        Boxes().Notify("Sweepkin cannot open drive " + drive + ".\n", kErrorTitle);
+        Boxes().Notify("Sweepkin cannot open drive " + shownDrive + ".\n", kErrorTitle);
         return;
     }
     stage_ = Stage::Finished;

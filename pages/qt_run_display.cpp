@@ -9,16 +9,9 @@
 #include <algorithm>
 
 #include "engine/summary.h"
+#include "flow/qt_platform.h"
 
 namespace sweepkin {
-namespace {
-
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 void OpenInDesktopViewer(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }

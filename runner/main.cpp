@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/cleanup.h"
-#include "engine/report_log.h"
+#include "engine/text.h"
 #include "runner/arguments.h"
 #include "runner/saved_choices.h"
 #include "runner/terminal_display.h"

@@ -1,6 +1,6 @@
 #include "runner/saved_choices.h"
 
-#include "engine/report_log.h"
+#include "engine/text.h"
 
 namespace sweepkin {
 namespace {

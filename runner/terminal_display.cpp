@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/report_log.h"
 #include "engine/summary.h"
+#include "engine/text.h"
 
 extern char** environ;
 
