@@ -15,7 +15,7 @@ constexpr auto kReportInterval = std::chrono::milliseconds(100);
 constexpr std::uint32_t kEntriesPerClockCheck = 64;
 
 bool NeverTouched(const FoundEntry& entry) {
-    return entry.Stat.type == EntryType::Special || entry.Stat.mountPoint;
+    return entry.stat.type == EntryType::Special || entry.stat.mountPoint;
 }
 
 // Failures that are the rules at work, not something the user should hear of: the
@@ -33,44 +33,44 @@ bool Expected(std::error_code error, bool isDirectory) {
 void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry,
              bool defaultPass) {
     RunReport& report = context.report;
-    if (context.log.Is(entry.Stat)) return;
+    if (context.log.Is(entry.stat)) return;
     const int level = context.options.Aggressiveness();
     if (level <= 0) {
-        context.log.Write(LogStatus::Error, directory, entry.Name, entry.Size);
+        context.log.Write(LogStatus::Error, directory, entry.name, entry.size);
         report.listedEntries += 1;
         return;
     }
 
     FileSystem& fs = context.fs;
-    const char* name = entry.Name.data();
-    const bool isDirectory = (entry.Attributes & kAttrDirectory) != 0;
+    const char* name = entry.name.data();
+    const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
     const bool liftsReadOnly = level == 1 || level == 3;
-    if (entry.Stat.readOnly && !isDirectory && !liftsReadOnly) return;
+    if (entry.stat.readOnly && !isDirectory && !liftsReadOnly) return;
 
     // The mode belongs to the inode: a file with a second name is removed as it is
     // (removing a name needs no write permission on the file), so that the other
     // name, perhaps outside the drive, never turns writable.
     bool unprotected = false;
-    if (liftsReadOnly && entry.Stat.readOnly && (isDirectory || entry.Stat.links == 1))
-        unprotected = !fs.SetWritable(entry.Directory, name, entry.Stat, true);
+    if (liftsReadOnly && entry.stat.readOnly && (isDirectory || entry.stat.links == 1))
+        unprotected = !fs.SetWritable(entry.directory, name, entry.stat, true);
 
     std::error_code error = isDirectory
-                                ? fs.RemoveDirectory(entry.Directory, name)
-                                : fs.RemoveFile(entry.Directory, name, entry.Stat, liftsReadOnly);
+                                ? fs.RemoveDirectory(entry.directory, name)
+                                : fs.RemoveFile(entry.directory, name, entry.stat, liftsReadOnly);
     if (error) {
         // A folder that still holds entries keeps the write permission it was given:
         // the walk goes in next and needs it to empty the folder.
         if (unprotected && !(isDirectory && error == std::errc::directory_not_empty))
-            fs.SetWritable(entry.Directory, name, entry.Stat, false);
+            fs.SetWritable(entry.directory, name, entry.stat, false);
         if (!Expected(error, isDirectory))
             NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error);
         return;
     }
     // The default pass removes emptied folders quietly: only their files are logged.
     if (defaultPass && isDirectory) return;
-    context.log.Write(LogStatus::Deleted, directory, entry.Name, entry.Size);
+    context.log.Write(LogStatus::Deleted, directory, entry.name, entry.size);
     report.cleanedFiles += 1;
-    report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.Size);
+    report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.size);
 }
 
 }  // namespace
@@ -86,10 +86,10 @@ NameTail TailOf(std::string_view directory, std::string_view name) {
 
 bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail) {
     if (NeverTouched(entry)) return false;
-    if (options.Temporary() && (tail.Is(".TMP") || tail.Is(".$$$") || entry.Name.front() == '~'))
+    if (options.Temporary() && (tail.Is(".TMP") || tail.Is(".$$$") || entry.name.front() == '~'))
         return true;
     if (options.Unneeded()) {
-        if (entry.Stat.type == EntryType::File && entry.Size == 0) return true;
+        if (entry.stat.type == EntryType::File && entry.size == 0) return true;
         for (std::string_view suffix : {".$$$", ".BAK", ".OLD", ".FTS", ".GID", ".HST", ".LOG"})
             if (tail.Is(suffix)) return true;
         if (tail.Last() == '~') return true;
@@ -135,7 +135,7 @@ void RunHandler::ReportWhenDue(std::string_view directory) {
 
 int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     RunReport& report = context_.report;
-    report.kBytesProcessed = SaturatingAdd(report.kBytesProcessed, entry.Size >> 10);
+    report.kBytesProcessed = SaturatingAdd(report.kBytesProcessed, entry.size >> 10);
     // Past INT_MAX percent the bar is long full; the product would overflow first.
     const std::int64_t percent =
         report.kBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100
@@ -154,7 +154,7 @@ int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& en
         ReportWhenDue(directory);
     }
 
-    if (IsSelected(context_.options, entry, TailOf(directory, entry.Name)))
+    if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
         Dispose(context_, directory, entry, false);
     return context_.cancel.Requested() ? 1 : 0;
 }

@@ -11,7 +11,7 @@ namespace {
 // popping allocate nothing once the buffer has grown.
 class PendingDirs {
   public:
-    PendingDirs() { starts_.reserve(MaxPendingDirs + 1); }
+    PendingDirs() { starts_.reserve(kMaxPendingDirs + 1); }
 
     bool Empty() const { return starts_.empty(); }
     std::size_t Size() const { return starts_.size(); }
@@ -119,28 +119,28 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
             continue;
         }
         batch.filled = batch.offset = 0;
-        entry.Directory = dir;
+        entry.directory = dir;
 
         std::string_view name;
         ListStep step;
         while ((step = fs.NextName(dir, batch, name)) == ListStep::Entry) {
             if (name == "." || name == "..") continue;
             // An entry gone between the listing and the stat is nothing to hand over.
-            if (const std::error_code error = fs.Stat(dir, name.data(), entry.Stat)) {
+            if (const std::error_code error = fs.Stat(dir, name.data(), entry.stat)) {
                 if (!Gone(error))
                     handler.Failed(std::string(directory).append(name), WalkFailure::Examine,
                                    error);
                 continue;
             }
-            if (entry.Stat.device != rootStat.device) entry.Stat.mountPoint = true;
-            const bool isDirectory = entry.Stat.type == EntryType::Directory;
-            entry.Name = name;
-            entry.Size = isDirectory ? 0 : entry.Stat.size;
-            entry.Attributes = AttributesOf(entry.Stat, name);
+            if (entry.stat.device != rootStat.device) entry.stat.mountPoint = true;
+            const bool isDirectory = entry.stat.type == EntryType::Directory;
+            entry.name = name;
+            entry.size = isDirectory ? 0 : entry.stat.size;
+            entry.attributes = AttributesOf(entry.stat, name);
 
             if (handler(directory, entry) != 0) return WalkStopped;
-            if (isDirectory && !entry.Stat.mountPoint) {
-                if (pending.Size() >= MaxPendingDirs) return WalkListFull;
+            if (isDirectory && !entry.stat.mountPoint) {
+                if (pending.Size() >= kMaxPendingDirs) return WalkListFull;
                 pending.Push(relative, name);
             }
         }

@@ -15,21 +15,19 @@ namespace sweepkin {
 // Attribute bits as the handlers see them.
 inline constexpr std::uint32_t kAttrReadOnly = 0x01;
 inline constexpr std::uint32_t kAttrHidden = 0x02;
-inline constexpr std::uint32_t kAttrSystem = 0x04;
 inline constexpr std::uint32_t kAttrDirectory = 0x10;
-inline constexpr std::uint32_t kAttrArchive = 0x20;
 
 // One directory entry as the walk hands it over; valid during the handler call.
 struct FoundEntry {
-    std::int64_t Size = 0;  // bytes; 0 for a directory
-    std::uint32_t Attributes = 0;
-    std::string_view Name;  // the entry's own name, NUL-terminated behind the view
-    EntryStat Stat;         // the rest of the listing record
-    DirHandle Directory;    // the directory that listed it: change the entry through it
+    std::int64_t size = 0;  // bytes; 0 for a directory
+    std::uint32_t attributes = 0;
+    std::string_view name;  // the entry's own name, NUL-terminated behind the view
+    EntryStat stat;         // the rest of the listing record
+    DirHandle directory;    // the directory that listed it: change the entry through it
 };
 
 // The pending list holds at most this many directories found but not yet walked.
-inline constexpr int MaxPendingDirs = 4000;
+inline constexpr int kMaxPendingDirs = 4000;
 
 enum WalkResult : int {
     WalkDone = 0,       // the whole tree was walked
@@ -47,7 +45,7 @@ enum class WalkFailure {
 
 class WalkHandler {
   public:
-    // `directory` ends in "/" and `directory` + `entry.Name` is the entry's full path.
+    // `directory` ends in "/" and `directory` + `entry.name` is the entry's full path.
     // Returns 0 to go on, anything else to stop the walk.
     virtual int operator()(std::string_view directory, const FoundEntry& entry) = 0;
 

@@ -333,7 +333,7 @@ TEST_F(Cleanup, ReadOnlyDriveKeepsItsLogInTheStateFolder) {
 }
 
 TEST_F(Cleanup, WalkCutShortIsReportedAsIncomplete) {
-    for (int i = 0; i <= MaxPendingDirs; ++i) tree.Dir("drive/d" + std::to_string(i));
+    for (int i = 0; i <= kMaxPendingDirs; ++i) tree.Dir("drive/d" + std::to_string(i));
     EXPECT_EQ(Run(), RunOutcome::Incomplete);
     EXPECT_NE(display.instructions.find("Elapsed Time: 0 secs\n\nThe walk was incomplete: more "
                                         "than 4000 folders"),

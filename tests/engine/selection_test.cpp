@@ -23,10 +23,10 @@ bool Select(const Case& c, bool mountPoint = false) {
     values.unneeded = std::string(c.kinds).find('u') != std::string::npos;
     values.installation = std::string(c.kinds).find('i') != std::string::npos;
     FoundEntry entry;
-    entry.Name = c.name;
-    entry.Stat.type = c.type;
-    entry.Stat.mountPoint = mountPoint;
-    entry.Size = c.size;
+    entry.name = c.name;
+    entry.stat.type = c.type;
+    entry.stat.mountPoint = mountPoint;
+    entry.size = c.size;
     return IsSelected(FixedOptions(values), entry, TailOf("/dir/", c.name));
 }
 

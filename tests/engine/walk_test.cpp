@@ -29,8 +29,8 @@ class Recorder final : public WalkHandler {
     std::function<int(const Call&)> answer = [](const Call&) { return 0; };
 
     int operator()(std::string_view directory, const FoundEntry& entry) override {
-        calls.push_back({std::string(directory), std::string(entry.Name), entry.Stat.type,
-                         entry.Stat.mountPoint});
+        calls.push_back({std::string(directory), std::string(entry.name), entry.stat.type,
+                         entry.stat.mountPoint});
         return answer(calls.back());
     }
     void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
@@ -123,7 +123,7 @@ TEST(WalkTree, NonZeroFromHandlerStopsAtOnce) {
 
 TEST(WalkTree, FullPendingListEndsTheWalkAfterHandingTheSubfolderThatDidNotFit) {
     TempTree tree;
-    for (int i = 0; i < MaxPendingDirs + 1; ++i) tree.File("r/d" + std::to_string(i) + "/f");
+    for (int i = 0; i < kMaxPendingDirs + 1; ++i) tree.File("r/d" + std::to_string(i) + "/f");
     tree.File("r/zz-file");
 
     Recorder recorder;
@@ -133,16 +133,16 @@ TEST(WalkTree, FullPendingListEndsTheWalkAfterHandingTheSubfolderThatDidNotFit) 
         EXPECT_EQ(c.directory, tree.Path("r") + "/") << "no folder was walked";
         subfolders += c.type == EntryType::Directory;
     }
-    EXPECT_EQ(subfolders, MaxPendingDirs + 1);
+    EXPECT_EQ(subfolders, kMaxPendingDirs + 1);
     EXPECT_EQ(recorder.calls.back().type, EntryType::Directory);
 }
 
 TEST(WalkTree, WalksMaxPendingSubfoldersCompletely) {
     TempTree tree;
-    for (int i = 0; i < MaxPendingDirs; ++i) tree.File("r/d" + std::to_string(i) + "/f");
+    for (int i = 0; i < kMaxPendingDirs; ++i) tree.File("r/d" + std::to_string(i) + "/f");
     Recorder recorder;
     EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkDone);
-    EXPECT_EQ(recorder.calls.size(), 2u * MaxPendingDirs);
+    EXPECT_EQ(recorder.calls.size(), 2u * kMaxPendingDirs);
 }
 
 TEST(WalkTree, NeverFollowsSymbolicLinks) {
