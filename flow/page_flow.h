@@ -1,3 +1,12 @@
+// The wizard's flow, free of widgets. How its pieces fit:
+//
+//   PageFlow (page_flow.h)      which page each Next and Previous leads to, the Show
+//                               switches, the pages the closing page releases
+//   Page, Application (page.h)  the window operations the flow needs of a page
+//   MessageBoxes (message_box.h) every box the program shows, with its titles;
+//   ConfirmExit (confirm_exit.h) the question behind every page's close box
+//   qt_platform.h               the Qt side of Application and MessageBoxes
+//
 // How the user moves through the wizard: which page each Next and Previous leads to,
 // the three Show switches that skip the welcome page or end the program, and which
 // pages the closing page releases. Every move shows the new page before it hides the

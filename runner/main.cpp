@@ -1,5 +1,8 @@
 // sweepkin-run: one clean-up from a terminal or a scheduler, with the wizard's
-// engine and the wizard's saved choices; its options override each choice.
+// engine and the wizard's saved choices; its options override each choice. How its
+// pieces fit: the command line is parsed apart from running (arguments.h), the
+// saved drive is checked against today's drive list (saved_choices.h), and the run
+// reports to a terminal observer with Ctrl-C as Cancel (terminal_display.h).
 #include <fcntl.h>
 #include <unistd.h>
 
