@@ -1,6 +1,7 @@
 #include "engine/cleanup.h"
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -147,46 +148,61 @@ void DisposeLog(FileSystem& fs, const RunReport& report, RunObserver& observer,
     }
 }
 
+// The drive a run works on, opened.
+struct Drive {
+    DirHandle root;
+    std::string rootPath;
+    EntryStat rootStat;
+};
+
+using MainPass = std::function<void(RunContext&, const Drive&, bool defaultPassRan)>;
+
+// One run in its fixed order, around the main pass it is given.
 RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
-               RunReport& report, FileSystem& fs) {
+               RunReport& report, FileSystem& fs, bool defaultLocations,
+               const MainPass& mainPass) {
     report = RunReport{};
     report.drive = options.Drive();
     if (report.drive.empty()) return report.outcome = RunOutcome::NoDrive;
-    const std::string rootPath = RootOf(report.drive);
-    DirHandle rootDir;
-    EntryStat rootStat;
-    if (fs.OpenRoot(rootPath, rootDir, rootStat)) return report.outcome = RunOutcome::NoDrive;
-    const OpenDir root(fs, rootDir);
+    Drive drive;
+    drive.rootPath = RootOf(report.drive);
+    if (fs.OpenRoot(drive.rootPath, drive.root, drive.rootStat))
+        return report.outcome = RunOutcome::NoDrive;
+    const OpenDir root(fs, drive.root);
 
     observer.Started();
     DriveSpace space;
-    report.usedKBytes = !fs.QuerySpace(rootPath, space) && space.usedKBytes >= kSmallestUsedKBytes
+    report.usedKBytes = !fs.QuerySpace(drive.rootPath, space) &&
+                                space.usedKBytes >= kSmallestUsedKBytes
                             ? space.usedKBytes
                             : kFallbackUsedKBytes;
 
     ReportLogWriter log;
     LogPlace logPlace;
-    OpenReportLog(fs, rootDir, rootPath, log, report, logPlace);
+    OpenReportLog(fs, drive.root, drive.rootPath, log, report, logPlace);
 
     RunContext context{fs, options, observer, cancel, report, log};
-    const bool cleanDefault = options.CleanDefault();
+    const bool cleanDefault = defaultLocations && options.CleanDefault();
     if (cleanDefault) {
-        CleanDefaultLocations(context, rootDir, rootPath, rootStat);
+        CleanDefaultLocations(context, drive.root, drive.rootPath, drive.rootStat);
         observer.DefaultLocationsDone();
     }
 
+    // A removing run measures what the drive itself counts as freed by the main pass.
+    report.listing = options.Aggressiveness() <= 0;
+    const bool removing = !report.listing;
+    if (removing && !fs.QuerySpace(drive.rootPath, space)) report.usedKBytesBefore = space.usedKBytes;
     const std::int64_t start = NowMilliseconds();
     // A Cancel during the default locations ends the run before the main pass.
-    if (!cancel.Requested()) {
-        CleanFoundEntry handler(context, cleanDefault ? 1 : 0);
-        NoteWalk(report, WalkTree(fs, rootDir, rootPath, handler));
-    }
+    if (!cancel.Requested()) mainPass(context, drive, cleanDefault);
     report.elapsedMilliseconds = NowMilliseconds() - start;
     log.Close();
+    if (removing && report.usedKBytesBefore >= 0 && !fs.QuerySpace(drive.rootPath, space))
+        report.usedKBytesAfter = space.usedKBytes;
 
     if (cancel.Requested())
         report.outcome = RunOutcome::Cancelled;
-    else if (report.cutShort != WalkDone || report.failures.unreachable)
+    else if (report.cutShort != WalkDone || report.failures.unreachable || !report.planError.empty())
         report.outcome = RunOutcome::Incomplete;
     report.reportMode = options.Report();
     observer.Finished(report);
@@ -194,18 +210,44 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     return report.outcome;
 }
 
-}  // namespace
-
-RunOutcome RunCleanup(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
-                      RunReport& report, FileSystem& fs) {
+RunOutcome Guarded(RunObserver& observer, RunReport& report, const std::function<RunOutcome()>& run) {
     try {
-        return Run(options, observer, cancel, report, fs);
+        return run();
     } catch (const std::bad_alloc&) {
         // Only the run's few short strings can get here; the walks catch their own.
         report.outcome = RunOutcome::Incomplete;
         observer.Finished(report);
         return report.outcome;
     }
+}
+
+}  // namespace
+
+RunOutcome RunCleanup(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
+                      RunReport& report, FileSystem& fs) {
+    return Guarded(observer, report, [&] {
+        return Run(options, observer, cancel, report, fs, true,
+                   [&fs](RunContext& context, const Drive& drive, bool defaultPassRan) {
+                       CleanFoundEntry handler(context, defaultPassRan ? 1 : 0);
+                       NoteWalk(context.report,
+                                WalkTree(fs, drive.root, drive.rootPath, handler));
+                   });
+    });
+}
+
+RunOutcome ApplyPlan(const CleanOptions& options, PlanSource& plan, RunObserver& observer,
+                     const CancelToken& cancel, RunReport& report, FileSystem& fs) {
+    return Guarded(observer, report, [&] {
+        return Run(options, observer, cancel, report, fs, false,
+                   [&plan](RunContext& context, const Drive& drive, bool) {
+                       ApplyPlannedEntry apply(context, drive.root, drive.rootPath,
+                                               drive.rootStat.device);
+                       PlannedEntry planned;
+                       while (plan.Next(planned))
+                           if (apply(planned) != 0) return;
+                       context.report.planError = plan.Error();
+                   });
+    });
 }
 
 std::string RootOf(std::string_view drive) {

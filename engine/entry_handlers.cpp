@@ -38,6 +38,9 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     if (level <= 0) {
         context.log.Write(LogStatus::Error, directory, entry.name, entry.size);
         report.listedEntries += 1;
+        report.listedBytes = SaturatingAdd(report.listedBytes, entry.size);
+        if (entry.stat.readOnly) report.listedReadOnly += 1;
+        context.observer.Entry({EntryStatus::Listed, directory, entry.name, &entry.stat, {}});
         return;
     }
 
@@ -63,12 +66,14 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         if (unprotected && !(isDirectory && error == std::errc::directory_not_empty))
             fs.SetWritable(entry.directory, name, entry.stat, false);
         if (!Expected(error, isDirectory))
-            NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error);
+            NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error,
+                        &entry.stat);
         return;
     }
     // The default pass removes emptied folders quietly: only their files are logged.
     if (defaultPass && isDirectory) return;
     context.log.Write(LogStatus::Deleted, directory, entry.name, entry.size);
+    context.observer.Entry({EntryStatus::Removed, directory, entry.name, &entry.stat, {}});
     report.cleanedFiles += 1;
     report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.size);
 }
@@ -98,8 +103,9 @@ bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const Name
     return false;
 }
 
-void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause) {
-    context.observer.Failed(kind, path, cause);
+void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause,
+                 const EntryStat* stat) {
+    context.observer.Entry({EntryStatus::Failed, path, {}, stat, cause});
     context.report.failures.Add(kind, std::move(path), cause);
 }
 
@@ -108,10 +114,10 @@ RunHandler::RunHandler(RunContext& context)
 
 void RunHandler::Failed(std::string_view path, WalkFailure what, std::error_code cause) {
     if (what == WalkFailure::Examine) {
-        NoteFailure(context_, FailureKind::Examine, std::string(path), cause);
+        NoteFailure(context_, FailureKind::Examine, std::string(path), cause, nullptr);
         return;
     }
-    NoteFailure(context_, FailureKind::Enter, std::string(path), cause);
+    NoteFailure(context_, FailureKind::Enter, std::string(path), cause, nullptr);
     if (cause == std::errc::filename_too_long || cause == std::errc::too_many_files_open ||
         cause == std::errc::too_many_files_open_in_system || cause == std::errc::not_enough_memory)
         context_.report.failures.unreachable = true;
@@ -133,9 +139,9 @@ void RunHandler::ReportWhenDue(std::string_view directory) {
         ReportProgress(directory);
 }
 
-int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
+void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
     RunReport& report = context_.report;
-    report.kBytesProcessed = SaturatingAdd(report.kBytesProcessed, entry.size >> 10);
+    report.kBytesProcessed = SaturatingAdd(report.kBytesProcessed, size >> 10);
     // Past INT_MAX percent the bar is long full; the product would overflow first.
     const std::int64_t percent =
         report.kBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100
@@ -153,9 +159,90 @@ int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& en
     } else {
         ReportWhenDue(directory);
     }
+}
 
+int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
+    CountAndReport(directory, entry.size);
     if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
         Dispose(context_, directory, entry, false);
+    return context_.cancel.Requested() ? 1 : 0;
+}
+
+ApplyPlannedEntry::ApplyPlannedEntry(RunContext& context, DirHandle root, std::string rootPath,
+                                     std::uint64_t rootDevice)
+    : RunHandler(context), root_(root), rootPath_(std::move(rootPath)), rootDevice_(rootDevice) {
+    percent_ = 0;
+}
+
+void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
+                             const EntryStat* stat) {
+    RunReport& report = context_.report;
+    if (cause == std::errc::no_such_file_or_directory)
+        report.planGone += 1;
+    else
+        report.planChanged += 1;
+    context_.observer.Entry({EntryStatus::Skipped, planned.path, {}, stat, cause});
+}
+
+int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
+    // The path splits into a folder beneath the root and a name, with nothing in it
+    // that could climb: the plan is outside input.
+    const std::string_view path(planned.path);
+    if (!path.starts_with(rootPath_)) {
+        Skip(planned, Refusal::OutsideDrive, nullptr);
+        return context_.cancel.Requested() ? 1 : 0;
+    }
+    const std::string_view relative = path.substr(rootPath_.size());
+    const std::size_t slash = relative.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view{} : relative.substr(0, slash + 1);
+    name_.assign(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
+    directory_.assign(rootPath_).append(folder);
+    CountAndReport(directory_, planned.size);
+    bool climbs = name_.empty() || name_ == "." || name_ == ".." || relative.front() == '/';
+    for (std::size_t at = 0; at < folder.size() && !climbs;) {
+        const std::size_t end = folder.find('/', at);
+        const std::string_view part = folder.substr(at, end - at);
+        climbs = part.empty() || part == "." || part == "..";
+        at = end + 1;
+    }
+    if (climbs) {
+        Skip(planned, Refusal::OutsideDrive, nullptr);
+        return context_.cancel.Requested() ? 1 : 0;
+    }
+
+    DirHandle dir;
+    if (const std::error_code error = context_.fs.OpenBeneath(root_, std::string(folder).c_str(), dir)) {
+        Skip(planned, error, nullptr);
+        return context_.cancel.Requested() ? 1 : 0;
+    }
+    const OpenDir closer(context_.fs, dir);
+    entry_.stat = EntryStat{};
+    if (const std::error_code error = context_.fs.Stat(dir, name_.c_str(), entry_.stat)) {
+        Skip(planned, error, nullptr);
+        return context_.cancel.Requested() ? 1 : 0;
+    }
+    const EntryStat& now = entry_.stat;
+    const bool isDirectory = now.type == EntryType::Directory;
+    if (now.device != planned.device || now.inode != planned.inode ||
+        now.modified != planned.modified || (isDirectory ? 0 : now.size) != planned.size ||
+        now.device != rootDevice_ || now.mountPoint) {
+        Skip(planned, Refusal::Changed, &now);
+        return context_.cancel.Requested() ? 1 : 0;
+    }
+    entry_.name = name_;
+    entry_.size = isDirectory ? 0 : now.size;
+    entry_.attributes = (now.readOnly ? kAttrReadOnly : 0) | (name_.front() == '.' ? kAttrHidden : 0) |
+                        (isDirectory ? kAttrDirectory : 0);
+    entry_.directory = dir;
+    return (*this)(directory_, entry_);
+}
+
+int ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& entry) {
+    if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
+        Dispose(context_, directory, entry, false);
+    else
+        Skip({std::string(directory).append(entry.name)}, Refusal::NotSelected, &entry.stat);
     return context_.cancel.Requested() ? 1 : 0;
 }
 

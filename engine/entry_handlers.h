@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/file_system.h"
@@ -53,6 +54,10 @@ class RunHandler : public WalkHandler {
     explicit RunHandler(RunContext& context);
     ~RunHandler() = default;
 
+    // Counts an entry of the pass and tells the observer how far the run has come:
+    // when the percentage moves, at every entry in server mode, and otherwise when
+    // it has not heard from the run for a while.
+    void CountAndReport(std::string_view directory, std::int64_t size);
     // Tells the observer when it has not heard from the run for a while, so Cancel
     // is always answered.
     void ReportWhenDue(std::string_view directory);
@@ -82,7 +87,49 @@ class CleanDefaultEntry final : public RunHandler {
     int operator()(std::string_view directory, const FoundEntry& entry) override;
 };
 
+// One entry of a listing run's report, as a run that applies it reads it.
+struct PlannedEntry {
+    std::string path;  // the full path the listing run gave
+    std::int64_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modified = 0;
+};
+
+// The entries of a plan, one at a time, so that a plan of any size costs the same.
+class PlanSource {
+  public:
+    // False at the end, or where the plan cannot be read on (then Error says why).
+    virtual bool Next(PlannedEntry& entry) = 0;
+    virtual std::string Error() const = 0;
+
+  protected:
+    ~PlanSource() = default;
+};
+
+// Looks up one planned entry again beneath the drive's root and handles it as the
+// main pass would, if it is still the entry that was listed and still selected.
+class ApplyPlannedEntry final : public RunHandler {
+  public:
+    ApplyPlannedEntry(RunContext& context, DirHandle root, std::string rootPath,
+                      std::uint64_t rootDevice);
+    // Returns non-zero once the user has cancelled.
+    int operator()(const PlannedEntry& planned);
+    int operator()(std::string_view directory, const FoundEntry& entry) override;
+
+  private:
+    void Skip(const PlannedEntry& planned, std::error_code cause, const EntryStat* stat);
+
+    DirHandle root_;
+    std::string rootPath_;
+    std::uint64_t rootDevice_;
+    std::string directory_;
+    std::string name_;
+    FoundEntry entry_;
+};
+
 // Counts one failure in the report and tells the observer.
-void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause);
+void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause,
+                 const EntryStat* stat);
 
 }  // namespace sweepkin

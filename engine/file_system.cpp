@@ -18,6 +18,10 @@ class RefusalCategory final : public std::error_category {
                 return "belongs to another user";
             case Refusal::NotPlainFile:
                 return "not a plain file";
+            case Refusal::OutsideDrive:
+                return "not beneath the drive's root";
+            case Refusal::NotSelected:
+                return "no longer of a chosen kind";
         }
         return "refused";
     }

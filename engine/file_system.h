@@ -66,6 +66,8 @@ enum class Refusal {
     SecondName,    // the inode has more names than this one
     NotOwned,      // it belongs to another user
     NotPlainFile,  // a link, a folder or a special file where a file was wanted
+    OutsideDrive,  // a path that does not lie beneath the drive's root
+    NotSelected,   // no longer of a kind the run selects
 };
 std::error_code make_error_code(Refusal refusal);
 

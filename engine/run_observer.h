@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/file_system.h"
 #include "engine/run_report.h"
 
 namespace sweepkin {
@@ -25,6 +26,18 @@ class CancelToken {
     std::atomic<bool> requested_{false};
 };
 
+enum class EntryStatus { Listed, Removed, Failed, Skipped };
+
+struct EntryEvent {
+    EntryStatus status;
+    // The entry's path is `directory` + `name`; a folder the walk could not enter
+    // or an entry it could not examine comes whole in `directory`, `name` empty.
+    std::string_view directory;
+    std::string_view name;
+    const EntryStat* stat = nullptr;  // null where the entry could not be examined
+    std::error_code cause;           // for Failed and Skipped
+};
+
 class RunObserver {
   public:
     // The run has opened its drive and begins.
@@ -39,10 +52,10 @@ class RunObserver {
     // The default locations have been emptied; the main pass comes next.
     virtual void DefaultLocationsDone() = 0;
 
-    // An entry that could not be examined or removed, or a folder that could not be
-    // entered, with why; the run goes on. The report counts them too.
-    virtual void Failed(FailureKind /*kind*/, std::string_view /*path*/,
-                        std::error_code /*cause*/) {}
+    // Each entry the run listed, removed, failed to remove, or (applying a plan) left
+    // alone because it changed; and each entry or folder the walk could not examine
+    // or enter. The report counts them too.
+    virtual void Entry(const EntryEvent& /*event*/) {}
 
     // The run is over: the log is closed, and `report` is final.
     virtual void Finished(const RunReport& report) = 0;

@@ -48,13 +48,20 @@ struct RunFailures {
 struct RunReport {
     std::string drive;
     RunOutcome outcome = RunOutcome::Finished;
+    bool listing = false;  // a level-0 run: it removed nothing
     std::int64_t processedFiles = 0;       // entries of the main pass
     std::int64_t kBytesProcessed = 0;      // their sizes, each in whole KBytes
     std::int64_t cleanedFiles = 0;         // entries removed
     std::int64_t bytesFreed = 0;           // their sizes
     std::int64_t listedEntries = 0;        // entries a listing run listed
+    std::int64_t listedBytes = 0;     // their sizes
+    std::int64_t listedReadOnly = 0;  // those of them a level-2 run would keep
     std::int64_t usedKBytes = 0;           // base of the progress percentage, 100 or more
     std::int64_t elapsedMilliseconds = 0;  // of the main pass
+    // The drive's own count of used KBytes before and after the main pass of a
+    // removing run; unknown (-1) where the drive would not say.
+    std::int64_t usedKBytesBefore = -1;
+    std::int64_t usedKBytesAfter = -1;
 
     // Where the log went: the drive's root, the user's state folder, or nowhere.
     std::string logPath;
@@ -64,6 +71,11 @@ struct RunReport {
     RunFailures failures;
     // Default locations the run left alone, with why.
     std::vector<std::string> skippedLocations;
+    // Applying a plan: its entries left alone because they had changed or were gone,
+    // and why the plan could not be read to its end (empty when it could).
+    std::int64_t planChanged = 0;
+    std::int64_t planGone = 0;
+    std::string planError;
     // What becomes of the log, as read when the run ended.
     ReportMode reportMode = ReportMode::Create;
 };

@@ -89,6 +89,34 @@ std::string FormatRunNotes(const RunReport& report) {
             "out of resources), so part of the drive was not looked at.");
     }
     AppendFailures(notes, report.failures);
+    if (report.listing) {
+        notes.append("\n\nThe listing holds ")
+            .append(CountOf(report.listedEntries, "entry", "entries"))
+            .append(", ")
+            .append(std::to_string(report.listedBytes >> 10))
+            .append(" KBytes in all; ")
+            .append(std::to_string(report.listedReadOnly))
+            .append(report.listedReadOnly == 1 ? " of them is" : " of them are")
+            .append(" read-only (a level 2 run keeps those).");
+    } else if (report.usedKBytesBefore >= 0 && report.usedKBytesAfter >= 0) {
+        notes.append("\n\nKBytes freed as measured on the drive: ")
+            .append(std::to_string(report.usedKBytesBefore - report.usedKBytesAfter))
+            .append(" (the drive counts blocks: sparse files, hard links, files still open, "
+                    "reserved blocks and other programs' writes make this differ from KBytes "
+                    "Freed).");
+    }
+    if (report.planChanged + report.planGone > 0) {
+        notes.append("\n\n")
+            .append(CountOf(report.planChanged, "listed entry had", "listed entries had"))
+            .append(" changed since the listing and ")
+            .append(CountOf(report.planGone, "was", "were"))
+            .append(" gone: they were left alone.");
+    }
+    if (!report.planError.empty()) {
+        notes.append("\n\nThe plan could not be read to its end (");
+        AppendEscaped(notes, report.planError);
+        notes.append("); the entries after that point were left alone.");
+    }
     for (const std::string& skipped : report.skippedLocations) {
         notes.append("\n\n");
         AppendEscaped(notes, skipped);

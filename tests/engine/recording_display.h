@@ -23,6 +23,7 @@ class RecordingDisplay final : public RunObserver {
     std::vector<std::string>
         events;  // "busy", "maximum N", "cancel box", "idle", "summary", "view <path>"
     std::vector<std::string> failures;  // "<path>: <cause>"
+    std::vector<std::string> skipped;   // "<path>: <cause>"
     std::function<void()> onPump;
 
     void Started() override { events.push_back("busy"); }
@@ -38,8 +39,10 @@ class RecordingDisplay final : public RunObserver {
         bar_.Step();
         Sync();
     }
-    void Failed(FailureKind, std::string_view path, std::error_code cause) override {
-        failures.push_back(std::string(path) + ": " + cause.message());
+    void Entry(const EntryEvent& event) override {
+        const std::string path = std::string(event.directory) + std::string(event.name);
+        if (event.status == EntryStatus::Failed) failures.push_back(path + ": " + event.cause.message());
+        if (event.status == EntryStatus::Skipped) skipped.push_back(path + ": " + event.cause.message());
     }
     void Finished(const RunReport& report) override {
         if (report.outcome == RunOutcome::Cancelled)
