@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "sweepkin/version.h"
+
 namespace sweepkin {
 namespace {
 
@@ -11,7 +13,7 @@ constexpr std::string_view kRule =
 static_assert(kRule.size() == 89);
 
 constexpr std::string_view kTitle =
-    "Sweepkin 1.1 report log - Copyright (C) 2026 The Sweepkin developers\n\n";
+    "Sweepkin " SWEEPKIN_VERSION_MAJOR_MINOR " report log - " SWEEPKIN_COPYRIGHT "\n\n";
 
 constexpr char kHex[] = "0123456789ABCDEF";
 

@@ -17,6 +17,7 @@
 #include "runner/arguments.h"
 #include "runner/saved_choices.h"
 #include "runner/terminal_display.h"
+#include "sweepkin/version.h"
 
 namespace sweepkin {
 namespace {
@@ -96,7 +97,7 @@ int Main(int argc, char** argv) {
         return kFinished;
     }
     if (a.version) {
-        std::printf("sweepkin-run 1.1.0\n");
+        std::printf("sweepkin-run " SWEEPKIN_VERSION "\n");
         return kFinished;
     }
 
