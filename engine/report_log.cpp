@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 
+#include "sweepkin/version.h"
+
 namespace sweepkin {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr std::string_view kRule =
 static_assert(kRule.size() == 89);
 
 constexpr std::string_view kTitle =
-    "Sweepkin 1.1 report log - Copyright (C) 2026 The Sweepkin developers\n\n";
+    "Sweepkin " SWEEPKIN_VERSION_MAJOR_MINOR " report log - " SWEEPKIN_COPYRIGHT "\n\n";
 
 void AppendSize(std::string& out, std::int64_t size) {
     std::array<char, 24> digits;

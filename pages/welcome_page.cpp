@@ -3,12 +3,14 @@
 #include <QEvent>
 
 #include "config/choices.h"
+#include "sweepkin/version.h"
 
 namespace sweepkin {
 namespace {
 
 const char* const kWelcomeText =
-    "Welcome to Sweepkin Version 1.1!\n\n"
+    "Welcome to Sweepkin Version " SWEEPKIN_VERSION_MAJOR_MINOR
+    "!\n\n"
     "Sweepkin is a software specially designed to help you in the task of mantaining your "
     "hard disk.\n\n"
     "It has the ability to easily remove your temporary, not needed, and installation files\n\n"
@@ -17,7 +19,8 @@ const char* const kWelcomeText =
     "performance and avoid the degradation that represents the excess of unneded files in your "
     "hard disk";
 
-const char* const kVersionText = "Sweepkin \nVersion 1.1 \nBuild 45\n\n\n";
+const char* const kVersionText =
+    "Sweepkin \nVersion " SWEEPKIN_VERSION_MAJOR_MINOR " \nBuild 45\n\n\n";
 const char* const kCreditLine = "By The Sweepkin developers";
 
 }  // namespace

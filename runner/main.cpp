@@ -20,6 +20,7 @@
 #include "runner/arguments.h"
 #include "runner/saved_choices.h"
 #include "runner/terminal_display.h"
+#include "sweepkin/version.h"
 
 namespace sweepkin {
 namespace {
@@ -99,7 +100,7 @@ int Main(int argc, char** argv) {
         return kFinished;
     }
     if (a.version) {
-        std::printf("sweepkin-run 1.1.0\n");
+        std::printf("sweepkin-run " SWEEPKIN_VERSION "\n");
         return kFinished;
     }
 

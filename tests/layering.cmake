@@ -2,13 +2,15 @@
 # itself and the folders below it, and the Qt-free ones include no Qt header.
 #   cmake -DSOURCE_DIR=<checkout> -P tests/layering.cmake
 cmake_minimum_required(VERSION 3.25)
+# "sweepkin/" is the generated version header (cmake/version.h.in), below the engine:
+# whatever stands on the engine may include it.
 set(layers engine config runner flow pages app)
-set(allowed_engine engine)
-set(allowed_config engine config)
-set(allowed_runner engine config runner)
+set(allowed_engine sweepkin engine)
+set(allowed_config sweepkin engine config)
+set(allowed_runner sweepkin engine config runner)
 set(allowed_flow flow)
-set(allowed_pages engine config flow pages)
-set(allowed_app engine config flow pages app)
+set(allowed_pages sweepkin engine config flow pages)
+set(allowed_app sweepkin engine config flow pages app)
 set(qt_free engine config runner flow)
 
 set(faults "")
