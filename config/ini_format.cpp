@@ -32,10 +32,10 @@ std::size_t BodyStart(std::string_view text) {
     return text.starts_with(kUtf8Bom) ? 3 : 0;
 }
 
-enum class LineKind { kBlank, kComment, kSection, kKey, kOther };
+enum class LineKind { Blank, Comment, Section, Key, Other };
 
 struct Line {
-    LineKind kind = LineKind::kBlank;
+    LineKind kind = LineKind::Blank;
     std::string_view name;  // a section's or a key's, blanks dropped
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;
@@ -57,23 +57,23 @@ Line ReadLine(std::string_view text, std::size_t begin) {
     if (content.empty()) return line;
 
     if (content.front() == ';') {
-        line.kind = LineKind::kComment;
+        line.kind = LineKind::Comment;
         return line;
     }
     if (content.front() == '[') {
         const std::size_t close = content.rfind(']');
         if (close != std::string_view::npos && close > 0) {
-            line.kind = LineKind::kSection;
+            line.kind = LineKind::Section;
             line.name = TrimBlanks(content.substr(1, close - 1));
             return line;
         }
     }
     const std::size_t equals = content.find('=');
     if (equals == std::string_view::npos) {
-        line.kind = LineKind::kOther;
+        line.kind = LineKind::Other;
         return line;
     }
-    line.kind = LineKind::kKey;
+    line.kind = LineKind::Key;
     line.name = TrimBlanks(content.substr(0, equals));
     std::size_t value = b + equals + 1;
     while (value < e && IsBlank(text[value])) ++value;
@@ -96,11 +96,11 @@ Location Find(std::string_view text, std::string_view section, std::string_view 
     for (std::size_t pos = BodyStart(text); pos < text.size();) {
         const Line line = ReadLine(text, pos);
         pos = line.next;
-        if (line.kind == LineKind::kSection) {
+        if (line.kind == LineKind::Section) {
             if (inSection) break;
             if (!SameName(line.name, section)) continue;
             inSection = at.sectionFound = true;
-        } else if (!inSection || line.kind != LineKind::kKey) {
+        } else if (!inSection || line.kind != LineKind::Key) {
             continue;
         } else if (SameName(line.name, key)) {
             at.key = line;

@@ -38,7 +38,7 @@ class Descriptor {
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
     // Close and report its error: on some file systems a failed write shows only here.
     bool Close() {
         const int fd = fd_;
@@ -55,13 +55,13 @@ class Descriptor {
 std::optional<std::string> ReadRegularFile(const std::string& path, int extraFlags = 0) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags));
     struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     std::string text;
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
         if (got == 0) return text;
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -152,8 +152,8 @@ void RemoveStaleTemporaries(const std::string& path) {
     const std::string folder(FolderOf(path));
     const std::string_view name = NameOf(path);
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) return;
-    const int listed = ::fcntl(dir.get(), F_DUPFD_CLOEXEC, 0);
+    if (dir.Get() < 0) return;
+    const int listed = ::fcntl(dir.Get(), F_DUPFD_CLOEXEC, 0);
     if (listed < 0) return;
     DIR* listing = ::fdopendir(listed);
     if (listing == nullptr) {
@@ -166,7 +166,7 @@ void RemoveStaleTemporaries(const std::string& path) {
     while (const dirent* entry = ::readdir(listing)) {
         if (!IsTemporaryName(entry->d_name, name)) continue;
         struct stat status {};
-        if (::fstatat(dir.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstatat(dir.Get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(status.st_mode) && status.st_uid == self && status.st_mtime < cutoff) {
             stale.emplace_back(entry->d_name);
         }
@@ -174,7 +174,7 @@ void RemoveStaleTemporaries(const std::string& path) {
     ::closedir(listing);
     // unlinkat removes a name, never what a link there points to, so an entry swapped
     // for a link since it was looked at costs nothing but that link.
-    for (const std::string& entry : stale) ::unlinkat(dir.get(), entry.c_str(), 0);
+    for (const std::string& entry : stale) ::unlinkat(dir.Get(), entry.c_str(), 0);
 }
 
 // Writes text to a temporary file beside the target and renames it over the target,
@@ -186,17 +186,17 @@ bool ReplaceFile(const Target& target, std::string_view text) {
     std::string temporary =
         std::string(folder) + "/." + std::string(NameOf(target.path)) + ".XXXXXX";
     Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0) return false;
+    if (file.Get() < 0) return false;
 
-    bool written = WriteAll(file.get(), text);
+    bool written = WriteAll(file.Get(), text);
     if (written && target.existing) {
         // Keep the owner when an administrator writes a user's file; a plain user
         // cannot give a file away, and then it stays theirs.
         [[maybe_unused]] const int kept =
-            ::fchown(file.get(), target.existing->st_uid, target.existing->st_gid);
-        written = ::fchmod(file.get(), target.existing->st_mode & 07777) == 0;
+            ::fchown(file.Get(), target.existing->st_uid, target.existing->st_gid);
+        written = ::fchmod(file.Get(), target.existing->st_mode & 07777) == 0;
     }
-    written = written && ::fsync(file.get()) == 0;
+    written = written && ::fsync(file.Get()) == 0;
     written = file.Close() && written;
     if (!written || ::rename(temporary.c_str(), target.path.c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -206,7 +206,7 @@ bool ReplaceFile(const Target& target, std::string_view text) {
     // The rename itself reaches the disk with the folder; the new file is in place
     // either way, so a failure here is no failed write.
     Descriptor dir(::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    if (dir.Get() >= 0) ::fsync(dir.Get());
     return true;
 }
 

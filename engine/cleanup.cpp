@@ -1,8 +1,8 @@
 #include "engine/cleanup.h"
 
 #include <chrono>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -159,8 +159,7 @@ using MainPass = std::function<void(RunContext&, const Drive&, bool defaultPassR
 
 // One run in its fixed order, around the main pass it is given.
 RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
-               RunReport& report, FileSystem& fs, bool defaultLocations,
-               const MainPass& mainPass) {
+               RunReport& report, FileSystem& fs, bool defaultLocations, const MainPass& mainPass) {
     report = RunReport{};
     report.drive = options.Drive();
     if (report.drive.empty()) return report.outcome = RunOutcome::NoDrive;
@@ -172,10 +171,10 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
 
     observer.Started();
     DriveSpace space;
-    report.usedKBytes = !fs.QuerySpace(drive.rootPath, space) &&
-                                space.usedKBytes >= kSmallestUsedKBytes
-                            ? space.usedKBytes
-                            : kFallbackUsedKBytes;
+    report.usedKBytes =
+        !fs.QuerySpace(drive.rootPath, space) && space.usedKBytes >= kSmallestUsedKBytes
+            ? space.usedKBytes
+            : kFallbackUsedKBytes;
 
     ReportLogWriter log;
     LogPlace logPlace;
@@ -191,7 +190,8 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     // A removing run measures what the drive itself counts as freed by the main pass.
     report.listing = options.Aggressiveness() <= 0;
     const bool removing = !report.listing;
-    if (removing && !fs.QuerySpace(drive.rootPath, space)) report.usedKBytesBefore = space.usedKBytes;
+    if (removing && !fs.QuerySpace(drive.rootPath, space))
+        report.usedKBytesBefore = space.usedKBytes;
     const std::int64_t start = NowMilliseconds();
     // A Cancel during the default locations ends the run before the main pass.
     if (!cancel.Requested()) mainPass(context, drive, cleanDefault);
@@ -202,7 +202,8 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
 
     if (cancel.Requested())
         report.outcome = RunOutcome::Cancelled;
-    else if (report.cutShort != WalkDone || report.failures.unreachable || !report.planError.empty())
+    else if (report.cutShort != WalkDone || report.failures.unreachable ||
+             !report.planError.empty())
         report.outcome = RunOutcome::Incomplete;
     report.reportMode = options.Report();
     observer.Finished(report);
@@ -210,7 +211,8 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     return report.outcome;
 }
 
-RunOutcome Guarded(RunObserver& observer, RunReport& report, const std::function<RunOutcome()>& run) {
+RunOutcome Guarded(RunObserver& observer, RunReport& report,
+                   const std::function<RunOutcome()>& run) {
     try {
         return run();
     } catch (const std::bad_alloc&) {
@@ -229,8 +231,7 @@ RunOutcome RunCleanup(const CleanOptions& options, RunObserver& observer, const 
         return Run(options, observer, cancel, report, fs, true,
                    [&fs](RunContext& context, const Drive& drive, bool defaultPassRan) {
                        CleanFoundEntry handler(context, defaultPassRan ? 1 : 0);
-                       NoteWalk(context.report,
-                                WalkTree(fs, drive.root, drive.rootPath, handler));
+                       NoteWalk(context.report, WalkTree(fs, drive.root, drive.rootPath, handler));
                    });
     });
 }

@@ -212,7 +212,8 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
     }
 
     DirHandle dir;
-    if (const std::error_code error = context_.fs.OpenBeneath(root_, std::string(folder).c_str(), dir)) {
+    if (const std::error_code error =
+            context_.fs.OpenBeneath(root_, std::string(folder).c_str(), dir)) {
         Skip(planned, error, nullptr);
         return context_.cancel.Requested() ? 1 : 0;
     }
@@ -232,7 +233,8 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
     }
     entry_.name = name_;
     entry_.size = isDirectory ? 0 : now.size;
-    entry_.attributes = (now.readOnly ? kAttrReadOnly : 0) | (name_.front() == '.' ? kAttrHidden : 0) |
+    entry_.attributes = (now.readOnly ? kAttrReadOnly : 0) |
+                        (name_.front() == '.' ? kAttrHidden : 0) |
                         (isDirectory ? kAttrDirectory : 0);
     entry_.directory = dir;
     return (*this)(directory_, entry_);

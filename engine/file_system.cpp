@@ -30,8 +30,8 @@ class RefusalCategory final : public std::error_category {
 }  // namespace
 
 std::error_code make_error_code(Refusal refusal) {
-    static const RefusalCategory category;
-    return {static_cast<int>(refusal), category};
+    static const RefusalCategory kCategory;
+    return {static_cast<int>(refusal), kCategory};
 }
 
 }  // namespace sweepkin

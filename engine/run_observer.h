@@ -35,7 +35,7 @@ struct EntryEvent {
     std::string_view directory;
     std::string_view name;
     const EntryStat* stat = nullptr;  // null where the entry could not be examined
-    std::error_code cause;           // for Failed and Skipped
+    std::error_code cause;            // for Failed and Skipped
 };
 
 class RunObserver {

@@ -101,9 +101,10 @@ std::string FormatRunNotes(const RunReport& report) {
     } else if (report.usedKBytesBefore >= 0 && report.usedKBytesAfter >= 0) {
         notes.append("\n\nKBytes freed as measured on the drive: ")
             .append(std::to_string(report.usedKBytesBefore - report.usedKBytesAfter))
-            .append(" (the drive counts blocks: sparse files, hard links, files still open, "
-                    "reserved blocks and other programs' writes make this differ from KBytes "
-                    "Freed).");
+            .append(
+                " (the drive counts blocks: sparse files, hard links, files still open, "
+                "reserved blocks and other programs' writes make this differ from KBytes "
+                "Freed).");
     }
     if (report.planChanged + report.planGone > 0) {
         notes.append("\n\n")

@@ -1,14 +1,15 @@
 #include "pages/closing_page.h"
 
 #include "config/choices.h"
+#include "sweepkin/version.h"
 
 namespace sweepkin {
 namespace {
 
 // A summary of LICENSE, with where to reach the project.
 const char* const kTermsText =
-    "Sweepkin is free software under the MIT License.\n"
-    "Copyright (C) 2026 The Sweepkin developers\n\n"
+    "Sweepkin is free software under the MIT License.\n" SWEEPKIN_COPYRIGHT
+    "\n\n"
     "You may use, copy, modify, merge, publish, distribute, sublicense and sell copies of "
     "it, free of charge, provided this copyright notice and the permission notice are "
     "kept in all copies or substantial portions of it.\n\n"

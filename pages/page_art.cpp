@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QSvgRenderer>
 
+#include "sweepkin/version.h"
+
 namespace sweepkin {
 namespace {
 
@@ -42,7 +44,7 @@ QIcon ProgramIcon() {
 }
 
 QString CopyrightNotice(const QString& version) {
-    return QStringLiteral("Sweepkin %1 - Copyright (C) 2026 The Sweepkin developers").arg(version);
+    return QStringLiteral("Sweepkin %1 - " SWEEPKIN_COPYRIGHT).arg(version);
 }
 
 QFont PageFont() {

@@ -15,43 +15,43 @@ WizardServices SystemServices() {
 }
 
 std::string WizardCleanOptions::Drive() const {
-    const DrivePage* page = wizard_.drivePage();
+    const DrivePage* page = wizard_.FindDrivePage();
     return page != nullptr ? page->SelectedDrive() : std::string();
 }
 
 bool WizardCleanOptions::Temporary() const {
-    const FileKindsPage* page = wizard_.fileKindsPage();
+    const FileKindsPage* page = wizard_.FindFileKindsPage();
     return page != nullptr && page->Temporary();
 }
 
 bool WizardCleanOptions::Unneeded() const {
-    const FileKindsPage* page = wizard_.fileKindsPage();
+    const FileKindsPage* page = wizard_.FindFileKindsPage();
     return page != nullptr && page->Unneeded();
 }
 
 bool WizardCleanOptions::Installation() const {
-    const FileKindsPage* page = wizard_.fileKindsPage();
+    const FileKindsPage* page = wizard_.FindFileKindsPage();
     return page != nullptr && page->Installation();
 }
 
 bool WizardCleanOptions::CleanDefault() const {
-    const CleaningModePage* page = wizard_.cleaningModePage();
+    const CleaningModePage* page = wizard_.FindCleaningModePage();
     return page != nullptr && page->CleanDefault();
 }
 
 // With no page to ask, list only: nothing is removed.
 int WizardCleanOptions::Aggressiveness() const {
-    const CleaningModePage* page = wizard_.cleaningModePage();
+    const CleaningModePage* page = wizard_.FindCleaningModePage();
     return page != nullptr ? page->Aggressiveness() : 0;
 }
 
 ReportMode WizardCleanOptions::Report() const {
-    const CleaningModePage* page = wizard_.cleaningModePage();
+    const CleaningModePage* page = wizard_.FindCleaningModePage();
     return page != nullptr ? page->Report() : ReportMode::Create;
 }
 
 bool WizardCleanOptions::ServerMode() const {
-    const ConfigurationPage* page = wizard_.configurationPage();
+    const ConfigurationPage* page = wizard_.FindConfigurationPage();
     return page != nullptr && page->ServerMode();
 }
 
@@ -77,19 +77,19 @@ WizardPage* Wizard::Find(PageId id) const {
     return pages_[static_cast<std::size_t>(id)].data();
 }
 
-DrivePage* Wizard::drivePage() const {
+DrivePage* Wizard::FindDrivePage() const {
     return static_cast<DrivePage*>(Find(PageId::Drive));
 }
 
-FileKindsPage* Wizard::fileKindsPage() const {
+FileKindsPage* Wizard::FindFileKindsPage() const {
     return static_cast<FileKindsPage*>(Find(PageId::FileKinds));
 }
 
-CleaningModePage* Wizard::cleaningModePage() const {
+CleaningModePage* Wizard::FindCleaningModePage() const {
     return static_cast<CleaningModePage*>(Find(PageId::CleaningMode));
 }
 
-ConfigurationPage* Wizard::configurationPage() const {
+ConfigurationPage* Wizard::FindConfigurationPage() const {
     return static_cast<ConfigurationPage*>(Find(PageId::Configuration));
 }
 

@@ -79,10 +79,10 @@ class Wizard {
     // Null once the page has been released and deleted.
     WizardPage* Find(PageId id) const;
 
-    DrivePage* drivePage() const;
-    FileKindsPage* fileKindsPage() const;
-    CleaningModePage* cleaningModePage() const;
-    ConfigurationPage* configurationPage() const;
+    DrivePage* FindDrivePage() const;
+    FileKindsPage* FindFileKindsPage() const;
+    CleaningModePage* FindCleaningModePage() const;
+    ConfigurationPage* FindConfigurationPage() const;
 
     // The current or last run.
     const RunReport& LastRun() const { return lastRun_; }

@@ -25,7 +25,7 @@
 namespace sweepkin {
 namespace {
 
-enum ExitStatus { kFinished = 0, kCancelled = 1, kBadArguments = 2, kIncomplete = 3 };
+enum ExitStatus { ExitFinished = 0, ExitCancelled = 1, ExitBadArguments = 2, ExitIncomplete = 3 };
 
 constexpr std::string_view kHelp =
     "Removes junk files from one drive, as the Sweepkin wizard does, with the choices\n"
@@ -51,7 +51,7 @@ constexpr std::string_view kHelp =
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "%s\n%.*s", message.c_str(), static_cast<int>(kRunnerUsage.size()),
                  kRunnerUsage.data());
-    return kBadArguments;
+    return ExitBadArguments;
 }
 
 // Paths come from the user, the mount table or the settings file: shown escaped, as
@@ -97,11 +97,11 @@ int Main(int argc, char** argv) {
     if (a.help) {
         std::printf("%.*s\n%.*s", static_cast<int>(kRunnerUsage.size()), kRunnerUsage.data(),
                     static_cast<int>(kHelp.size()), kHelp.data());
-        return kFinished;
+        return ExitFinished;
     }
     if (a.version) {
         std::printf("sweepkin-run " SWEEPKIN_VERSION "\n");
-        return kFinished;
+        return ExitFinished;
     }
 
     DriveSources sources;
@@ -117,7 +117,7 @@ int Main(int argc, char** argv) {
             std::printf("%zu %s %.*s\n", i, drives[i].text.c_str(), static_cast<int>(type.size()),
                         type.data());
         }
-        return kFinished;
+        return ExitFinished;
     }
 
     const Choices choices = LoadSavedChoices();
@@ -155,11 +155,11 @@ int Main(int argc, char** argv) {
     std::printf("%s\n", display.Summary().c_str());
     switch (outcome) {
         case RunOutcome::Finished:
-            return kFinished;
+            return ExitFinished;
         case RunOutcome::Cancelled:
-            return kCancelled;
+            return ExitCancelled;
         case RunOutcome::Incomplete:
-            return kIncomplete;
+            return ExitIncomplete;
         case RunOutcome::NoDrive:
             break;
     }
