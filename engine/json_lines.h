@@ -93,8 +93,8 @@ bool Base64Encode(std::string& out, std::string_view bytes);
 std::optional<std::string> Base64Decode(std::string_view text);
 
 // Each appends one whole line, ended by "\n". When the line would be longer than a
-// reader takes (a path in a very deep tree), `out` stays as it was and the result
-// is false.
+// reader takes (a path in a very deep tree), or memory runs out, `out` stays as it
+// was and the result is false.
 [[nodiscard]] bool AppendJsonRunLine(std::string& out, const JsonRunLine& line);
 [[nodiscard]] bool AppendJsonEntryLine(std::string& out, const JsonEntryLine& line);
 [[nodiscard]] bool AppendJsonEndLine(std::string& out, const JsonEndLine& line);
