@@ -21,6 +21,9 @@ void AppendEscaped(std::string& out, std::string_view text);
 // that does not fit, that part goes. Returns the characters left from `from` on.
 std::size_t KeepTail(std::string& text, std::size_t from, std::size_t width);
 
+// Whether `text` is well-formed UTF-8 throughout (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view text);
+
 // Upper-cases a to z only, as names are matched.
 char AsciiUpper(char c);
 
