@@ -33,7 +33,7 @@ bool Expected(std::error_code error, bool isDirectory) {
 void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry,
              bool defaultPass) {
     RunReport& report = context.report;
-    if (context.log.Is(entry.stat)) return;
+    if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return;
     const int level = context.options.Aggressiveness();
     if (level <= 0) {
         context.log.Write(LogStatus::Error, directory, entry.name, entry.size);

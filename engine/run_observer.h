@@ -57,6 +57,10 @@ class RunObserver {
     // or enter. The report counts them too.
     virtual void Entry(const EntryEvent& /*event*/) {}
 
+    // True for a file the observer itself writes (a report of the run) where the run
+    // might come across it: the run leaves it alone, as it leaves its own log.
+    virtual bool Keeps(const EntryStat& /*stat*/) const { return false; }
+
     // The run is over: the log is closed, and `report` is final.
     virtual void Finished(const RunReport& report) = 0;
 

@@ -55,7 +55,8 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             return std::nullopt;
         };
         const bool takesValue = option == "--drive" || option == "--kinds" || option == "--level" ||
-                                option == "--report" || option == "--mount-table";
+                                option == "--report" || option == "--mount-table" ||
+                                option == "--json" || option == "--apply";
         if (inlineValue && !takesValue) {
             parsed.error = "sweepkin-run: " + std::string(option) + " takes no value";
             break;
@@ -91,6 +92,10 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             }
         } else if (option == "--mount-table") {
             if (auto v = value()) out.mountTable = std::string(*v);
+        } else if (option == "--json") {
+            if (auto v = value()) out.json = std::string(*v);
+        } else if (option == "--apply") {
+            if (auto v = value()) out.apply = std::string(*v);
         } else if (option == "--server") {
             out.server = true;
         } else if (option == "--quiet") {
@@ -112,6 +117,16 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
                            std::to_string(*out.level);
         else
             out.level = 0;
+    }
+    // Applying a plan cleans what the plan lists, with the kinds its listing chose, at
+    // a removing level the user names; it lists nothing and empties no default folder.
+    if (parsed.error.empty() && out.apply) {
+        if (preview || !out.level || *out.level == 0)
+            parsed.error = "sweepkin-run: --apply removes; give it --level 1, 2 or 3";
+        else if (out.kinds || out.cleanDefault)
+            parsed.error =
+                "sweepkin-run: --apply takes the kinds of the listing it applies and empties "
+                "no default location; leave out --kinds, --default and --no-default";
     }
     return parsed;
 }

@@ -14,8 +14,8 @@ namespace sweepkin {
 inline constexpr std::string_view kRunnerUsage =
     "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
     "                    [--default | --no-default] [--report disabled|create|view]\n"
-    "                    [--server] [--quiet] [--list-drives] [--mount-table FILE]\n"
-    "                    [--help] [--version]\n";
+    "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
+    "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n";
 
 struct Kinds {
     bool temporary = false;
@@ -34,6 +34,8 @@ struct RunnerArguments {
     bool quiet = false;
     bool listDrives = false;
     std::optional<std::string> mountTable;
+    std::optional<std::string> json;   // where the JSON report goes; "-" for standard output
+    std::optional<std::string> apply;  // a listing run's JSON report to clean exactly
     bool help = false;
     bool version = false;
 };

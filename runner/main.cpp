@@ -12,12 +12,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/cleanup.h"
 #include "engine/text.h"
 #include "runner/arguments.h"
+#include "runner/json_report.h"
 #include "runner/saved_choices.h"
 #include "runner/terminal_display.h"
 #include "sweepkin/version.h"
@@ -43,6 +45,11 @@ constexpr std::string_view kHelp =
     "  --server             low priority, yielding the processor as it goes\n"
     "  --quiet              no progress line on standard error\n"
     "  --list-drives        print the drive list: index, text and type\n"
+    "  --json FILE          also write the run as JSON Lines to FILE (- for standard\n"
+    "                       output; the summary then goes to standard error)\n"
+    "  --apply FILE         remove exactly the entries that the JSON report of a listing\n"
+    "                       run (--preview --json FILE) lists, each checked again first;\n"
+    "                       needs --level 1-3, takes drive and kinds from the report\n"
     "  --mount-table FILE   read the drive list from FILE, not /proc/self/mountinfo\n"
     "  --help, --version\n"
     "\n"
@@ -80,6 +87,63 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources) {
     // Left open for the rest of the run.
     sources.mountInfo = "/proc/self/fd/" + std::to_string(fd);
     return {};
+}
+
+// Where the JSON report goes: standard output, or a file made as the report log is
+// (for the user alone, never through a link or into another's file), which the run
+// then leaves alone should it lie on the drive.
+struct JsonOutput {
+    std::FILE* file = nullptr;
+    bool toStandardOutput = false;
+    bool hasIdentity = false;
+    EntryStat identity;
+
+    JsonOutput() = default;
+    JsonOutput(const JsonOutput&) = delete;
+    JsonOutput& operator=(const JsonOutput&) = delete;
+    ~JsonOutput() {
+        if (file != nullptr && !toStandardOutput) std::fclose(file);
+    }
+
+    // The refusal, empty when the report can be written.
+    std::string Open(const std::string& path) {
+        if (path == "-") {
+            file = stdout;
+            toStandardOutput = true;
+            return {};
+        }
+        const std::size_t slash = path.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        FileSystem& fs = SystemFileSystem();
+        DirHandle dir;
+        EntryStat folderStat;
+        std::error_code error = fs.OpenRoot(folder, dir, folderStat);
+        if (!error) {
+            error = name.empty() ? std::make_error_code(std::errc::is_a_directory)
+                                 : fs.CreateTextFile(dir, name.c_str(), identity, file);
+            fs.Close(dir);
+        }
+        if (error)
+            return "sweepkin-run: cannot write the JSON report " + Quoted(path) + ": " +
+                   error.message();
+        hasIdentity = true;
+        return {};
+    }
+};
+
+JsonRunLine JsonRunLineOf(const OptionValues& values) {
+    JsonRunLine run;
+    run.program = SWEEPKIN_VERSION;
+    run.drive = values.drive;
+    run.level = values.aggressiveness;
+    run.temporary = values.temporary;
+    run.unneeded = values.unneeded;
+    run.installation = values.installation;
+    run.defaultLocations = values.cleanDefault;
+    run.report = values.report;
+    return run;
 }
 
 // Server mode keeps out of other programs' way: lowest CPU priority, idle I/O class.
@@ -122,7 +186,24 @@ int Main(int argc, char** argv) {
 
     const Choices choices = LoadSavedChoices();
     OptionValues values = RunValues(choices);
-    if (a.drive) {
+    JsonPlan plan;
+    if (a.apply) {
+        // The plan names its drive and its kinds; nothing else may stand in for them.
+        if (!plan.Open(*a.apply))
+            return Refuse("sweepkin-run: the plan " + Quoted(*a.apply) + " " + plan.Error());
+        const JsonRunLine& listing = plan.Run();
+        if (listing.level != 0)
+            return Refuse("sweepkin-run: the plan " + Quoted(*a.apply) +
+                          " is the report of a removing run, not of a listing");
+        if (a.drive && *a.drive != listing.drive)
+            return Refuse("sweepkin-run: the plan " + Quoted(*a.apply) + " lists drive " +
+                          Quoted(listing.drive) + ", not " + Quoted(*a.drive));
+        values.drive = listing.drive;
+        values.temporary = listing.temporary;
+        values.unneeded = listing.unneeded;
+        values.installation = listing.installation;
+        values.cleanDefault = false;
+    } else if (a.drive) {
         values.drive = *a.drive;
     } else {
         const SavedDrive saved = ResolveSavedDrive(choices.drive, sources);
@@ -145,14 +226,31 @@ int Main(int argc, char** argv) {
     if (::stat(values.drive.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return Refuse("sweepkin-run: not a directory: " + Quoted(values.drive));
 
+    JsonOutput json;
+    if (a.json) {
+        if (const std::string refusal = json.Open(*a.json); !refusal.empty())
+            return Refuse(refusal);
+    }
+
     if (values.serverMode) LowerPriority();
     TerminalDisplay display(!a.quiet && ::isatty(STDERR_FILENO));
+    std::optional<JsonReport> jsonReport;
+    if (json.file != nullptr)
+        jsonReport.emplace(json.file, json.hasIdentity ? &json.identity : nullptr,
+                           JsonRunLineOf(values), display);
+    RunObserver& observer = jsonReport ? static_cast<RunObserver&>(*jsonReport) : display;
     CancelToken cancel;
     TerminalDisplay::CatchInterrupts(cancel);
     RunReport report;
-    const RunOutcome outcome = RunCleanup(FixedOptions(values), display, cancel, report);
+    const FixedOptions options(values);
+    const RunOutcome outcome = a.apply ? ApplyPlan(options, plan, observer, cancel, report)
+                                       : RunCleanup(options, observer, cancel, report);
     display.ClearLine();
-    std::printf("%s\n", display.Summary().c_str());
+    // With the JSON report on standard output, the summary goes to standard error.
+    std::fprintf(json.toStandardOutput ? stderr : stdout, "%s\n", display.Summary().c_str());
+    if (jsonReport && jsonReport->LostLines() > 0)
+        std::fprintf(stderr, "sweepkin-run: %lld lines of the JSON report could not be written\n",
+                     static_cast<long long>(jsonReport->LostLines()));
     switch (outcome) {
         case RunOutcome::Finished:
             return ExitFinished;

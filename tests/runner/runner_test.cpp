@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/json_lines.h"
 #include "tests/support/temp_tree.h"
 
 extern char** environ;
@@ -310,6 +312,108 @@ TEST_F(RunnerTest, RefusalsAndTheDriveListShowPathsEscaped) {
     r = runner.Run({"--list-drives", "--mount-table", tree.Path("mountinfo")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "0 / [] (Fixed)\n1 /mnt/two\\nlines\\x1B[2J [] (RAM-Disk)\n");
+}
+
+// A listing run's JSON report read back with the reader --apply uses: every name,
+// hostile ones included, comes back byte for byte.
+TEST_F(RunnerTest, JsonReportKeepsEveryNameLosslessly) {
+    const std::vector<std::string> names = {"ctl\x01\x1b[2J.tmp", "bad\xff\xfe.tmp",
+                                            "rtl\xe2\x80\xaegpj.tmp", "quote\"back\\.tmp",
+                                            "line\nfeed.tmp"};
+    for (const std::string& name : names) tree.File("drive/" + name, 5);
+    const Result r = runner.Run({"--drive", tree.Path("drive"), "--kinds", "temporary", "--preview",
+                                 "--no-default", "--report", "create", "--json", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("Sweepkin has finished the clean-up", 0), 0u) << "summary on stderr";
+
+    std::vector<std::string> listed;
+    std::string type;
+    std::size_t at = 0;
+    while (at < r.out.size()) {
+        const std::size_t end = r.out.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "every line ends";
+        const std::string line = r.out.substr(at, end - at);
+        at = end + 1;
+        const JsonResult<JsonObject> object = ParseJsonLine(line);
+        ASSERT_TRUE(object.value) << object.error << ": " << line;
+        type = JsonLineType(*object.value);
+        if (type == "run") {
+            const JsonResult<JsonRunLine> run = ParseRunLine(*object.value);
+            ASSERT_TRUE(run.value) << run.error;
+            EXPECT_EQ(run.value->drive, tree.Path("drive"));
+            EXPECT_EQ(run.value->level, 0);
+        } else if (type == "entry") {
+            const JsonResult<JsonEntryLine> entry = ParseEntryLine(*object.value);
+            ASSERT_TRUE(entry.value) << entry.error;
+            listed.push_back(entry.value->path);
+        }
+        for (const char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << line;
+    }
+    EXPECT_EQ(type, "end") << "the last line sums up";
+    std::vector<std::string> expected = {tree.Path("drive/junk.tmp")};
+    for (const std::string& name : names) expected.push_back(tree.Path("drive/" + name));
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(RunnerTest, ApplyCleansExactlyWhatThePreviewListed) {
+    const Result preview =
+        runner.Run({"--drive", tree.Path("drive"), "--kinds", "temporary,unneeded", "--preview",
+                    "--no-default", "--report", "create", "--json", tree.Path("plan.json")});
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+    tree.File("drive/sub/old.bak", 20);  // grown since the listing
+    tree.File("drive/new.tmp", 5);       // not listed
+
+    const Result apply = runner.Run({"--apply", tree.Path("plan.json"), "--level", "2", "--report",
+                                     "create", "--json", tree.Path("applied.json")});
+    EXPECT_EQ(apply.status, 0) << apply.err;
+    EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+    EXPECT_TRUE(tree.Exists("drive/sub/old.bak"));
+    EXPECT_TRUE(tree.Exists("drive/new.tmp"));
+    EXPECT_TRUE(tree.Exists("drive/keep.txt"));
+    EXPECT_NE(apply.out.find("1 listed entry had changed since the listing"), std::string::npos)
+        << apply.out;
+    const std::string applied = tree.Read("applied.json");
+    EXPECT_NE(applied.find("\"status\":\"removed\""), std::string::npos);
+    EXPECT_NE(applied.find("\"status\":\"skipped\""), std::string::npos);
+}
+
+TEST_F(RunnerTest, ApplyRefusesWhatItCannotTrust) {
+    ASSERT_EQ(runner
+                  .Run({"--drive", tree.Path("drive"), "--preview", "--no-default", "--report",
+                        "create", "--json", tree.Path("plan.json")})
+                  .status,
+              0);
+    std::string plan = tree.Read("plan.json");
+    const std::string version = "\"version\":1";
+    std::string future = plan;
+    future.replace(future.find(version), version.size(), "\"version\":2");
+    std::ofstream(tree.Path("future.json")) << future;
+    std::ofstream(tree.Path("garbage.json")) << "not a report\n";
+    tree.Dir("other");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--apply", tree.Path("future.json"), "--level", "2"}, "no Sweepkin report this version"},
+        {{"--apply", tree.Path("garbage.json"), "--level", "2"}, "no Sweepkin report this version"},
+        {{"--apply", tree.Path("missing.json"), "--level", "2"}, "cannot be opened"},
+        {{"--apply", tree.Path("plan.json"), "--level", "2", "--drive", tree.Path("other")},
+         "lists drive"},
+        {{"--apply", tree.Path("plan.json")}, "give it --level 1, 2 or 3"},
+        {{"--apply", tree.Path("plan.json"), "--preview"}, "give it --level 1, 2 or 3"},
+        {{"--apply", tree.Path("plan.json"), "--level", "2", "--kinds", "installation"},
+         "takes the kinds of the listing"},
+    };
+    for (const Case& c : cases) {
+        const Result r = runner.Run(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp")) << "nothing was touched";
 }
 
 }  // namespace
