@@ -74,11 +74,12 @@ class RunnerTest : public ::testing::Test {
         tree.File("drive/junk.tmp", 3000);
         tree.File("drive/keep.txt", 10);
         tree.File("drive/sub/old.bak", 10);
-        // A viewer that only notes what it was asked to open.
+        // A viewer that only notes what it was asked to open, and only for a test that
+        // waits for it: one that outlived its test could write into a tree being removed.
         tree.File("bin/xdg-open", 1, 0755);
         std::ofstream(tree.Path("bin/xdg-open"))
-            << "#!/bin/sh\nprintf '%s' \"$1\" > '" << tree.Path("viewed") << ".part'\nmv '"
-            << tree.Path("viewed") << ".part' '" << tree.Path("viewed") << "'\n";
+            << "#!/bin/sh\n[ -n \"$VIEWED\" ] || exit 0\nprintf '%s' \"$1\" > \"$VIEWED.part\"\n"
+            << "mv \"$VIEWED.part\" \"$VIEWED\"\n";
         tree.SetEnv("PATH", tree.Path("bin") + ":" + std::getenv("PATH"));
     }
 
@@ -87,6 +88,7 @@ class RunnerTest : public ::testing::Test {
 };
 
 TEST_F(RunnerTest, CleansAFixtureDriveWithEveryReportMode) {
+    tree.SetEnv("VIEWED", tree.Path("viewed"));
     for (const std::string mode : {"disabled", "create", "view"}) {
         tree.File("drive/junk.tmp", 3000);
         const Result r = runner.Run(
