@@ -66,13 +66,6 @@ inline std::string ContentOf(int dir, const char* name) {
     return content;
 }
 
-inline bool IsMountRoot(int parent, const char* name) {
-    struct statx sx;
-    if (::statx(parent, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) != 0)
-        return false;
-    return (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-}
-
 inline void SnapshotInto(int fd, const std::string& prefix, const std::set<std::string>& leaveOut,
                          TreeSnapshot& out, int depth) {
     const int listing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -97,7 +90,7 @@ inline void SnapshotInto(int fd, const std::string& prefix, const std::set<std::
             out[path] = "f " + ModeText(st.st_mode) + " " + ContentOf(fd, name.c_str());
         } else if (S_ISDIR(st.st_mode)) {
             out[path] = "d " + ModeText(st.st_mode);
-            if (detail::IsMountRoot(fd, name.c_str())) {
+            if (IsMountRoot(fd, name.c_str(), false)) {
                 out[path] += " <mount>";
                 continue;
             }

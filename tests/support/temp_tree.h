@@ -20,6 +20,15 @@
 
 namespace sweepkin::testing {
 
+// Whether `name` in the folder `parent` is the root of a mount; `whenUnknown` where it
+// cannot be examined.
+inline bool IsMountRoot(int parent, const char* name, bool whenUnknown) {
+    struct statx sx;
+    if (::statx(parent, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) != 0)
+        return whenUnknown;
+    return (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
 class TempTree {
   public:
     explicit TempTree(const std::string& base = BaseFolder()) {
@@ -213,7 +222,7 @@ class TempTree {
             if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             if (!S_ISDIR(st.st_mode))
                 others.push_back(name);
-            else if (st.st_dev == device && !IsMountRoot(fd, name.c_str()))
+            else if (st.st_dev == device && !IsMountRoot(fd, name.c_str(), true))
                 subfolders.push_back(name);
         }
         ::closedir(dir);
@@ -222,7 +231,7 @@ class TempTree {
     }
 
     static int OpenFolder(int parent, const char* name, dev_t device) {
-        if (IsMountRoot(parent, name)) return -1;
+        if (IsMountRoot(parent, name, true)) return -1;
         constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int fd = ::openat(parent, name, kFlags);
         if (fd < 0 && errno == EACCES) {
@@ -238,13 +247,6 @@ class TempTree {
             return -1;
         }
         return fd;
-    }
-
-    static bool IsMountRoot(int parent, const char* name) {
-        struct statx sx;
-        if (::statx(parent, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) != 0)
-            return true;
-        return (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     }
 
     std::string root_;
