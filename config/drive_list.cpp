@@ -1,11 +1,11 @@
 #include "config/drive_list.h"
 
-#include "engine/text.h"
-
 #include <blkid/blkid.h>
 #include <libmount/libmount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+
+#include "engine/text.h"
 
 #include <algorithm>
 #include <array>

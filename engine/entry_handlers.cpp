@@ -1,11 +1,11 @@
 #include "engine/entry_handlers.h"
 
-#include "engine/text.h"
-
 #include <algorithm>
 #include <climits>
 #include <limits>
 #include <thread>
+
+#include "engine/text.h"
 
 namespace sweepkin {
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/report_log.h"
 
-#include "engine/text.h"
-
 #include <array>
 #include <charconv>
+
+#include "engine/text.h"
 
 #include "sweepkin/version.h"
 
