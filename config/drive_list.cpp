@@ -269,11 +269,14 @@ std::vector<DriveEntry> ListDrives(const DriveSources& sources) {
     return drives;
 }
 
-int QueryDriveType(const std::string& path, const DriveSources& sources) {
+namespace {
+
+// The visible mount that holds `path`; nullopt when the path does not exist, a null
+// mount when no mount holds it.
+std::optional<const Mount*> HolderOf(const std::string& path, const std::vector<Mount>& mounts) {
     std::error_code error;
     const std::string real = fs::canonical(path, error).string();
-    if (error) return kDriveUnexistent;
-    const std::vector<Mount> mounts = ReadMountTable(sources.mountInfo);
+    if (error) return std::nullopt;
     const Mount* holder = nullptr;
     for (const Mount* mount : VisibleMounts(mounts)) {
         if (IsUnder(real, mount->target) &&
@@ -281,7 +284,22 @@ int QueryDriveType(const std::string& path, const DriveSources& sources) {
             holder = mount;
         }
     }
-    return holder ? ClassifyMount(*holder, sources.sysfs) : kDriveUnknown;
+    return holder;
+}
+
+}  // namespace
+
+int QueryDriveType(const std::string& path, const DriveSources& sources) {
+    const std::vector<Mount> mounts = ReadMountTable(sources.mountInfo);
+    const std::optional<const Mount*> holder = HolderOf(path, mounts);
+    if (!holder) return kDriveUnexistent;
+    return *holder ? ClassifyMount(**holder, sources.sysfs) : kDriveUnknown;
+}
+
+std::string MountPointOf(const std::string& path, const DriveSources& sources) {
+    const std::vector<Mount> mounts = ReadMountTable(sources.mountInfo);
+    const std::optional<const Mount*> holder = HolderOf(path, mounts);
+    return holder && *holder ? (*holder)->target : std::string();
 }
 
 std::string_view DriveTypeName(int type) {

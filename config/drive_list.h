@@ -59,6 +59,10 @@ std::vector<DriveEntry> ListDrives(const DriveSources& sources = {});
 // exist, kDriveUnknown for a pseudo file system or an unreadable mount table.
 int QueryDriveType(const std::string& path, const DriveSources& sources = {});
 
+// The mount point of the file system that holds `path` (links resolved), empty when
+// the path does not exist or the mount table cannot be read.
+std::string MountPointOf(const std::string& path, const DriveSources& sources = {});
+
 // "(Unknown)", "(Unexistent)", "(Removeble)", ...; "(Unknown)" for any other value.
 std::string_view DriveTypeName(int type);
 

@@ -671,6 +671,8 @@ bool AppendJsonRunLine(std::string& out, const JsonRunLine& line) {
         AppendQuoted(out, "program", line.program);
         out.push_back(',');
         AppendPathUnchecked(out, "drive", line.drive);
+        out.push_back(',');
+        AppendPathUnchecked(out, "mountPoint", line.mountPoint);
         AppendNumber(out, "level", line.level);
         AppendKey(out, "kinds");
         out.push_back('[');
@@ -787,7 +789,7 @@ JsonResult<JsonRunLine> ParseRunLine(const JsonObject& object) {
             return false;
         }
         if (!fields.Text("program", line.program) || !fields.Path("drive", line.drive) ||
-            !fields.Int64("level", level, 0, 3)) {
+            !fields.Path("mountPoint", line.mountPoint) || !fields.Int64("level", level, 0, 3)) {
             return false;
         }
         line.level = static_cast<int>(level);

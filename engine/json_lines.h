@@ -34,9 +34,10 @@ inline constexpr std::size_t kMaxJsonLineLength = 64 * 1024;
 // ---- Lines ----
 
 struct JsonRunLine {
-    std::string program;  // the program's version, "1.1.0"
-    std::string drive;    // bytes, as the run got them
-    int level = 0;        // 0 lists only; 1 to 3 remove
+    std::string program;     // the program's version, "1.1.0"
+    std::string drive;       // bytes, as the run got them
+    std::string mountPoint;  // bytes: the mount point of the file system holding the drive
+    int level = 0;           // 0 lists only; 1 to 3 remove
     bool temporary = false;
     bool unneeded = false;
     bool installation = false;

@@ -29,8 +29,8 @@ std::string_view CheckedLine(const std::string& out) {
 }
 
 bool Same(const sweepkin::JsonRunLine& a, const sweepkin::JsonRunLine& b) {
-    return a.program == b.program && a.drive == b.drive && a.level == b.level &&
-           a.temporary == b.temporary && a.unneeded == b.unneeded &&
+    return a.program == b.program && a.drive == b.drive && a.mountPoint == b.mountPoint &&
+           a.level == b.level && a.temporary == b.temporary && a.unneeded == b.unneeded &&
            a.installation == b.installation && a.defaultLocations == b.defaultLocations &&
            a.report == b.report && a.started == b.started;
 }

@@ -133,10 +133,11 @@ struct JsonOutput {
     }
 };
 
-JsonRunLine JsonRunLineOf(const OptionValues& values) {
+JsonRunLine JsonRunLineOf(const OptionValues& values, const DriveSources& sources) {
     JsonRunLine run;
     run.program = SWEEPKIN_VERSION;
     run.drive = values.drive;
+    run.mountPoint = MountPointOf(values.drive, sources);
     run.level = values.aggressiveness;
     run.temporary = values.temporary;
     run.unneeded = values.unneeded;
@@ -237,7 +238,7 @@ int Main(int argc, char** argv) {
     std::optional<JsonReport> jsonReport;
     if (json.file != nullptr)
         jsonReport.emplace(json.file, json.hasIdentity ? &json.identity : nullptr,
-                           JsonRunLineOf(values), display);
+                           JsonRunLineOf(values, sources), display);
     RunObserver& observer = jsonReport ? static_cast<RunObserver&>(*jsonReport) : display;
     CancelToken cancel;
     TerminalDisplay::CatchInterrupts(cancel);

@@ -42,16 +42,19 @@ TEST(JsonLines, EachKindOfLineHasExactBytes) {
     JsonRunLine run;
     run.program = "1.1.0";
     run.drive = "/home";
+    run.mountPoint = "/home";
     run.temporary = true;
     run.installation = true;
     run.report = ReportMode::View;
     run.started = "2026-12-13T13:30:00Z";
     std::string out;
     ASSERT_TRUE(AppendJsonRunLine(out, run));
-    EXPECT_EQ(out, R"({"type":"run","format":"sweepkin-report","version":1,"program":"1.1.0",)"
-                   R"("drive":"/home","level":0,"kinds":["temporary","installation"],)"
-                   R"("defaultLocations":false,"report":"view","started":"2026-12-13T13:30:00Z"})"
-                   "\n");
+    EXPECT_EQ(
+        out,
+        R"({"type":"run","format":"sweepkin-report","version":1,"program":"1.1.0",)"
+        R"("drive":"/home","mountPoint":"/home","level":0,"kinds":["temporary","installation"],)"
+        R"("defaultLocations":false,"report":"view","started":"2026-12-13T13:30:00Z"})"
+        "\n");
 
     JsonEntryLine listed{"/home/a\x80.tmp",
                          JsonEntryStatus::Listed,
@@ -155,16 +158,18 @@ TEST(JsonLines, HostilePathsRoundTripByteExact) {
 
         JsonRunLine run;
         run.drive = path;
+        run.mountPoint = path;
         std::string runLine;
         ASSERT_TRUE(AppendJsonRunLine(runLine, run));
         const JsonResult<JsonRunLine> readRun = ParseRunLine(WithoutLineFeed(runLine));
         ASSERT_TRUE(readRun.value) << readRun.error;
         EXPECT_EQ(readRun.value->drive, path);
+        EXPECT_EQ(readRun.value->mountPoint, path);
     }
 }
 
 TEST(JsonLines, RunAndEndLinesRoundTrip) {
-    JsonRunLine run{"1.1.0", "/", 3, false, true, false, true, ReportMode::Create, "2026"};
+    JsonRunLine run{"1.1.0", "/", "/", 3, false, true, false, true, ReportMode::Create, "2026"};
     std::string out;
     ASSERT_TRUE(AppendJsonRunLine(out, run));
     const JsonResult<JsonRunLine> readRun = ParseRunLine(WithoutLineFeed(out));
@@ -348,7 +353,7 @@ TEST(JsonLines, TypedReadersRejectLinesTheWriterNeverGives) {
 
     const std::string run =
         R"({"type":"run","format":"sweepkin-report","version":1,"program":"1.1.0",)"
-        R"("drive":"/","level":0,)";
+        R"("drive":"/","mountPoint":"/","level":0,)";
     const std::string runTail = R"(,"defaultLocations":false,"report":"create","started":"s"})";
     EXPECT_TRUE(ParseRunLine(run + R"("kinds":[])" + runTail).value);
     const std::string runCases[] = {
@@ -358,13 +363,13 @@ TEST(JsonLines, TypedReadersRejectLinesTheWriterNeverGives) {
         run + R"("kinds":[])" + R"(,"defaultLocations":0,"report":"create","started":"s"})",
         run + R"("kinds":[])" + R"(,"defaultLocations":false,"report":"log","started":"s"})",
         R"({"type":"run","format":"sweepkin-report","version":2,"program":"1.1.0",)"
-        R"("drive":"/","level":0,"kinds":[])" +
+        R"("drive":"/","mountPoint":"/","level":0,"kinds":[])" +
             runTail,
         R"({"type":"run","format":"other","version":1,"program":"1.1.0",)"
-        R"("drive":"/","level":0,"kinds":[])" +
+        R"("drive":"/","mountPoint":"/","level":0,"kinds":[])" +
             runTail,
         R"({"type":"run","format":"sweepkin-report","version":1,"program":"1.1.0",)"
-        R"("drive":"/","level":4,"kinds":[])" +
+        R"("drive":"/","mountPoint":"/","level":4,"kinds":[])" +
             runTail,
     };
     for (const std::string& line : runCases) EXPECT_FALSE(ParseRunLine(line).value) << line;

@@ -343,6 +343,9 @@ TEST_F(RunnerTest, JsonReportKeepsEveryNameLosslessly) {
             const JsonResult<JsonRunLine> run = ParseRunLine(*object.value);
             ASSERT_TRUE(run.value) << run.error;
             EXPECT_EQ(run.value->drive, tree.Path("drive"));
+            EXPECT_FALSE(run.value->mountPoint.empty());
+            EXPECT_EQ(tree.Path("drive").rfind(run.value->mountPoint, 0), 0u)
+                << "the mount point holds the drive";
             EXPECT_EQ(run.value->level, 0);
         } else if (type == "entry") {
             const JsonResult<JsonEntryLine> entry = ParseEntryLine(*object.value);
