@@ -1,5 +1,6 @@
 #include "engine/cleanup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -157,9 +158,18 @@ struct Drive {
 
 using MainPass = std::function<void(RunContext&, const Drive&, bool defaultPassRan)>;
 
-// One run in its fixed order, around the main pass it is given.
+// The drive's used space as the base of the progress percentage: an estimate too small
+// to be one falls back to a fixed figure.
+std::int64_t ProgressBase(std::int64_t kbytes) {
+    return kbytes >= kSmallestUsedKBytes ? kbytes : kFallbackUsedKBytes;
+}
+
+// One run in its fixed order, around the main pass it is given. `passKBytes`: what
+// the main pass goes through, when it is known beforehand; otherwise the drive's used
+// space stands for it.
 RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
-               RunReport& report, FileSystem& fs, bool defaultLocations, const MainPass& mainPass) {
+               RunReport& report, FileSystem& fs, bool defaultLocations, std::int64_t passKBytes,
+               const MainPass& mainPass) {
     report = RunReport{};
     report.drive = options.Drive();
     if (report.drive.empty()) return report.outcome = RunOutcome::NoDrive;
@@ -171,10 +181,12 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
 
     observer.Started();
     DriveSpace space;
-    report.usedKBytes =
-        !fs.QuerySpace(drive.rootPath, space) && space.usedKBytes >= kSmallestUsedKBytes
-            ? space.usedKBytes
-            : kFallbackUsedKBytes;
+    if (passKBytes >= 0)
+        report.usedKBytes = std::max<std::int64_t>(passKBytes, 1);
+    else if (!fs.QuerySpace(drive.rootPath, space))
+        report.usedKBytes = ProgressBase(space.usedKBytes);
+    else
+        report.usedKBytes = kFallbackUsedKBytes;
 
     ReportLogWriter log;
     LogPlace logPlace;
@@ -228,7 +240,7 @@ RunOutcome Guarded(RunObserver& observer, RunReport& report,
 RunOutcome RunCleanup(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
                       RunReport& report, FileSystem& fs) {
     return Guarded(observer, report, [&] {
-        return Run(options, observer, cancel, report, fs, true,
+        return Run(options, observer, cancel, report, fs, true, -1,
                    [&fs](RunContext& context, const Drive& drive, bool defaultPassRan) {
                        CleanFoundEntry handler(context, defaultPassRan ? 1 : 0);
                        NoteWalk(context.report, WalkTree(fs, drive.root, drive.rootPath, handler));
@@ -239,7 +251,7 @@ RunOutcome RunCleanup(const CleanOptions& options, RunObserver& observer, const 
 RunOutcome ApplyPlan(const CleanOptions& options, PlanSource& plan, RunObserver& observer,
                      const CancelToken& cancel, RunReport& report, FileSystem& fs) {
     return Guarded(observer, report, [&] {
-        return Run(options, observer, cancel, report, fs, false,
+        return Run(options, observer, cancel, report, fs, false, plan.KBytes(),
                    [&plan](RunContext& context, const Drive& drive, bool) {
                        ApplyPlannedEntry apply(context, drive.root, drive.rootPath,
                                                drive.rootStat.device);

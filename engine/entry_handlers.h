@@ -102,6 +102,9 @@ class PlanSource {
     // False at the end, or where the plan cannot be read on (then Error says why).
     virtual bool Next(PlannedEntry& entry) = 0;
     virtual std::string Error() const = 0;
+    // What the plan's entries add up to, in KBytes, as the base of the progress
+    // percentage; negative when unknown (the drive's used space serves then).
+    virtual std::int64_t KBytes() const { return -1; }
 
   protected:
     ~PlanSource() = default;

@@ -48,15 +48,17 @@ struct RunFailures {
 struct RunReport {
     std::string drive;
     RunOutcome outcome = RunOutcome::Finished;
-    bool listing = false;                  // a level-0 run: it removed nothing
-    std::int64_t processedFiles = 0;       // entries of the main pass
-    std::int64_t kBytesProcessed = 0;      // their sizes, each in whole KBytes
-    std::int64_t cleanedFiles = 0;         // entries removed
-    std::int64_t bytesFreed = 0;           // their sizes
-    std::int64_t listedEntries = 0;        // entries a listing run listed
-    std::int64_t listedBytes = 0;          // their sizes
-    std::int64_t listedReadOnly = 0;       // those of them a level-2 run would keep
-    std::int64_t usedKBytes = 0;           // base of the progress percentage, 100 or more
+    bool listing = false;              // a level-0 run: it removed nothing
+    std::int64_t processedFiles = 0;   // entries of the main pass
+    std::int64_t kBytesProcessed = 0;  // their sizes, each in whole KBytes
+    std::int64_t cleanedFiles = 0;     // entries removed
+    std::int64_t bytesFreed = 0;       // their sizes
+    std::int64_t listedEntries = 0;    // entries a listing run listed
+    std::int64_t listedBytes = 0;      // their sizes
+    std::int64_t listedReadOnly = 0;   // those of them a level-2 run would keep
+    // The base of the progress percentage: the drive's used space (100 or more), or
+    // what a plan's entries add up to.
+    std::int64_t usedKBytes = 0;
     std::int64_t elapsedMilliseconds = 0;  // of the main pass
     // The drive's own count of used KBytes before and after the main pass of a
     // removing run; unknown (-1) where the drive would not say.

@@ -172,7 +172,27 @@ bool JsonPlan::Open(const std::string& path) {
         return false;
     }
     run_ = std::move(*run.value);
+    kbytes_ = SumListedKBytes();
     return true;
+}
+
+std::int64_t JsonPlan::SumListedKBytes() {
+    const long start = std::ftell(in_);
+    if (start < 0) return -1;
+    std::int64_t kbytes = 0;
+    PlannedEntry entry;
+    while (Next(entry)) kbytes = SaturatingAdd(kbytes, entry.size >> 10);
+    const bool whole = error_.empty();
+    // Back to the first entry, for the run itself.
+    error_.clear();
+    ended_ = false;
+    lineNumber_ = 1;
+    std::clearerr(in_);
+    if (std::fseek(in_, start, SEEK_SET) != 0) {
+        error_ = std::string("cannot be read again: ") + std::strerror(errno);
+        return -1;
+    }
+    return whole ? kbytes : -1;
 }
 
 bool JsonPlan::Next(PlannedEntry& entry) {

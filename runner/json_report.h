@@ -63,9 +63,13 @@ class JsonPlan final : public PlanSource {
 
     bool Next(PlannedEntry& entry) override;
     std::string Error() const override { return error_; }
+    std::int64_t KBytes() const override { return kbytes_; }
 
   private:
     bool ReadLine();
+    // What the listed entries add up to, read ahead once; -1 when the plan cannot be
+    // read to its end (Next then says where).
+    std::int64_t SumListedKBytes();
 
     std::FILE* in_ = nullptr;
     std::string line_;
@@ -73,6 +77,7 @@ class JsonPlan final : public PlanSource {
     bool ended_ = false;
     JsonRunLine run_;
     std::string error_;
+    std::int64_t kbytes_ = -1;
 };
 
 // The moment as the run line gives it: UTC, "2026-12-13T13:30:00Z".

@@ -43,6 +43,11 @@ class VectorPlan final : public PlanSource {
         return true;
     }
     std::string Error() const override { return next_ == entries_.size() ? error_ : ""; }
+    std::int64_t KBytes() const override {
+        std::int64_t kbytes = 0;
+        for (const PlannedEntry& entry : entries_) kbytes += entry.size >> 10;
+        return kbytes;
+    }
 
   private:
     std::vector<PlannedEntry> entries_;
@@ -170,6 +175,14 @@ TEST_F(Plans, ApplyRefusesWhatTheRunWouldNotSelectOrThatLiesOutsideTheDrive) {
     EXPECT_TRUE(tree.Exists("outside/victim.tmp"));
     EXPECT_EQ(state.cleanedFiles, 1);
     EXPECT_EQ(state.planChanged, 6);
+}
+
+TEST_F(Plans, ApplyProgressRunsAgainstWhatThePlanAddsUpTo) {
+    for (int i = 0; i < 4; ++i) tree.File("drive/f" + std::to_string(i) + ".tmp", 2048);
+    const std::vector<PlannedEntry> plan = Listing();
+    EXPECT_EQ(Apply(plan, 2), RunOutcome::Finished);
+    EXPECT_EQ(state.usedKBytes, 8);
+    EXPECT_EQ(display.percents, (std::vector<int>{25, 50, 75, 100}));
 }
 
 TEST_F(Plans, PlanThatCannotBeReadToItsEndMakesTheRunIncomplete) {
