@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/summary.h"
+#include "sweepkin/version.h"
 
 namespace sweepkin {
 namespace {
@@ -128,6 +129,46 @@ void JsonReport::Finished(const RunReport& report) {
         lost_ += 1;
     if (std::fflush(out_) != 0) lost_ += 1;
     display_.Finished(report);
+}
+
+JsonOutput::~JsonOutput() {
+    if (file_ != nullptr && !toStandardOutput_) std::fclose(file_);
+}
+
+std::error_code JsonOutput::Open(const std::string& path) {
+    if (path == "-") {
+        file_ = stdout;
+        toStandardOutput_ = true;
+        return {};
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) return std::make_error_code(std::errc::is_a_directory);
+    FileSystem& fs = SystemFileSystem();
+    DirHandle dir;
+    EntryStat folderStat;
+    if (const std::error_code error = fs.OpenRoot(folder, dir, folderStat)) return error;
+    const OpenDir closer(fs, dir);
+    if (const std::error_code error = fs.CreateTextFile(dir, name.c_str(), identity_, file_))
+        return error;
+    hasIdentity_ = true;
+    return {};
+}
+
+JsonRunLine JsonRunLineOf(const OptionValues& values, const DriveSources& sources) {
+    JsonRunLine run;
+    run.program = SWEEPKIN_VERSION;
+    run.drive = values.drive;
+    run.mountPoint = MountPointOf(values.drive, sources);
+    run.level = values.aggressiveness;
+    run.temporary = values.temporary;
+    run.unneeded = values.unneeded;
+    run.installation = values.installation;
+    run.defaultLocations = values.cleanDefault;
+    run.report = values.report;
+    return run;
 }
 
 JsonPlan::~JsonPlan() {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
+#include "config/drive_list.h"
 #include "engine/cleanup.h"
 #include "engine/json_lines.h"
 #include "engine/run_observer.h"
@@ -79,6 +81,35 @@ class JsonPlan final : public PlanSource {
     std::string error_;
     std::int64_t kbytes_ = -1;
 };
+
+// Where the JSON report goes: standard output, or a file made as the report log is
+// (for the user alone, never through a link or into another's file), which the run
+// then leaves alone should it lie on the drive.
+class JsonOutput {
+  public:
+    JsonOutput() = default;
+    ~JsonOutput();
+    JsonOutput(const JsonOutput&) = delete;
+    JsonOutput& operator=(const JsonOutput&) = delete;
+
+    // `path` is a file, or "-" for standard output. Returns why the report cannot be
+    // written there; empty when it can.
+    std::error_code Open(const std::string& path);
+
+    std::FILE* File() const { return file_; }
+    bool ToStandardOutput() const { return toStandardOutput_; }
+    // The file, for the run to leave alone; null for standard output.
+    const EntryStat* Identity() const { return hasIdentity_ ? &identity_ : nullptr; }
+
+  private:
+    std::FILE* file_ = nullptr;
+    bool toStandardOutput_ = false;
+    bool hasIdentity_ = false;
+    EntryStat identity_;
+};
+
+// The run line of a run with these choices, on the drive the mount table holds.
+JsonRunLine JsonRunLineOf(const OptionValues& values, const DriveSources& sources);
 
 // The moment as the run line gives it: UTC, "2026-12-13T13:30:00Z".
 std::string UtcNow();

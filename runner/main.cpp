@@ -89,64 +89,6 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources) {
     return {};
 }
 
-// Where the JSON report goes: standard output, or a file made as the report log is
-// (for the user alone, never through a link or into another's file), which the run
-// then leaves alone should it lie on the drive.
-struct JsonOutput {
-    std::FILE* file = nullptr;
-    bool toStandardOutput = false;
-    bool hasIdentity = false;
-    EntryStat identity;
-
-    JsonOutput() = default;
-    JsonOutput(const JsonOutput&) = delete;
-    JsonOutput& operator=(const JsonOutput&) = delete;
-    ~JsonOutput() {
-        if (file != nullptr && !toStandardOutput) std::fclose(file);
-    }
-
-    // The refusal, empty when the report can be written.
-    std::string Open(const std::string& path) {
-        if (path == "-") {
-            file = stdout;
-            toStandardOutput = true;
-            return {};
-        }
-        const std::size_t slash = path.rfind('/');
-        const std::string folder =
-            slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        FileSystem& fs = SystemFileSystem();
-        DirHandle dir;
-        EntryStat folderStat;
-        std::error_code error = fs.OpenRoot(folder, dir, folderStat);
-        if (!error) {
-            error = name.empty() ? std::make_error_code(std::errc::is_a_directory)
-                                 : fs.CreateTextFile(dir, name.c_str(), identity, file);
-            fs.Close(dir);
-        }
-        if (error)
-            return "sweepkin-run: cannot write the JSON report " + Quoted(path) + ": " +
-                   error.message();
-        hasIdentity = true;
-        return {};
-    }
-};
-
-JsonRunLine JsonRunLineOf(const OptionValues& values, const DriveSources& sources) {
-    JsonRunLine run;
-    run.program = SWEEPKIN_VERSION;
-    run.drive = values.drive;
-    run.mountPoint = MountPointOf(values.drive, sources);
-    run.level = values.aggressiveness;
-    run.temporary = values.temporary;
-    run.unneeded = values.unneeded;
-    run.installation = values.installation;
-    run.defaultLocations = values.cleanDefault;
-    run.report = values.report;
-    return run;
-}
-
 // Server mode keeps out of other programs' way: lowest CPU priority, idle I/O class.
 void LowerPriority() {
     ::setpriority(PRIO_PROCESS, 0, 19);
@@ -229,16 +171,16 @@ int Main(int argc, char** argv) {
 
     JsonOutput json;
     if (a.json) {
-        if (const std::string refusal = json.Open(*a.json); !refusal.empty())
-            return Refuse(refusal);
+        if (const std::error_code error = json.Open(*a.json))
+            return Refuse("sweepkin-run: cannot write the JSON report " + Quoted(*a.json) + ": " +
+                          error.message());
     }
 
     if (values.serverMode) LowerPriority();
     TerminalDisplay display(!a.quiet && ::isatty(STDERR_FILENO));
     std::optional<JsonReport> jsonReport;
-    if (json.file != nullptr)
-        jsonReport.emplace(json.file, json.hasIdentity ? &json.identity : nullptr,
-                           JsonRunLineOf(values, sources), display);
+    if (json.File() != nullptr)
+        jsonReport.emplace(json.File(), json.Identity(), JsonRunLineOf(values, sources), display);
     RunObserver& observer = jsonReport ? static_cast<RunObserver&>(*jsonReport) : display;
     CancelToken cancel;
     TerminalDisplay::CatchInterrupts(cancel);
@@ -248,7 +190,7 @@ int Main(int argc, char** argv) {
                                        : RunCleanup(options, observer, cancel, report);
     display.ClearLine();
     // With the JSON report on standard output, the summary goes to standard error.
-    std::fprintf(json.toStandardOutput ? stderr : stdout, "%s\n", display.Summary().c_str());
+    std::fprintf(json.ToStandardOutput() ? stderr : stdout, "%s\n", display.Summary().c_str());
     if (jsonReport && jsonReport->LostLines() > 0)
         std::fprintf(stderr, "sweepkin-run: %lld lines of the JSON report could not be written\n",
                      static_cast<long long>(jsonReport->LostLines()));
