@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "config/ini_format.h"
@@ -144,11 +146,18 @@ bool IsTemporaryName(std::string_view entry, std::string_view name) {
     return true;
 }
 
-// Removes the temporary files that a write cut short by a crash left beside the file.
+// Removes the temporary files that a write cut short by a crash left beside the file,
+// once a process for each file: what a crash leaves is there at the next start.
 // Only plain files of the running user that match our own name are taken, never
 // through a link (a link so named is itself left alone), and only ones older than
 // a minute, so that another instance's write in flight keeps its file.
 void RemoveStaleTemporaries(const std::string& path) {
+    static std::mutex sweptLock;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard<std::mutex> hold(sweptLock);
+        if (!swept.insert(path).second) return;
+    }
     const std::string folder(FolderOf(path));
     const std::string_view name = NameOf(path);
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

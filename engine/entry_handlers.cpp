@@ -233,9 +233,7 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
     }
     entry_.name = name_;
     entry_.size = isDirectory ? 0 : now.size;
-    entry_.attributes = (now.readOnly ? kAttrReadOnly : 0) |
-                        (name_.front() == '.' ? kAttrHidden : 0) |
-                        (isDirectory ? kAttrDirectory : 0);
+    entry_.attributes = AttributesOf(now, name_);
     entry_.directory = dir;
     return (*this)(directory_, entry_);
 }

@@ -80,14 +80,6 @@ class OpenAncestors {
     std::string path_;  // of the deepest open folder
 };
 
-std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {
-    std::uint32_t attributes = 0;
-    if (stat.readOnly) attributes |= kAttrReadOnly;
-    if (name.front() == '.') attributes |= kAttrHidden;
-    if (stat.type == EntryType::Directory) attributes |= kAttrDirectory;
-    return attributes;
-}
-
 bool Gone(std::error_code error) {
     return error == std::errc::no_such_file_or_directory;
 }
@@ -150,6 +142,14 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
 }
 
 }  // namespace
+
+std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {
+    std::uint32_t attributes = 0;
+    if (stat.readOnly) attributes |= kAttrReadOnly;
+    if (name.front() == '.') attributes |= kAttrHidden;
+    if (stat.type == EntryType::Directory) attributes |= kAttrDirectory;
+    return attributes;
+}
 
 WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath,
                     WalkHandler& handler) {

@@ -26,6 +26,9 @@ struct FoundEntry {
     DirHandle directory;    // the directory that listed it: change the entry through it
 };
 
+// The attribute bits of an entry with this stat and name.
+std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name);
+
 // The pending list holds at most this many directories found but not yet walked.
 inline constexpr int kMaxPendingDirs = 4000;
 
