@@ -130,7 +130,9 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
             entry.size = isDirectory ? 0 : entry.stat.size;
             entry.attributes = AttributesOf(entry.stat, name);
 
-            if (handler(directory, entry) != 0) return WalkStopped;
+            const int answer = handler(directory, entry);
+            if (answer == WalkSkipFolder) continue;
+            if (answer != WalkGoOn) return WalkStopped;
             if (isDirectory && !entry.stat.mountPoint) {
                 if (pending.Size() >= kMaxPendingDirs) return WalkListFull;
                 pending.Push(relative, name);

@@ -46,10 +46,18 @@ enum class WalkFailure {
     Examine,  // an entry could not be statted
 };
 
+// What a handler answers for an entry.
+enum WalkAnswer : int {
+    WalkGoOn = 0,
+    WalkStop = 1,        // any answer that is no other stops the walk too
+    WalkSkipFolder = 2,  // the entry is a folder the walk must not enter
+};
+
 class WalkHandler {
   public:
     // `directory` ends in "/" and `directory` + `entry.name` is the entry's full path.
-    // Returns 0 to go on, anything else to stop the walk.
+    // Returns a WalkAnswer. A folder is entered only after its own entry was handed
+    // over, so nothing beneath a skipped folder is ever opened, listed or statted.
     virtual int operator()(std::string_view directory, const FoundEntry& entry) = 0;
 
     // `path` is the folder (Enter, List) or the entry (Examine). An entry or folder

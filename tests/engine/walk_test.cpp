@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -119,6 +120,24 @@ TEST(WalkTree, NonZeroFromHandlerStopsAtOnce) {
         ASSERT_EQ(recorder.calls.size(), stopAt + 1);
         EXPECT_EQ(recorder.calls.back().name, order[stopAt]);
     }
+}
+
+TEST(WalkTree, SkippedFolderIsHandedButNothingBeneathItIsOpened) {
+    TempTree tree;
+    tree.File("r/kept/inside");
+    tree.File("r/kept/deeper/more");
+    tree.File("r/other/seen");
+
+    Recorder recorder;
+    recorder.answer = [](const Call& c) { return c.name == "kept" ? WalkSkipFolder : WalkGoOn; };
+    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkDone);
+
+    const std::string root = tree.Path("r") + "/";
+    std::vector<std::string> paths = recorder.Paths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{root + "kept", root + "other", root + "other/seen"}));
+    EXPECT_TRUE(recorder.failures.empty());
 }
 
 TEST(WalkTree, FullPendingListEndsTheWalkAfterHandingTheSubfolderThatDidNotFit) {
