@@ -26,6 +26,8 @@ int main(int /*argc*/, char* /*argv*/[]) {
     int qtArgc = 1;
     QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("Sweepkin"));
+    // The installed desktop entry's name, so that a Wayland compositor finds the icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sweepkin.Sweepkin"));
     // Only a page's request ends the program; hiding or closing windows never does.
     QApplication::setQuitOnLastWindowClosed(false);
 

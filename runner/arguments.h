@@ -15,7 +15,8 @@ inline constexpr std::string_view kRunnerUsage =
     "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
     "                    [--default | --no-default] [--report disabled|create|view]\n"
     "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
-    "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n";
+    "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
+    "       sweepkin-run --schedule daily|weekly|monthly|off\n";
 
 struct Kinds {
     bool temporary = false;

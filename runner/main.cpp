@@ -21,13 +21,20 @@
 #include "runner/arguments.h"
 #include "runner/json_report.h"
 #include "runner/saved_choices.h"
+#include "runner/schedule.h"
 #include "runner/terminal_display.h"
 #include "sweepkin/version.h"
 
 namespace sweepkin {
 namespace {
 
-enum ExitStatus { ExitFinished = 0, ExitCancelled = 1, ExitBadArguments = 2, ExitIncomplete = 3 };
+enum ExitStatus {
+    ExitFinished = 0,
+    ExitCancelled = 1,
+    ExitBadArguments = 2,
+    ExitIncomplete = 3,
+    ExitNotScheduled = 4,
+};
 
 constexpr std::string_view kHelp =
     "Removes junk files from one drive, as the Sweepkin wizard does, with the choices\n"
@@ -51,9 +58,12 @@ constexpr std::string_view kHelp =
     "                       run (--preview --json FILE) lists, each checked again first;\n"
     "                       needs --level 1-3, takes drive and kinds from the report\n"
     "  --mount-table FILE   read the drive list from FILE, not /proc/self/mountinfo\n"
+    "  --schedule WHEN      daily, weekly or monthly: run with the saved choices on the\n"
+    "                       saved drive from now on (a systemd user timer); off: no more\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete.\n";
+    "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete,\n"
+    "4 not scheduled (no systemd user manager, or systemctl failed).\n";
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "%s\n%.*s", message.c_str(), static_cast<int>(kRunnerUsage.size()),
@@ -96,8 +106,29 @@ void LowerPriority() {
     ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIoprioClassIdle << kIoprioClassShift);
 }
 
+// --schedule: writes or removes the user's timer and service (schedule.h).
+int Schedule(const ScheduleRequest& request) {
+    if (!request.error.empty()) return Refuse(request.error);
+    DriveSources sources;
+    if (request.mountTable) {
+        sources.probeDevices = false;
+        if (const std::string refusal = OpenMountTable(*request.mountTable, sources);
+            !refusal.empty())
+            return Refuse(refusal);
+    }
+    const ScheduleOutcome outcome = ApplySchedule(request.frequency, LoadSavedChoices(), sources);
+    if (outcome.status == ScheduleStatus::Done) {
+        std::printf("%s\n", outcome.message.c_str());
+        return ExitFinished;
+    }
+    std::fprintf(stderr, "%s\n", outcome.message.c_str());
+    return outcome.status == ScheduleStatus::Refused ? ExitBadArguments : ExitNotScheduled;
+}
+
 int Main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (const ScheduleRequest schedule = ParseScheduleRequest(args); schedule.asked)
+        return Schedule(schedule);
     const ParsedArguments parsed = ParseRunnerArguments(args);
     if (!parsed.error.empty()) return Refuse(parsed.error);
     const RunnerArguments& a = parsed.arguments;

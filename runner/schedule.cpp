@@ -1,0 +1,292 @@
+#include "runner/schedule.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+
+#include "engine/file_system.h"
+#include "engine/text.h"
+#include "runner/saved_choices.h"
+#include "sweepkin/units.h"
+
+namespace sweepkin {
+namespace {
+
+// The first line of every unit --schedule writes; --schedule off removes only files
+// that start with it.
+constexpr std::string_view kWrittenMarker =
+    "# Written by `sweepkin-run --schedule`; `sweepkin-run --schedule off` removes it.\n";
+
+constexpr std::string_view kNoManager =
+    "sweepkin-run: no systemd user manager answers for this user (`systemctl --user` "
+    "cannot reach one), so runs cannot be scheduled. Scheduling needs a login session "
+    "that runs systemd's user manager, or lingering (`loginctl enable-linger`).";
+
+std::string Filled(std::string_view text, std::string_view token, std::string_view value) {
+    std::string out;
+    while (true) {
+        const std::size_t at = text.find(token);
+        out.append(text.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        out.append(value);
+        text.remove_prefix(at + token.size());
+    }
+}
+
+std::string_view CalendarOf(Frequency frequency) {
+    switch (frequency) {
+        case Frequency::Daily:
+            return "daily";
+        case Frequency::Monthly:
+            return "monthly";
+        case Frequency::Weekly:
+        case Frequency::Off:
+            break;
+    }
+    return "weekly";
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out = "'";
+    AppendEscaped(out, text);
+    return out + "'";
+}
+
+// Runs `systemctl --user ARGS...` and waits for it: its exit status, 127 when it could
+// not be started. Quiet sends its output to /dev/null.
+int Systemctl(std::initializer_list<const char*> args, bool quiet = false) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("systemctl"));
+    argv.push_back(const_cast<char*>("--user"));
+    for (const char* arg : args) argv.push_back(const_cast<char*>(arg));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);  // the child must not write our buffered output a second time
+    const pid_t pid = ::fork();
+    if (pid < 0) return 127;
+    if (pid == 0) {
+        if (quiet) {
+            const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (null >= 0) {
+                ::dup2(null, STDOUT_FILENO);
+                ::dup2(null, STDERR_FILENO);
+            }
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return 127;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ThisProgram() {
+    std::string path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
+    path.resize(static_cast<std::size_t>(length));
+    return path;
+}
+
+// Replaces the file at `path` with `text` in one step, so that the service manager
+// never reads half a unit; a link in its place is replaced, not written through.
+bool WriteWhole(const std::string& folder, std::string_view name, std::string_view text) {
+    std::string temporary = folder + "/." + std::string(name) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return false;
+    bool written = ::fchmod(fd, 0644) == 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    const std::string path = folder + "/" + std::string(name);
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Whether `path` is a regular file that --schedule wrote (not a link, not the user's
+// own unit of that name).
+bool IsWrittenUnit(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::ifstream file(path, std::ios::binary);
+    std::string head(kWrittenMarker.size(), '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return file.gcount() == static_cast<std::streamsize>(head.size()) && head == kWrittenMarker;
+}
+
+ScheduleOutcome Failed(std::string message) {
+    return {ScheduleStatus::Failed, std::move(message)};
+}
+
+ScheduleOutcome TurnOff(const std::string& folder) {
+    const std::string timer = folder + "/" + std::string(kTimerUnitName);
+    const std::string service = folder + "/" + std::string(kServiceUnitName);
+    const bool ours = IsWrittenUnit(timer);
+    // Without a timer of ours, nothing may be scheduled at all: systemctl's complaint
+    // about a missing unit says nothing the user needs.
+    const int disabled = Systemctl({"disable", "--now", kTimerUnitName.data()}, !ours);
+    bool removed = true;
+    for (const std::string& unit : {timer, service}) {
+        if (IsWrittenUnit(unit) && ::unlink(unit.c_str()) != 0) removed = false;
+    }
+    const int reloaded = Systemctl({"daemon-reload"});
+    if (ours && disabled != 0)
+        return Failed("sweepkin-run: `systemctl --user disable --now " +
+                      std::string(kTimerUnitName) + "` failed");
+    if (!removed)
+        return Failed("sweepkin-run: cannot remove the units in " + Escaped(folder) + ": " +
+                      std::strerror(errno));
+    if (reloaded != 0) return Failed("sweepkin-run: `systemctl --user daemon-reload` failed");
+    return {ScheduleStatus::Done, "Scheduled runs are off."};
+}
+
+}  // namespace
+
+ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) {
+    ScheduleRequest request;
+    for (const std::string_view arg : args)
+        if (arg == "--schedule" || arg.starts_with("--schedule=")) request.asked = true;
+    if (!request.asked) return request;
+
+    std::optional<std::string_view> frequency;
+    for (std::size_t i = 0; i < args.size() && request.error.empty(); ++i) {
+        std::string_view option = args[i];
+        std::optional<std::string_view> value;
+        if (const std::size_t equals = option.find('=');
+            option.starts_with("--") && equals != std::string_view::npos) {
+            value = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        }
+        if (option != "--schedule" && option != "--mount-table") {
+            request.error =
+                "sweepkin-run: --schedule goes with no other option but "
+                "--mount-table; leave out '" +
+                std::string(option) + "'";
+            break;
+        }
+        if (!value && i + 1 < args.size()) value = args[++i];
+        if (!value) {
+            request.error = "sweepkin-run: " + std::string(option) + " needs a value";
+        } else if (option == "--mount-table") {
+            request.mountTable = std::string(*value);
+        } else {
+            frequency = value;
+        }
+    }
+    if (!request.error.empty()) return request;
+    if (*frequency == "daily") {
+        request.frequency = Frequency::Daily;
+    } else if (*frequency == "weekly") {
+        request.frequency = Frequency::Weekly;
+    } else if (*frequency == "monthly") {
+        request.frequency = Frequency::Monthly;
+    } else if (*frequency == "off") {
+        request.frequency = Frequency::Off;
+    } else {
+        request.error = "sweepkin-run: bad value for --schedule: '" + std::string(*frequency) +
+                        "' (expected daily, weekly, monthly or off)";
+    }
+    return request;
+}
+
+std::optional<std::string> QuotedForSystemd(std::string_view program) {
+    std::string quoted = "\"";
+    for (const char c : program) {
+        const auto byte = static_cast<unsigned char>(c);
+        // systemd takes no quote, backslash or control character in the name of the
+        // program it starts, escaped or not.
+        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '"' || c == '\'') return std::nullopt;
+        if (c == '%') quoted += c;
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::optional<std::string> ServiceUnit(std::string_view program) {
+    const std::optional<std::string> quoted = QuotedForSystemd(program);
+    if (!quoted) return std::nullopt;
+    return Filled(Filled(kServiceUnitTemplate, "{written}", kWrittenMarker), "{program}", *quoted);
+}
+
+std::string TimerUnit(Frequency frequency) {
+    return Filled(Filled(kTimerUnitTemplate, "{written}", kWrittenMarker), "{calendar}",
+                  CalendarOf(frequency));
+}
+
+ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
+                              const DriveSources& sources) {
+    std::string drive;
+    std::optional<std::string> service;
+    if (frequency != Frequency::Off) {
+        // A timer that could only ever fail helps nobody: the saved drive must check
+        // out now, as it will have to at every run.
+        const SavedDrive saved = ResolveSavedDrive(choices.drive, sources);
+        if (!saved.error.empty())
+            return {ScheduleStatus::Refused,
+                    saved.error +
+                        "\nsweepkin-run: a scheduled run cleans the drive the wizard saved and "
+                        "no other; save one there, then schedule again"};
+        drive = saved.drive;
+        const std::string program = ThisProgram();
+        if (program.empty()) return Failed("sweepkin-run: cannot tell this program's own path");
+        service = ServiceUnit(program);
+        if (!service)
+            return Failed("sweepkin-run: this program's path " + Escaped(program) +
+                          " holds a quote, a backslash or a control character, which systemd "
+                          "takes in no program's name; install it elsewhere to schedule it");
+    }
+
+    const std::string config = UserFolder("XDG_CONFIG_HOME", "/.config");
+    if (config.empty())
+        return Failed(
+            "sweepkin-run: no folder for the units: neither XDG_CONFIG_HOME nor HOME "
+            "names one");
+    const std::string folder = config + "/systemd/user";
+
+    // Asked first, so that nothing is written where nothing can be enabled.
+    const int manager = Systemctl({"show-environment"}, true);
+    if (manager == 127)
+        return Failed(
+            "sweepkin-run: systemctl could not be started, so runs cannot be "
+            "scheduled; scheduling needs systemd");
+    if (manager != 0) return Failed(std::string(kNoManager));
+
+    if (frequency == Frequency::Off) return TurnOff(folder);
+
+    if (MakeFolders(folder) || !WriteWhole(folder, kServiceUnitName, *service) ||
+        !WriteWhole(folder, kTimerUnitName, TimerUnit(frequency)))
+        return Failed("sweepkin-run: cannot write the units into " + Escaped(folder) + ": " +
+                      std::strerror(errno));
+    if (Systemctl({"daemon-reload"}) != 0)
+        return Failed("sweepkin-run: `systemctl --user daemon-reload` failed");
+    // Restarted, not only started, so that a timer already running takes the new time.
+    for (const char* verb : {"enable", "restart"}) {
+        if (Systemctl({verb, kTimerUnitName.data()}) != 0)
+            return Failed("sweepkin-run: `systemctl --user " + std::string(verb) + " " +
+                          std::string(kTimerUnitName) + "` failed");
+    }
+    return {ScheduleStatus::Done, "Sweepkin runs " + std::string(CalendarOf(frequency)) +
+                                      " now, on " + Escaped(drive) +
+                                      " with the wizard's saved choices.\n"
+                                      "The units are in " +
+                                      Escaped(folder) + "; `systemctl --user list-timers " +
+                                      std::string(kTimerUnitName) + "` shows the next run."};
+}
+
+}  // namespace sweepkin

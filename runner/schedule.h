@@ -1,0 +1,62 @@
+// Scheduled runs: `sweepkin-run --schedule daily|weekly|monthly` writes a systemd user
+// service and timer into the calling user's unit folder ($XDG_CONFIG_HOME/systemd/user)
+// and enables the timer through the user's service manager; `--schedule off` disables
+// it and removes the two units again. The service starts this program with no option
+// that names a drive, so a scheduled run cleans only the drive the wizard saved, and
+// only while the drive list still has the saved mount point at the saved place.
+//
+// systemctl is started directly (execvp, fixed arguments, no shell). Without a user
+// manager to talk to, nothing is written and the request fails with a message.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/choices.h"
+#include "config/drive_list.h"
+
+namespace sweepkin {
+
+inline constexpr std::string_view kServiceUnitName = "sweepkin-run.service";
+inline constexpr std::string_view kTimerUnitName = "sweepkin-run.timer";
+
+enum class Frequency { Daily, Weekly, Monthly, Off };
+
+struct ScheduleRequest {
+    bool asked = false;  // --schedule is on the command line
+    Frequency frequency = Frequency::Off;
+    std::optional<std::string> mountTable;  // the drive list to check the saved drive in
+    std::string error;                      // one line; empty when the request is sound
+};
+
+// --schedule stands alone: beside it only --mount-table is taken (for the check of
+// the saved drive). asked stays false when --schedule is not given.
+ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args);
+
+// The units for the calling user. The program's path is quoted for systemd; nullopt
+// when systemd cannot start a program of that name.
+std::optional<std::string> ServiceUnit(std::string_view program);
+std::string TimerUnit(Frequency frequency);
+
+// The program's path as the first word of an ExecStart line: in double quotes, '%'
+// doubled so that systemd expands no specifier in it ('$' is not expanded there).
+// nullopt for a quote, a backslash or a control character, which systemd refuses in
+// that word however they are written.
+std::optional<std::string> QuotedForSystemd(std::string_view program);
+
+enum class ScheduleStatus { Done, Refused, Failed };
+
+struct ScheduleOutcome {
+    ScheduleStatus status = ScheduleStatus::Done;
+    std::string message;  // what to tell the user, one or more lines
+};
+
+// Carries the request out for the calling user; the service starts this very program
+// (/proc/self/exe). `choices` and `sources` serve to check that there is a saved drive
+// to clean.
+ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
+                              const DriveSources& sources);
+
+}  // namespace sweepkin

@@ -1,0 +1,313 @@
+// sweepkin-run --schedule end to end, against a fake systemctl first on PATH that notes
+// its arguments: the machine's own service manager is never asked, and the units are
+// written under the test's own XDG_CONFIG_HOME.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runner/schedule.h"
+#include "tests/support/temp_tree.h"
+
+extern char** environ;
+
+namespace sweepkin {
+namespace {
+
+using testing::TempTree;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+Result RunCommand(TempTree& tree, const std::vector<std::string>& command) {
+    std::vector<std::string> all = command;
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, tree.Path("stdout").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, tree.Path("stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    Result r;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = tree.Read("stdout");
+    r.err = tree.Read("stderr");
+    return r;
+}
+
+// The words of an ExecStart line as systemd splits them, for the quoting --schedule
+// writes (double quotes, doubled '%').
+std::vector<std::string> ExecStartWords(const std::string& unit) {
+    const std::size_t at = unit.find("\nExecStart=");
+    if (at == std::string::npos) return {};
+    const std::string line = unit.substr(at + 11, unit.find('\n', at + 1) - (at + 11));
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == '%' && i + 1 < line.size() && line[i + 1] == c) {
+            word += c;
+            ++i;
+        } else if (c == ' ' && !quoted) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+class ScheduleTest : public ::testing::Test {
+  protected:
+    ScheduleTest() {
+        tree.File("drive/junk.tmp", 10);
+        tree.File("drive/keep.txt", 10);
+        tree.File("bin/systemctl", 1, 0755);
+        // Notes each call; fails the calls whose arguments hold $FAIL_ON.
+        std::ofstream(tree.Path("bin/systemctl"))
+            << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$SYSTEMCTL_LOG\"\n"
+            << "case \"$*\" in *\"${FAIL_ON:-no such call}\"*) echo failed >&2; exit 1;; esac\n";
+        tree.SetEnv("SYSTEMCTL_LOG", tree.Path("systemctl.log"));
+        tree.SetEnv("PATH", tree.Path("bin") + ":" + std::getenv("PATH"));
+        tree.UnsetEnv("FAIL_ON");
+        std::ofstream(tree.Path("mountinfo"))
+            << "21 1 254:0 / / rw - ext4 /dev/vda rw\n"
+            << "90 21 0:60 / " << tree.Path("drive") << " rw - tmpfs tmpfs rw\n";
+        SaveDrive("[Drive]\nDrive=1\nMountPoint=" + tree.Path("drive") + "\n");
+    }
+
+    void SaveDrive(const std::string& drive) {
+        std::ofstream(tree.Path("config/Sweepkin.ini"))
+            << drive << "[Options]\nDefault=0\nReport=0\nAgressivity=2\n";
+    }
+
+    Result Schedule(const std::string& when, const std::string& program = SWEEPKIN_RUN) {
+        return RunCommand(tree,
+                          {program, "--schedule", when, "--mount-table", tree.Path("mountinfo")});
+    }
+
+    std::string Calls() { return tree.Exists("systemctl.log") ? tree.Read("systemctl.log") : ""; }
+    std::string Unit(const std::string& name) { return tree.Read("config/systemd/user/" + name); }
+    bool UnitExists(const std::string& name) { return tree.Exists("config/systemd/user/" + name); }
+
+    TempTree tree{"/tmp"};  // a drive under /dev would not be listed
+};
+
+TEST_F(ScheduleTest, WritesAndEnablesTheUnitsThenTurnsThemOff) {
+    const std::pair<std::string, std::string> frequencies[] = {
+        {"daily", "OnCalendar=daily\n"},
+        {"monthly", "OnCalendar=monthly\n"},
+        {"weekly", "OnCalendar=weekly\n"},  // last: a change of time over another one
+    };
+    for (const auto& [when, calendar] : frequencies) {
+        std::filesystem::remove(tree.Path("systemctl.log"));
+        const Result r = Schedule(when);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Sweepkin runs " + when + " now, on '" + tree.Path("drive") + "'"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(Calls(),
+                  "--user show-environment\n--user daemon-reload\n"
+                  "--user enable sweepkin-run.timer\n--user restart sweepkin-run.timer\n");
+        const std::string timer = Unit("sweepkin-run.timer");
+        EXPECT_NE(timer.find("\n" + calendar), std::string::npos) << timer;
+        for (const char* line :
+             {"\nPersistent=true\n", "\nRandomizedDelaySec=1h\n", "\nWantedBy=timers.target\n"})
+            EXPECT_NE(timer.find(line), std::string::npos) << line;
+    }
+    const std::string service = Unit("sweepkin-run.service");
+    EXPECT_EQ(ExecStartWords(service), (std::vector<std::string>{SWEEPKIN_RUN, "--quiet"}))
+        << service;
+    EXPECT_EQ(service.find('{'), std::string::npos) << "a template token left: " << service;
+
+    // The units as systemd reads them, where systemd's own checker is at hand.
+    if (::access("/usr/bin/systemd-analyze", X_OK) == 0) {
+        const Result verify =
+            RunCommand(tree, {"/usr/bin/systemd-analyze", "verify", "--man=no",
+                              tree.Path("config/systemd/user/sweepkin-run.service"),
+                              tree.Path("config/systemd/user/sweepkin-run.timer")});
+        EXPECT_EQ(verify.status, 0) << verify.err;
+    }
+
+    // Off: disabled, both units removed, the user's other units left alone.
+    tree.File("config/systemd/user/mine.service", 5);
+    std::filesystem::remove(tree.Path("systemctl.log"));
+    Result r = Schedule("off");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Scheduled runs are off.\n");
+    EXPECT_EQ(Calls(),
+              "--user show-environment\n--user disable --now sweepkin-run.timer\n"
+              "--user daemon-reload\n");
+    EXPECT_FALSE(UnitExists("sweepkin-run.timer"));
+    EXPECT_FALSE(UnitExists("sweepkin-run.service"));
+    EXPECT_TRUE(UnitExists("mine.service"));
+
+    // Off again, with nothing scheduled and the manager not knowing the timer: still
+    // off, and a unit of that name the user wrote is not ours to remove.
+    std::ofstream(tree.Path("config/systemd/user/sweepkin-run.service")) << "[Service]\n";
+    tree.SetEnv("FAIL_ON", "disable");
+    r = Schedule("off");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(UnitExists("sweepkin-run.service"));
+}
+
+// The service runs the runner with no option that names a drive: the run it starts
+// cleans the saved drive while the saved mount point is still at the saved place, and
+// refuses once another mount has moved there.
+TEST_F(ScheduleTest, TheScheduledRunCleansOnlyTheVerifiedSavedDrive) {
+    ASSERT_EQ(Schedule("weekly").status, 0);
+    std::vector<std::string> command = ExecStartWords(Unit("sweepkin-run.service"));
+    ASSERT_FALSE(command.empty());
+    for (const std::string& word : command) {
+        EXPECT_FALSE(word.starts_with("--drive") || word.starts_with("--apply") ||
+                     word.starts_with("--mount-table"))
+            << word;
+    }
+    // The fixture's drive list stands in for the machine's.
+    command.insert(command.end(), {"--mount-table", tree.Path("mountinfo")});
+
+    std::ofstream(tree.Path("mountinfo"), std::ios::app)
+        << "91 21 0:61 / " << tree.Root() << "/another rw - tmpfs tmpfs rw\n";
+    Result r = RunCommand(tree, command);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.err.find("is no longer entry 1"), std::string::npos) << r.err;
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+
+    std::ofstream(tree.Path("mountinfo"))
+        << "21 1 254:0 / / rw - ext4 /dev/vda rw\n"
+        << "90 21 0:60 / " << tree.Path("drive") << " rw - tmpfs tmpfs rw\n";
+    r = RunCommand(tree, command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+    EXPECT_TRUE(tree.Exists("drive/keep.txt"));
+}
+
+TEST_F(ScheduleTest, WithoutAUserManagerNothingIsWritten) {
+    tree.SetEnv("FAIL_ON", "show-environment");
+    for (const std::string when : {"weekly", "off"}) {
+        const Result r = Schedule(when);
+        EXPECT_EQ(r.status, 4) << when;
+        EXPECT_NE(r.err.find("no systemd user manager answers for this user"), std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("failed\n"), std::string::npos) << "systemctl's own words hidden";
+        EXPECT_FALSE(UnitExists("sweepkin-run.timer"));
+    }
+    EXPECT_EQ(Calls(), "--user show-environment\n--user show-environment\n");
+
+    // No systemctl at all.
+    tree.Dir("empty");
+    tree.SetEnv("PATH", tree.Path("empty"));
+    const Result r = Schedule("weekly");
+    EXPECT_EQ(r.status, 4);
+    EXPECT_NE(r.err.find("systemctl could not be started"), std::string::npos) << r.err;
+    EXPECT_FALSE(tree.Exists("config/systemd"));
+
+    // A manager that fails the enabling: reported, not passed off as done.
+    tree.SetEnv("PATH", tree.Path("bin") + ":/usr/bin:/bin");
+    tree.SetEnv("FAIL_ON", "enable");
+    const Result failed = Schedule("daily");
+    EXPECT_EQ(failed.status, 4);
+    EXPECT_NE(failed.err.find("`systemctl --user enable sweepkin-run.timer` failed"),
+              std::string::npos)
+        << failed.err;
+    EXPECT_EQ(failed.out, "");
+}
+
+TEST_F(ScheduleTest, RefusesBadRequestsAndDrivesThatDoNotCheckOut) {
+    const std::pair<std::vector<std::string>, std::string> requests[] = {
+        {{"--schedule", "hourly"}, "bad value for --schedule: 'hourly'"},
+        {{"--schedule"}, "--schedule needs a value"},
+        {{"--schedule=weekly", "--drive", tree.Path("drive")}, "leave out '--drive'"},
+        {{"--preview", "--schedule", "weekly"}, "leave out '--preview'"},
+    };
+    for (const auto& [args, message] : requests) {
+        std::vector<std::string> command = {SWEEPKIN_RUN};
+        command.insert(command.end(), args.begin(), args.end());
+        const Result r = RunCommand(tree, command);
+        EXPECT_EQ(r.status, 2) << message;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+
+    // A timer that could only fail is not set: no saved drive, one saved without its
+    // mount point, one another mount has displaced.
+    for (const std::string& drive :
+         {std::string(), std::string("[Drive]\nDrive=1\n"),
+          "[Drive]\nDrive=1\nMountPoint=" + tree.Root() + "/elsewhere\n"}) {
+        SaveDrive(drive);
+        const Result r = Schedule("weekly");
+        EXPECT_EQ(r.status, 2) << drive;
+        EXPECT_NE(r.err.find("a scheduled run cleans the drive the wizard saved"),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(Calls(), "") << "systemctl is not asked";
+    EXPECT_FALSE(tree.Exists("config/systemd"));
+}
+
+// The runner's path goes into the service as one word whatever systemd can start:
+// blanks, a ';', a '%' it would take for a specifier, a '$'. A path it cannot start
+// (a quote, a backslash) is refused, with nothing written.
+TEST_F(ScheduleTest, TheServiceNamesAnOddPathAsOneWord) {
+    const auto copy = [&](const std::string& relative) {
+        const std::string program = tree.Path(relative);
+        tree.Dir(relative.substr(0, relative.rfind('/')));
+        std::filesystem::copy_file(SWEEPKIN_RUN, program);
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        return program;
+    };
+    const std::string program = copy("odd dir/sweep %h $HOME ; kin run");
+    const Result r = Schedule("weekly", program);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string service = Unit("sweepkin-run.service");
+    EXPECT_EQ(ExecStartWords(service), (std::vector<std::string>{program, "--quiet"})) << service;
+    EXPECT_NE(service.find("sweep %%h $HOME ; kin run\" --quiet\n"), std::string::npos) << service;
+    if (::access("/usr/bin/systemd-analyze", X_OK) == 0) {
+        const Result verify =
+            RunCommand(tree, {"/usr/bin/systemd-analyze", "verify", "--man=no",
+                              tree.Path("config/systemd/user/sweepkin-run.service")});
+        EXPECT_EQ(verify.status, 0) << verify.err;
+    }
+
+    std::filesystem::remove_all(tree.Path("config/systemd"));
+    std::filesystem::remove(tree.Path("systemctl.log"));
+    for (const std::string relative : {"quote'/run", "back\\slash/run"}) {
+        const Result refused = Schedule("weekly", copy(relative));
+        EXPECT_EQ(refused.status, 4) << relative;
+        EXPECT_NE(refused.err.find("holds a quote, a backslash or a control character"),
+                  std::string::npos)
+            << refused.err;
+    }
+    EXPECT_FALSE(tree.Exists("config/systemd"));
+    EXPECT_EQ(Calls(), "");
+    for (const std::string_view path : {"/a\nb", "/a\x1b[2Jb", "/a\"b", "/a\\b", "/a'b"})
+        EXPECT_EQ(QuotedForSystemd(path), std::nullopt) << path;
+}
+
+}  // namespace
+}  // namespace sweepkin
