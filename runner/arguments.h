@@ -15,6 +15,7 @@ inline constexpr std::string_view kRunnerUsage =
     "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
     "                    [--default | --no-default] [--report disabled|create|view]\n"
     "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
+    "                    [--to-trash] [--keep PATTERN]... [--restore FILE [--restore-parents]]\n"
     "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n";
 
 struct Kinds {
@@ -34,8 +35,12 @@ struct RunnerArguments {
     bool quiet = false;
     bool listDrives = false;
     std::optional<std::string> mountTable;
-    std::optional<std::string> json;   // where the JSON report goes; "-" for standard output
-    std::optional<std::string> apply;  // a listing run's JSON report to clean exactly
+    std::optional<std::string> json;     // where the JSON report goes; "-" for standard output
+    std::optional<std::string> apply;    // a listing run's JSON report to clean exactly
+    bool toTrash = false;                // move to the trash instead of removing
+    std::vector<std::string> keep;       // keep patterns beside the saved ones
+    std::optional<std::string> restore;  // a trash run's JSON report to put back
+    bool restoreParents = false;         // make missing folders again when restoring
     bool help = false;
     bool version = false;
 };
@@ -46,5 +51,13 @@ struct ParsedArguments {
 };
 
 ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args);
+
+// The refusal of the trash and keep options that make no sense together or with the
+// others (runner/trash_arguments.cpp); empty when they do. `preview`: --preview was
+// given.
+std::string CheckTrashArguments(const RunnerArguments& arguments, bool preview);
+
+// The keep list's part of --help: how the saved list is kept, and its default.
+std::string KeepListHelp();
 
 }  // namespace sweepkin
