@@ -47,8 +47,8 @@ struct JsonRunLine {
     bool installation = false;
     bool defaultLocations = false;
     ReportMode report = ReportMode::Disabled;
-    bool toTrash = false;  // removed entries went to the trash (version 2)
     std::string started;   // UTC, "2026-12-13T13:30:00Z"
+    bool toTrash = false;  // removed entries went to the trash (version 2)
 };
 
 enum class JsonEntryStatus { Listed, Removed, Failed, Skipped, Trashed };

@@ -105,9 +105,9 @@ std::string FormatRunNotes(const RunReport& report) {
                 .append(" moved to the trash at ");
             AppendEscaped(notes, report.trashPath);
             notes.append(
-                ", from where a file manager or sweepkin-run --restore puts them back. Their "
-                "space is freed when the trash is emptied, which a later run with the default "
-                "locations does.");
+                ": a file manager puts entries back one by one, and sweepkin-run --restore "
+                "puts back all that the run's JSON report lists. The space is freed when the "
+                "trash is emptied, which a later run with the default locations does.");
         } else {
             notes.append("\n\nThe trash at ");
             AppendEscaped(notes, report.trashPath);

@@ -62,13 +62,15 @@ TEST(JsonLines, EachKindOfLineHasExactBytes) {
                          2049,
                          std::numeric_limits<std::uint64_t>::max(),
                          -1,
-                         "never written"};
+                         "never written",
+                         {}};
     EXPECT_EQ(EntryLine(listed),
               "{\"type\":\"entry\",\"path\":\"/home/a\xEF\xBF\xBD.tmp\","
               R"("pathBase64":"L2hvbWUvYYAudG1w","status":"listed","size":123,"device":2049,)"
               R"("inode":18446744073709551615,"modified":-1})"
               "\n");
-    JsonEntryLine failed{"/t/x", JsonEntryStatus::Failed, 0, 1, 2, 1700000000, "Permission denied"};
+    JsonEntryLine failed{"/t/x",     JsonEntryStatus::Failed, 0, 1, 2,
+                         1700000000, "Permission denied",     {}};
     EXPECT_EQ(EntryLine(failed),
               R"({"type":"entry","path":"/t/x","status":"failed","size":0,"device":1,"inode":2,)"
               R"("modified":1700000000,"cause":"Permission denied"})"
@@ -141,7 +143,7 @@ TEST(JsonLines, HostilePathsRoundTripByteExact) {
     };
     for (const auto& [path, base64] : cases) {
         SCOPED_TRACE(Printable(path));
-        JsonEntryLine entry{path, JsonEntryStatus::Skipped, 7, 8, 9, 10, "cause\x1B" + path};
+        JsonEntryLine entry{path, JsonEntryStatus::Skipped, 7, 8, 9, 10, "cause\x1B" + path, {}};
         const std::string line = WithoutLineFeed(EntryLine(entry));
         for (const char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
         EXPECT_EQ(line.find("\xE2\x80\xAE"), std::string::npos);
@@ -169,7 +171,8 @@ TEST(JsonLines, HostilePathsRoundTripByteExact) {
 }
 
 TEST(JsonLines, RunAndEndLinesRoundTrip) {
-    JsonRunLine run{"1.1.0", "/", "/", 3, false, true, false, true, ReportMode::Create, "2026"};
+    JsonRunLine run{"1.1.0", "/",  "/", 3, false, true, false, true, ReportMode::Create,
+                    "2026",  false};
     std::string out;
     ASSERT_TRUE(AppendJsonRunLine(out, run));
     const JsonResult<JsonRunLine> readRun = ParseRunLine(WithoutLineFeed(out));
