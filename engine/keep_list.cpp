@@ -10,6 +10,10 @@ bool MatchesKeepPattern(std::string_view pattern, std::string_view path) {
     std::size_t deepP = std::string_view::npos, deepS = 0;
     while (s < path.size()) {
         if (p + 1 < pattern.size() && pattern[p] == '*' && pattern[p + 1] == '*') {
+            // "/**/" also stands for no folder at all: "/a/**/b" matches "/a/b".
+            if (p > 0 && pattern[p - 1] == '/' && p + 2 < pattern.size() && pattern[p + 2] == '/' &&
+                MatchesKeepPattern(pattern.substr(p + 3), path.substr(s)))
+                return true;
             p += 2;
             while (p < pattern.size() && pattern[p] == '*') ++p;
             deepP = p;

@@ -4,7 +4,8 @@
 //
 // A pattern is matched against the whole path, byte for byte (case counts): "*"
 // stands for any run of characters within one name (never a "/"), "?" for one such
-// character, and "**" for any run of characters across folders, "/" included. So
+// character, and "**" for any run of characters across folders, "/" included ("/**/"
+// also for no folder at all, so "/a/**/b" matches "/a/b"). So
 // "/var/lib/dpkg" keeps that one folder, "**/.git" every folder named .git, and
 // "/home/*/keep-*" the entries of that name in every home folder. A "/" at the end
 // of a pattern is dropped. A pattern that starts with neither "/" nor "**" can never
