@@ -130,7 +130,9 @@ TEST_F(ChoicesTest, EachSaveWritesItsKeysInOrder) {
                                .toTrash = true});
          },
          "[Options]\nDefault=1\nAgressivity=1\nReport=2\nTrash=1\n"},
-        {[] { SaveKeepList({"/var/lib/dpkg", "**/.git"}); },
+        {[] {
+             SaveKeepList({"/var/lib/dpkg", "**/.git"});
+         },
          "[Keep]\nCount=2\nPattern1=/var/lib/dpkg\nPattern2=**/.git\n"},
         {[] {
              SaveConfigurationSwitches({.showWelcome = false,

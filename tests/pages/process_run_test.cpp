@@ -297,8 +297,9 @@ TEST_F(ProcessRunTest, TrashSwitchMovesToTheTrashAndTheKeepListHolds) {
     WalkTo(PageId::Process);
     Clean();
     ExpectFinished();
+    // Emptying the trash first removed its two entries for good.
     EXPECT_EQ(Report().trashedEntries, 3);
-    EXPECT_EQ(Report().cleanedFiles, 3);
+    EXPECT_EQ(Report().cleanedFiles, 5);
     for (const char* name : {"a.tmp", "b.bak", "empty.dat"}) {
         EXPECT_FALSE(tree_.Exists(std::string("drive/") + name)) << name;
         EXPECT_TRUE(tree_.Exists(std::string("drive/data/Trash/files/") + name)) << name;
