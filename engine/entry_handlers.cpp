@@ -217,6 +217,8 @@ void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
     RunReport& report = context_.report;
     if (cause == std::errc::no_such_file_or_directory)
         report.planGone += 1;
+    else if (cause == Refusal::Kept)
+        report.planKept += 1;
     else
         report.planChanged += 1;
     context_.observer.Entry({EntryStatus::Skipped, planned.path, {}, stat, cause, {}});

@@ -130,6 +130,11 @@ std::string FormatRunNotes(const RunReport& report) {
             .append(CountOf(report.planGone, "was", "were"))
             .append(" gone: they were left alone.");
     }
+    if (report.planKept > 0) {
+        notes.append("\n\n")
+            .append(CountOf(report.planKept, "listed entry is", "listed entries are"))
+            .append(" on the keep list: left alone.");
+    }
     if (!report.planError.empty()) {
         notes.append("\n\nThe plan could not be read to its end (");
         AppendEscaped(notes, report.planError);

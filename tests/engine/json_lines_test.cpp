@@ -386,6 +386,56 @@ TEST(JsonLines, TypedReadersRejectLinesTheWriterNeverGives) {
     EXPECT_FALSE(ParseEntryLine(endLine).value);
 }
 
+// A run to the trash writes version 2, and only it: readers of version 1 keep reading
+// every other report. Its trashed entries carry where they went, exactly.
+TEST(JsonLines, TrashRunsAreVersionTwoWithTheirTrashPaths) {
+    JsonRunLine run;
+    run.program = "1.1.0";
+    run.drive = run.mountPoint = "/";
+    run.level = 1;
+    run.started = "s";
+    std::string out;
+    ASSERT_TRUE(AppendJsonRunLine(out, run));
+    EXPECT_NE(out.find("\"version\":1,"), std::string::npos);
+    EXPECT_EQ(out.find("toTrash"), std::string::npos);
+    run.toTrash = true;
+    out.clear();
+    ASSERT_TRUE(AppendJsonRunLine(out, run));
+    EXPECT_NE(out.find("\"version\":2,"), std::string::npos);
+    EXPECT_NE(out.find(",\"toTrash\":true,"), std::string::npos);
+    out.pop_back();
+    const JsonResult<JsonRunLine> read = ParseRunLine(out);
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_TRUE(read.value->toTrash);
+
+    JsonEntryLine trashed{"/a\x80.tmp", JsonEntryStatus::Trashed,   1, 2, 3, 4,
+                          "",           "/.Trash-0/files/a\x80.tmp"};
+    const std::string line = EntryLine(trashed);
+    EXPECT_NE(line.find("\"status\":\"trashed\""), std::string::npos);
+    EXPECT_NE(line.find("\"trashPathBase64\":"), std::string::npos);
+    const JsonResult<JsonEntryLine> entry = ParseEntryLine(line.substr(0, line.size() - 1));
+    ASSERT_TRUE(entry.value) << entry.error;
+    EXPECT_EQ(entry.value->trashPath, trashed.trashPath);
+
+    const std::string head =
+        R"({"type":"run","format":"sweepkin-report","program":"1.1.0","drive":"/",)"
+        R"("mountPoint":"/","level":1,"kinds":[],"defaultLocations":false,"report":"create",)"
+        R"("started":"s",)";
+    const std::string entryHead =
+        R"({"type":"entry","path":"/a","size":0,"device":1,"inode":2,"modified":3,)";
+    const std::string refused[] = {
+        head + R"("version":2})",
+        head + R"("version":2,"toTrash":false})",
+        head + R"("version":1,"toTrash":true})",
+        head + R"("version":3,"toTrash":true})",
+    };
+    for (const std::string& bad : refused) EXPECT_FALSE(ParseRunLine(bad).value) << bad;
+    EXPECT_FALSE(ParseEntryLine(entryHead + R"("status":"trashed"})").value);
+    EXPECT_FALSE(ParseEntryLine(entryHead + R"("status":"trashed","trashPath":""})").value);
+    EXPECT_FALSE(
+        ParseEntryLine(entryHead + R"("status":"listed","trashPath":"/t/files/a"})").value);
+}
+
 TEST(JsonLines, Base64IsStandardAndDecodesOnlyItsCanonicalForm) {
     const std::pair<std::string, std::string> vectors[] = {
         {"", ""},

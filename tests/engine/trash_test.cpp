@@ -259,6 +259,31 @@ TEST_F(Trash, KeptFoldersAreNeverLookedIntoAtAnyLevel) {
         }
     }
 
+    // A plan is no way round the list.
+    struct OnePlan final : PlanSource {
+        std::vector<PlannedEntry> entries;
+        bool Next(PlannedEntry& entry) override {
+            if (entries.empty()) return false;
+            entry = entries.back();
+            entries.pop_back();
+            return true;
+        }
+        std::string Error() const override { return {}; }
+    } plan;
+    for (const char* path : {"drive/src/.git/objects/x.tmp", "drive/z.keep.tmp"}) {
+        struct stat st;
+        ASSERT_EQ(::lstat(tree.Path(path).c_str(), &st), 0);
+        plan.entries.push_back(
+            {tree.Path(path), st.st_size, st.st_dev, st.st_ino, st.st_mtim.tv_sec});
+    }
+    values.aggressiveness = 3;
+    ApplyPlan(FixedOptions(values), plan, display, cancel, state, fs);
+    EXPECT_EQ(state.planKept, 2);
+    EXPECT_TRUE(tree.Exists("drive/src/.git/objects/x.tmp"));
+    EXPECT_TRUE(tree.Exists("drive/z.keep.tmp"));
+    EXPECT_NE(display.instructions.find("2 listed entries are on the keep list"),
+              std::string::npos);
+
     // The root itself in a kept folder: the main pass touches nothing.
     values.keep = {tree.Path("drive")};
     values.aggressiveness = 3;
