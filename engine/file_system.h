@@ -159,7 +159,8 @@ class FileSystem {
     virtual std::error_code QuerySpace(const std::string& path, DriveSpace& space) = 0;
 
     // Where the system keeps things for the user running the program:
-    // the trash folders at the root of a drive, relative to that root;
+    // the trash folders at the root of a drive, relative to that root, the user's own
+    // last (a run to the trash moves entries there: it holds no one else's);
     virtual std::vector<std::string> DriveTrashFolders() = 0;
     // the user's own trash folder relative to the directory `root` when it lies
     // beneath it, empty when it does not or there is none. The user's data folder is

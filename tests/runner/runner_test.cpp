@@ -460,12 +460,16 @@ TEST_F(RunnerTest, TrashRunAndRestorePutEverythingBack) {
         {"drive/gone/x.tmp", "in a folder removed later", 0644, 1200000000},
     };
     for (const UserFile& file : files) file.Make(tree);
+    // An empty folder of a selected name goes too, and comes back with its time.
+    tree.Dir("drive/cache.tmp");
+    const timespec folderTime[2] = {{1100000000, 0}, {1100000000, 0}};
+    ::utimensat(AT_FDCWD, tree.Path("drive/cache.tmp").c_str(), folderTime, 0);
     const Result run = runner.Run({"--drive", tree.Path("drive"), "--kinds", "temporary,unneeded",
                                    "--level", "3", "--to-trash", "--no-default", "--report",
                                    "create", "--json", tree.Path("r.json")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("7 entries were moved to the trash"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("  Cleaned Files: 7\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("8 entries were moved to the trash"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  Cleaned Files: 8\n"), std::string::npos) << run.out;
     for (const UserFile& file : files) EXPECT_FALSE(tree.Exists(file.path)) << file.path;
     EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
     EXPECT_TRUE(tree.Exists(trash + "/files/old.bak.2"));
@@ -478,7 +482,7 @@ TEST_F(RunnerTest, TrashRunAndRestorePutEverythingBack) {
 
     const Result restore = runner.Run({"--restore", tree.Path("r.json")});
     EXPECT_EQ(restore.status, 3) << restore.err;
-    EXPECT_NE(restore.out.find("Put back 5 of 7 entries"), std::string::npos) << restore.out;
+    EXPECT_NE(restore.out.find("Put back 6 of 8 entries"), std::string::npos) << restore.out;
     EXPECT_NE(restore.out.find("1 entry stays in the trash, since its name is taken"),
               std::string::npos);
     EXPECT_NE(restore.out.find("\n  " + tree.Path("drive/taken.tmp") + "\n"), std::string::npos);
@@ -490,6 +494,10 @@ TEST_F(RunnerTest, TrashRunAndRestorePutEverythingBack) {
         if (file.path != "drive/taken.tmp" && file.path != "drive/gone/x.tmp")
             file.ExpectBack(tree);
     EXPECT_EQ(tree.Read("drive/junk.tmp").size(), 3000u);
+    struct stat folder;
+    ASSERT_EQ(::stat(tree.Path("drive/cache.tmp").c_str(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_mtim.tv_sec, 1100000000);
     EXPECT_EQ(tree.Read("drive/taken.tmp"), "second");
     EXPECT_EQ(tree.Read(trash + "/files/taken.tmp"), "first");
     EXPECT_TRUE(tree.Exists(trash + "/info/taken.tmp.trashinfo"));
@@ -498,8 +506,8 @@ TEST_F(RunnerTest, TrashRunAndRestorePutEverythingBack) {
 
     const Result again = runner.Run({"--restore", tree.Path("r.json"), "--restore-parents"});
     EXPECT_EQ(again.status, 3);
-    EXPECT_NE(again.out.find("Put back 1 of 7 entries"), std::string::npos) << again.out;
-    EXPECT_NE(again.out.find("5 entries were back in place already"), std::string::npos);
+    EXPECT_NE(again.out.find("Put back 1 of 8 entries"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("6 entries were back in place already"), std::string::npos);
     files[5].ExpectBack(tree);
     EXPECT_EQ(tree.Read("drive/taken.tmp"), "second");
 
