@@ -28,6 +28,8 @@ class RefusalCategory final : public std::error_category {
                 return "a link or no folder";
             case Refusal::OpenToOthers:
                 return "open to other users";
+            case Refusal::NotOwnTrash:
+                return "not your trash on this drive";
         }
         return "refused";
     }

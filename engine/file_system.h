@@ -71,6 +71,7 @@ enum class Refusal {
     Kept,          // on the keep list
     NotFolder,     // a link or something else where a folder of the user's own was wanted
     OpenToOthers,  // a private folder that others may enter
+    NotOwnTrash,   // a folder other than the user's own trash of the drive
 };
 std::error_code make_error_code(Refusal refusal);
 

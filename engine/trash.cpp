@@ -165,6 +165,10 @@ std::error_code TrashRestorer::Open(const std::string& rootPath) {
     EntryStat stat;
     if (const std::error_code error = fs_.OpenRoot(rootPath, root, stat)) return error;
     root_ = OpenDir(fs_, root);
+    if (const std::vector<std::string> drive = fs_.DriveTrashFolders(); !drive.empty())
+        ownTrash_.push_back(drive.back());
+    if (std::string home = fs_.HomeTrashBeneath(root); !home.empty())
+        ownTrash_.push_back(std::move(home));
     return {};
 }
 
@@ -173,6 +177,8 @@ std::error_code TrashRestorer::OpenTrash(std::string_view relative) {
     files_.Reset();
     info_.Reset();
     trashRelative_.clear();
+    if (std::find(ownTrash_.begin(), ownTrash_.end(), relative) == ownTrash_.end())
+        return Refusal::NotOwnTrash;
     DirHandle top;
     if (const std::error_code error =
             fs_.OpenBeneath(root_.Get(), std::string(relative).c_str(), top))

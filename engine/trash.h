@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/file_system.h"
 
@@ -94,10 +95,11 @@ enum class RestoreResult {
 
 // Puts trashed entries of one drive back. Every path is outside input: each must lie
 // beneath the drive's root without "." or ".." and is opened beneath it with no link
-// on the way; the entry is found again beneath its trash folder's handle and must
-// still be the one that went (device, inode, size, modification time). Nothing is
-// ever put over an existing name, and a missing folder is made again (beneath the
-// root, never through a link) only when `makeFolders`.
+// on the way, and entries come only out of the user's own trash of that drive (the
+// one a run to the trash uses), so that a forged report cannot move anything else; the entry is
+// found again beneath its trash folder's handle and must still be the one that went (device, inode,
+// size, modification time). Nothing is ever put over an existing name, and a missing folder is made
+// again (beneath the root, never through a link) only when `makeFolders`.
 class TrashRestorer {
   public:
     TrashRestorer(FileSystem& fs, bool makeFolders) : fs_(fs), makeFolders_(makeFolders) {}
@@ -118,6 +120,7 @@ class TrashRestorer {
     OpenDir root_;
     std::string rootPath_;
     std::string trashRelative_;
+    std::vector<std::string> ownTrash_;  // relative to the root
     OpenDir files_;
     OpenDir info_;
 };

@@ -541,6 +541,29 @@ TEST_F(RunnerTest, RestoreTakesNoPathOutOfTheDriveOrThroughALink) {
         "\"path\":\"" + tree.Path("drive/../outside/junk.tmp") + "\"",
         "\"path\":\"" + tree.Path("drive/link/junk.tmp") + "\"",
     };
+    // Nor does anything come out of a folder that is not the user's trash of the drive,
+    // however like a trash it looks.
+    const std::string trashPath =
+        "\"trashPath\":\"" + tree.Path("drive/.Trash-" + std::to_string(::getuid()));
+    tree.File("drive/fake/files/junk.tmp", 3000);
+    tree.Dir("drive/fake/info");
+    struct stat fake;
+    ASSERT_EQ(::stat(tree.Path("drive/fake/files/junk.tmp").c_str(), &fake), 0);
+    std::string elsewhere = report;
+    elsewhere.replace(elsewhere.find(trashPath), trashPath.size(),
+                      "\"trashPath\":\"" + tree.Path("drive/fake"));
+    const std::string inode = "\"inode\":";
+    const std::size_t at = elsewhere.find(inode, elsewhere.find("\"status\":\"trashed\""));
+    elsewhere.replace(at + inode.size(), elsewhere.find(',', at) - at - inode.size(),
+                      std::to_string(fake.st_ino));
+    std::ofstream(tree.Path("elsewhere.json")) << elsewhere;
+    const Result fromElsewhere = runner.Run({"--restore", tree.Path("elsewhere.json")});
+    EXPECT_EQ(fromElsewhere.status, 3);
+    EXPECT_NE(fromElsewhere.out.find("not your trash on this drive"), std::string::npos)
+        << fromElsewhere.out;
+    EXPECT_TRUE(tree.Exists("drive/fake/files/junk.tmp"));
+    EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+
     for (const std::string& path : forged) {
         SCOPED_TRACE(path);
         std::string edited = report;
