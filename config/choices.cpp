@@ -17,14 +17,19 @@ constexpr ChoiceKey kInstallation{"Options", "Installation"};
 constexpr ChoiceKey kCleanDefault{"Options", "Default"};
 constexpr ChoiceKey kAggressiveness{"Options", "Agressivity"};
 constexpr ChoiceKey kReport{"Options", "Report"};
+constexpr ChoiceKey kToTrash{"Options", "Trash"};
+constexpr ChoiceKey kKeepCount{"Keep", "Count"};
+constexpr std::string_view kKeepSection = "Keep";
+constexpr std::string_view kKeepPatternKey = "Pattern";
 constexpr ChoiceKey kShowWelcome{"About", "Show"};
 constexpr ChoiceKey kShowClosing{"Lisence", "Show"};
 constexpr ChoiceKey kShowConfiguration{"Configuration", "Show"};
 constexpr ChoiceKey kServerMode{"Configuration", "Server"};
 
 constexpr ChoiceKey kEveryKey[] = {
-    kDrive,          kMountPoint, kTemporary,   kUnneeded,    kInstallation,      kCleanDefault,
-    kAggressiveness, kReport,     kShowWelcome, kShowClosing, kShowConfiguration, kServerMode,
+    kDrive,        kMountPoint,        kTemporary,  kUnneeded,  kInstallation,
+    kCleanDefault, kAggressiveness,    kReport,     kToTrash,   kShowWelcome,
+    kShowClosing,  kShowConfiguration, kServerMode, kKeepCount,
 };
 
 constexpr int kLowestLevel = 0;
@@ -117,10 +122,12 @@ Choices LoadSavedChoices() {
     mode.aggressiveness = std::clamp(ReadInteger(kAggressiveness, defaults.mode.aggressiveness),
                                      kLowestLevel, kHighestLevel);
     mode.report = ReportFromNumber(ReadInteger(kReport, ReportNumber(defaults.mode.report)));
+    mode.toTrash = ReadBool(kToTrash, defaults.mode.toTrash);
 
     ConfigurationSwitches& switches = choices.configuration;
     for (const ShowSwitch& show : kShowSwitches) switches.*show.field = LoadShowSwitch(show.page);
     switches.serverMode = ReadBool(kServerMode, defaults.configuration.serverMode);
+    choices.keep = LoadKeepList();
     return choices;
 }
 
@@ -144,6 +151,36 @@ void SaveCleaningMode(const CleaningMode& mode) {
     WriteBool(kCleanDefault, mode.cleanDefault);
     WriteInteger(kAggressiveness, mode.aggressiveness);
     WriteInteger(kReport, ReportNumber(mode.report));
+    WriteBool(kToTrash, mode.toTrash);
+}
+
+std::vector<std::string> DefaultKeepPatterns() {
+    return {"/var/lib/dpkg", "/var/lib/rpm", "/var/lib/pacman", "**/.git", "**/.hg", "**/.svn"};
+}
+
+std::vector<std::string> LoadKeepList() {
+    const int count = ReadInteger(kKeepCount, -1);
+    if (count < 0) return DefaultKeepPatterns();
+    std::vector<std::string> patterns;
+    const Settings settings;
+    for (int i = 1; i <= std::min(count, kMostKeepPatterns); ++i) {
+        std::string pattern =
+            settings.ReadText(kKeepSection, std::string(kKeepPatternKey) + std::to_string(i), "");
+        if (!pattern.empty()) patterns.push_back(std::move(pattern));
+    }
+    return patterns;
+}
+
+void SaveKeepList(const std::vector<std::string>& patterns) {
+    WriteInteger(kKeepCount, static_cast<int>(patterns.size()));
+    Settings settings;
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        settings.WriteText(kKeepSection, std::string(kKeepPatternKey) + std::to_string(i + 1),
+                           patterns[i]);
+}
+
+void SaveDefaultKeepListIfMissing() {
+    if (ReadText(kKeepCount, "").empty()) SaveKeepList(DefaultKeepPatterns());
 }
 
 void SaveConfigurationSwitches(const ConfigurationSwitches& switches) {
@@ -166,6 +203,8 @@ OptionValues RunValues(const Choices& choices) {
         .aggressiveness = choices.mode.aggressiveness,
         .report = choices.mode.report,
         .serverMode = choices.configuration.serverMode,
+        .toTrash = choices.mode.toTrash,
+        .keep = choices.keep,
     };
 }
 

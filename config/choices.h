@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/run_options.h"
 
@@ -50,6 +51,7 @@ struct CleaningMode {
     bool cleanDefault = true;  // empty the default locations first
     int aggressiveness = 2;    // 0 to 3
     ReportMode report = ReportMode::View;
+    bool toTrash = false;  // move to the trash instead of removing
 
     bool operator==(const CleaningMode&) const = default;
 };
@@ -65,12 +67,17 @@ struct ConfigurationSwitches {
     bool operator==(const ConfigurationSwitches&) const = default;
 };
 
+// The keep list a first start finds: places whose loss corrupts a system or a
+// repository rather than freeing junk (package databases, version-control folders).
+std::vector<std::string> DefaultKeepPatterns();
+
 // Every choice; a default-built one is what a first start finds.
 struct Choices {
     DriveChoice drive;
     FileKinds kinds;
     CleaningMode mode;
     ConfigurationSwitches configuration;
+    std::vector<std::string> keep = DefaultKeepPatterns();
 
     bool operator==(const Choices&) const = default;
 };
@@ -91,8 +98,22 @@ bool LoadShowSwitch(SwitchedPage page);
 void SaveDrive(int index, std::string_view mountPoint);
 // Next on the file-kind page: temporary, unneeded, installation.
 void SaveFileKinds(const FileKinds& kinds);
-// Next on the cleaning-mode page: default locations, level, report mode.
+// Next on the cleaning-mode page: default locations, level, report mode, then the
+// trash switch.
 void SaveCleaningMode(const CleaningMode& mode);
+
+// The keep list lives in its own section, [Keep]: Count=N and Pattern1 to PatternN,
+// one full-path pattern each. Without a Count the default list applies; with one, the
+// patterns it counts do, and an empty or missing PatternK is no pattern, so a line
+// removed by hand removes that entry, and Count=0 keeps nothing. Count is read as at
+// most kMostKeepPatterns.
+inline constexpr int kMostKeepPatterns = 1000;
+std::vector<std::string> LoadKeepList();
+// Writes Count, then each pattern.
+void SaveKeepList(const std::vector<std::string>& patterns);
+// Writes the default list when the file holds no keep list, so that the user sees it
+// there and can remove from it; writes nothing otherwise.
+void SaveDefaultKeepListIfMissing();
 // Close on the configuration page: the welcome, closing and configuration switches,
 // then server mode.
 void SaveConfigurationSwitches(const ConfigurationSwitches& switches);

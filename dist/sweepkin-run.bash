@@ -21,7 +21,7 @@ _sweepkin_run() {
             COMPREPLY=($(compgen -d -- "$cur"))
             return
             ;;
-        --mount-table | --apply)
+        --mount-table | --apply | --restore)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur"))
             return
@@ -30,6 +30,12 @@ _sweepkin_run() {
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur"))
             [[ -z $cur || $cur == - ]] && COMPREPLY+=(-)
+            return
+            ;;
+        --keep)
+            # A pattern of full paths: offer folders to start it from.
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -d -- "$cur"))
             return
             ;;
         --level)
@@ -59,7 +65,7 @@ _sweepkin_run() {
     esac
 
     if [[ $cur == -* || -z $cur ]]; then
-        COMPREPLY=($(compgen -W $'--drive\n--kinds\n--level\n--preview\n--default\n--no-default\n--report\n--server\n--quiet\n--list-drives\n--json\n--apply\n--mount-table\n--schedule\n--help\n--version' -- "$cur"))
+        COMPREPLY=($(compgen -W $'--drive\n--kinds\n--level\n--preview\n--default\n--no-default\n--report\n--server\n--quiet\n--list-drives\n--json\n--apply\n--to-trash\n--keep\n--restore\n--restore-parents\n--mount-table\n--schedule\n--help\n--version' -- "$cur"))
     fi
 }
 complete -F _sweepkin_run sweepkin-run

@@ -106,13 +106,12 @@ std::string ReasonToSkipTemporary(FileSystem& fs, const std::string& value,
     return {};
 }
 
-// The trash folders of the drive, the user's trash when it lies on the drive, and the
-// folders named by TEMP and TMP: everything in them goes, without selection. Each
-// location is given up at once when the user cancels.
-void CleanDefaultLocations(RunContext& context, DirHandle root, const std::string& rootPath,
-                           const EntryStat& rootStat) {
+// The trash folders of the drive and the user's trash when it lies on the drive:
+// everything in them goes, without selection, in a run to the trash too. Given up at
+// once when the user cancels.
+void EmptyTrashFolders(RunContext& context, DirHandle root, const std::string& rootPath) {
     FileSystem& fs = context.fs;
-    CleanDefaultEntry handler(context);
+    CleanDefaultEntry handler(context, true);
     const auto cancelled = [&context] { return context.cancel.Requested(); };
     for (const std::string& trash : fs.DriveTrashFolders()) {
         if (cancelled()) return;
@@ -122,19 +121,54 @@ void CleanDefaultLocations(RunContext& context, DirHandle root, const std::strin
         if (cancelled()) return;
         WalkTrash(context, root, rootPath, homeTrash, true, handler);
     }
+}
+
+// Why a run to the trash leaves a temporary folder alone, empty when it may move its
+// entries: they can go only to the drive's trash, by a rename, so the folder must lie
+// beneath the drive's root, where it is opened with no link on the way.
+std::string ReasonToSkipForTrash(FileSystem& fs, DirHandle root, const std::string& rootPath,
+                                 const std::string& folder, DirHandle& dir) {
+    const std::string path = RootOf(folder);
+    if (!path.starts_with(rootPath))
+        return "it lies outside the drive, and a run to the trash moves nothing off its drive";
+    const std::error_code error = fs.OpenBeneath(root, path.substr(rootPath.size()).c_str(), dir);
+    if (!error || error == std::errc::no_such_file_or_directory) return {};
+    return "it cannot be reached beneath the drive's root on its file system without a link (" +
+           error.message() + "), and a run to the trash moves nothing off its drive";
+}
+
+// The folders named by TEMP and TMP: everything in them goes, without selection (in
+// a run to the trash, into the trash). Each is given up at once when the user
+// cancels.
+void CleanTemporaryFolders(RunContext& context, DirHandle root, const std::string& rootPath,
+                           const EntryStat& rootStat) {
+    FileSystem& fs = context.fs;
+    CleanDefaultEntry handler(context);
+    const auto cancelled = [&context] { return context.cancel.Requested(); };
     for (const char* variable : {"TEMP", "TMP"}) {
         // A relative value would name a folder that depends on where the program
         // was started: it is skipped like an empty one.
         const char* value = std::getenv(variable);
         if (value == nullptr || *value != '/' || cancelled()) continue;
         const std::string folder(value);
-        if (const std::string reason = ReasonToSkipTemporary(fs, folder, rootStat, rootPath);
-            !reason.empty()) {
+        std::string reason = ReasonToSkipTemporary(fs, folder, rootStat, rootPath);
+        if (const std::string pattern = context.keep.CoveringPattern(folder);
+            reason.empty() && !pattern.empty())
+            reason = "it is kept by the pattern " + pattern;
+        DirHandle beneath;
+        if (reason.empty() && context.trash != nullptr)
+            reason = ReasonToSkipForTrash(fs, root, rootPath, folder, beneath);
+        if (!reason.empty()) {
             context.report.skippedLocations.push_back(std::string(variable) + "=" + folder +
                                                       " was not emptied: " + reason + ".");
             continue;
         }
-        NoteWalk(context.report, WalkTree(fs, RootOf(folder), handler));
+        if (context.trash == nullptr) {
+            NoteWalk(context.report, WalkTree(fs, RootOf(folder), handler));
+        } else if (beneath.IsOpen()) {
+            const OpenDir closer(fs, beneath);
+            NoteWalk(context.report, WalkTree(fs, beneath, RootOf(folder), handler));
+        }
     }
 }
 
@@ -192,21 +226,39 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     LogPlace logPlace;
     OpenReportLog(fs, drive.root, drive.rootPath, log, report, logPlace);
 
-    RunContext context{fs, options, observer, cancel, report, log};
+    const KeepList keep(options.KeepPatterns());
+    report.rootKeptBy = keep.CoveringPattern(drive.rootPath);
+    RunContext context{fs, options, observer, cancel, report, log, keep};
+    report.listing = options.Aggressiveness() <= 0;
+    const bool removing = !report.listing;
     const bool cleanDefault = defaultLocations && options.CleanDefault();
+    // A run to the trash whose trash cannot be used removes nothing at all.
+    bool mayRemove = true;
+    if (cleanDefault && report.rootKeptBy.empty())
+        EmptyTrashFolders(context, drive.root, drive.rootPath);
+    TrashCan trash;
+    report.toTrash = removing && options.ToTrash();
+    if (report.toTrash) {
+        const std::error_code error = trash.Open(fs, drive.root, drive.rootPath, drive.rootStat);
+        report.trashPath = trash.Path();
+        if (error)
+            report.trashError = error.message();
+        else
+            context.trash = &trash;
+        mayRemove = !error;
+    }
     if (cleanDefault) {
-        CleanDefaultLocations(context, drive.root, drive.rootPath, drive.rootStat);
+        if (mayRemove) CleanTemporaryFolders(context, drive.root, drive.rootPath, drive.rootStat);
         observer.DefaultLocationsDone();
     }
 
     // A removing run measures what the drive itself counts as freed by the main pass.
-    report.listing = options.Aggressiveness() <= 0;
-    const bool removing = !report.listing;
     if (removing && !fs.QuerySpace(drive.rootPath, space))
         report.usedKBytesBefore = space.usedKBytes;
     const std::int64_t start = NowMilliseconds();
     // A Cancel during the default locations ends the run before the main pass.
-    if (!cancel.Requested()) mainPass(context, drive, cleanDefault);
+    if (!cancel.Requested() && mayRemove && report.rootKeptBy.empty())
+        mainPass(context, drive, cleanDefault);
     report.elapsedMilliseconds = NowMilliseconds() - start;
     log.Close();
     if (removing && report.usedKBytesBefore >= 0 && !fs.QuerySpace(drive.rootPath, space))
@@ -215,7 +267,7 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     if (cancel.Requested())
         report.outcome = RunOutcome::Cancelled;
     else if (report.cutShort != WalkDone || report.failures.unreachable ||
-             !report.planError.empty())
+             !report.planError.empty() || !report.trashError.empty())
         report.outcome = RunOutcome::Incomplete;
     report.reportMode = options.Report();
     observer.Finished(report);

@@ -26,12 +26,35 @@ bool Expected(std::error_code error, bool isDirectory) {
            (isDirectory && error == std::errc::directory_not_empty);
 }
 
+// A run to the trash moves the entry there as it is, protection and all, so that it
+// comes back unchanged: a folder only when it is empty, as a removal would take it
+// only then. The walk enters a folder that stays, as it enters one not removed.
+void MoveToTrash(RunContext& context, std::string_view directory, const FoundEntry& entry) {
+    const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
+    if (isDirectory && !IsEmptyFolder(context.fs, entry.directory, entry.name.data())) return;
+    std::string trashedAs;
+    if (const std::error_code error =
+            context.trash->Move(entry.directory, directory, entry.name, entry.stat, trashedAs)) {
+        if (!Expected(error, false))
+            NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
+                        error, &entry.stat);
+        return;
+    }
+    RunReport& report = context.report;
+    context.log.Write(LogStatus::Trashed, directory, entry.name, entry.size);
+    context.observer.Entry(
+        {EntryStatus::Trashed, directory, entry.name, &entry.stat, {}, trashedAs});
+    report.cleanedFiles += 1;
+    report.trashedEntries += 1;
+    report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.size);
+}
+
 // A listing run lists; the others unprotect as far as the level allows, try to
 // remove, and log only what went. On this platform the only protection the levels
 // can lift is the read-only bit: levels 1 and 3 lift it, level 2 keeps read-only
 // files (it would clear only the system bit, which no entry here carries).
 void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry,
-             bool defaultPass) {
+             bool defaultPass, bool emptiesTrash = false) {
     RunReport& report = context.report;
     if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return;
     const int level = context.options.Aggressiveness();
@@ -40,7 +63,7 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         report.listedEntries += 1;
         report.listedBytes = SaturatingAdd(report.listedBytes, entry.size);
         if (entry.stat.readOnly) report.listedReadOnly += 1;
-        context.observer.Entry({EntryStatus::Listed, directory, entry.name, &entry.stat, {}});
+        context.observer.Entry({EntryStatus::Listed, directory, entry.name, &entry.stat, {}, {}});
         return;
     }
 
@@ -49,6 +72,10 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
     const bool liftsReadOnly = level == 1 || level == 3;
     if (entry.stat.readOnly && !isDirectory && !liftsReadOnly) return;
+    if (context.trash != nullptr && !emptiesTrash) {
+        MoveToTrash(context, directory, entry);
+        return;
+    }
 
     // The mode belongs to the inode: a file with a second name is removed as it is
     // (removing a name needs no write permission on the file), so that the other
@@ -73,9 +100,16 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     // The default pass removes emptied folders quietly: only their files are logged.
     if (defaultPass && isDirectory) return;
     context.log.Write(LogStatus::Deleted, directory, entry.name, entry.size);
-    context.observer.Entry({EntryStatus::Removed, directory, entry.name, &entry.stat, {}});
+    context.observer.Entry({EntryStatus::Removed, directory, entry.name, &entry.stat, {}, {}});
     report.cleanedFiles += 1;
     report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.size);
+}
+
+bool IsKept(const RunContext& context, std::string_view directory, const FoundEntry& entry) {
+    if (context.trash != nullptr && entry.stat.type == EntryType::Directory &&
+        context.trash->Is(entry.stat))
+        return true;
+    return !context.keep.Empty() && context.keep.Matches(directory, entry.name);
 }
 
 }  // namespace
@@ -105,7 +139,7 @@ bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const Name
 
 void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause,
                  const EntryStat* stat) {
-    context.observer.Entry({EntryStatus::Failed, path, {}, stat, cause});
+    context.observer.Entry({EntryStatus::Failed, path, {}, stat, cause, {}});
     context.report.failures.Add(kind, std::move(path), cause);
 }
 
@@ -163,9 +197,13 @@ void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
 
 int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     CountAndReport(directory, entry.size);
+    // Kept entries and the trash a run moves into are passed over whole.
+    const bool isDirectory = entry.stat.type == EntryType::Directory;
+    if (IsKept(context_, directory, entry))
+        return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
     if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
         Dispose(context_, directory, entry, false);
-    return context_.cancel.Requested() ? 1 : 0;
+    return context_.cancel.Requested() ? WalkStop : WalkGoOn;
 }
 
 ApplyPlannedEntry::ApplyPlannedEntry(RunContext& context, DirHandle root, std::string rootPath,
@@ -179,9 +217,11 @@ void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
     RunReport& report = context_.report;
     if (cause == std::errc::no_such_file_or_directory)
         report.planGone += 1;
+    else if (cause == Refusal::Kept)
+        report.planKept += 1;
     else
         report.planChanged += 1;
-    context_.observer.Entry({EntryStatus::Skipped, planned.path, {}, stat, cause});
+    context_.observer.Entry({EntryStatus::Skipped, planned.path, {}, stat, cause, {}});
 }
 
 int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
@@ -211,6 +251,11 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
         return context_.cancel.Requested() ? 1 : 0;
     }
 
+    // Nothing beneath a kept folder is looked at, even where the plan names it.
+    if (!context_.keep.Empty() && !context_.keep.CoveringPattern(directory_).empty()) {
+        Skip(planned, Refusal::Kept, nullptr);
+        return context_.cancel.Requested() ? 1 : 0;
+    }
     DirHandle dir;
     if (const std::error_code error =
             context_.fs.OpenBeneath(root_, std::string(folder).c_str(), dir)) {
@@ -239,7 +284,9 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
 }
 
 int ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& entry) {
-    if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
+    if (IsKept(context_, directory, entry))
+        Skip({std::string(directory).append(entry.name)}, Refusal::Kept, &entry.stat);
+    else if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
         Dispose(context_, directory, entry, false);
     else
         Skip({std::string(directory).append(entry.name)}, Refusal::NotSelected, &entry.stat);
@@ -248,8 +295,11 @@ int ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& 
 
 int CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     ReportWhenDue(directory);
-    if (!NeverTouched(entry)) Dispose(context_, directory, entry, true);
-    return context_.cancel.Requested() ? 1 : 0;
+    const bool isDirectory = entry.stat.type == EntryType::Directory;
+    if (IsKept(context_, directory, entry))
+        return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
+    if (!NeverTouched(entry)) Dispose(context_, directory, entry, true, emptiesTrash_);
+    return context_.cancel.Requested() ? WalkStop : WalkGoOn;
 }
 
 }  // namespace sweepkin

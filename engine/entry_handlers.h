@@ -15,9 +15,11 @@
 #include <string_view>
 
 #include "engine/file_system.h"
+#include "engine/keep_list.h"
 #include "engine/report_log.h"
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
+#include "engine/trash.h"
 #include "engine/walk.h"
 
 namespace sweepkin {
@@ -30,6 +32,9 @@ struct RunContext {
     const CancelToken& cancel;
     RunReport& report;
     ReportLogWriter& log;
+    const KeepList& keep;
+    // Where removed entries go instead, in a run to the trash; null otherwise.
+    TrashCan* trash = nullptr;
 };
 
 // The last four characters of a full name, upper-cased (a to z only), and the rules
@@ -83,8 +88,15 @@ class CleanFoundEntry final : public RunHandler {
 
 class CleanDefaultEntry final : public RunHandler {
   public:
-    explicit CleanDefaultEntry(RunContext& context) : RunHandler(context) {}
+    // `emptiesTrash`: the location is a trash folder, whose entries are removed even
+    // in a run to the trash (that is how the trash is emptied).
+    explicit CleanDefaultEntry(RunContext& context, bool emptiesTrash = false)
+        : RunHandler(context), emptiesTrash_(emptiesTrash) {}
+    void EmptiesTrash(bool emptiesTrash) { emptiesTrash_ = emptiesTrash; }
     int operator()(std::string_view directory, const FoundEntry& entry) override;
+
+  private:
+    bool emptiesTrash_;
 };
 
 // One entry of a listing run's report, as a run that applies it reads it.

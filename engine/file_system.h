@@ -68,6 +68,10 @@ enum class Refusal {
     NotPlainFile,  // a link, a folder or a special file where a file was wanted
     OutsideDrive,  // a path that does not lie beneath the drive's root
     NotSelected,   // no longer of a kind the run selects
+    Kept,          // on the keep list
+    NotFolder,     // a link or something else where a folder of the user's own was wanted
+    OpenToOthers,  // a private folder that others may enter
+    NotOwnTrash,   // a folder other than the user's own trash of the drive
 };
 std::error_code make_error_code(Refusal refusal);
 
@@ -126,11 +130,38 @@ class FileSystem {
     // Opens (creating with its parents if needed) a folder owned by the user.
     virtual std::error_code OpenOrCreateFolder(const std::string& path, DirHandle& dir) = 0;
 
+    // The calls of a run that moves entries into the trash, and of putting them back.
+    // The defaults say the system cannot (errc::operation_not_supported).
+    //
+    // Moves `name` in `from` to `newName` in `to` by a rename: never a copy, never over
+    // an existing name (errc::file_exists), never across file systems
+    // (errc::cross_device_link, as the system says it). Refuses (Refusal::Changed) when
+    // `name` is no longer the entry `expected`. The entry keeps its inode, content,
+    // mode and times. A link is moved as the link itself.
+    virtual std::error_code MoveEntry(DirHandle from, const char* name, const EntryStat& expected,
+                                      DirHandle to, const char* newName);
+    // Opens the folder `name` in `dir` as a folder of the user's own, making it first
+    // (owner only: rwx------) when `create` and it is missing. Refuses a link or
+    // anything but a folder (Refusal::NotFolder), a folder of another user
+    // (Refusal::NotOwned) and, when `privateOnly`, one whose permissions are not
+    // exactly rwx------ (Refusal::OpenToOthers).
+    virtual std::error_code OpenOwnFolder(DirHandle dir, const char* name, bool create,
+                                          bool privateOnly, DirHandle& folder);
+    // Makes the folder `name` in `dir` with the usual permissions (rwxrwxrwx less the
+    // process's mask); errc::file_exists when the name is taken.
+    virtual std::error_code MakeFolder(DirHandle dir, const char* name);
+    // Creates the file `name` in `dir`, which must not exist yet (errc::file_exists;
+    // a link in its place counts as existing), readable and writable by its owner
+    // alone, and writes `content` into it. A file left part-written is removed.
+    virtual std::error_code CreateNewFile(DirHandle dir, const char* name,
+                                          std::string_view content);
+
     // Space of the file system that holds `path`.
     virtual std::error_code QuerySpace(const std::string& path, DriveSpace& space) = 0;
 
     // Where the system keeps things for the user running the program:
-    // the trash folders at the root of a drive, relative to that root;
+    // the trash folders at the root of a drive, relative to that root, the user's own
+    // last (a run to the trash moves entries there: it holds no one else's);
     virtual std::vector<std::string> DriveTrashFolders() = 0;
     // the user's own trash folder relative to the directory `root` when it lies
     // beneath it, empty when it does not or there is none. The user's data folder is

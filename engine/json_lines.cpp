@@ -231,7 +231,7 @@ bool AppendLine(std::string& out, Build build) {
 }
 
 constexpr std::string_view kReportModes[] = {"disabled", "create", "view"};
-constexpr std::string_view kStatuses[] = {"listed", "removed", "failed", "skipped"};
+constexpr std::string_view kStatuses[] = {"listed", "removed", "failed", "skipped", "trashed"};
 constexpr std::string_view kResults[] = {"finished", "cancelled", "incomplete"};
 constexpr std::string_view kKinds[] = {"temporary", "unneeded", "installation"};
 
@@ -667,7 +667,7 @@ bool AppendJsonRunLine(std::string& out, const JsonRunLine& line) {
     return AppendLine(out, [&] {
         out.append("{\"type\":\"run\"");
         AppendQuoted(out, "format", kJsonReportFormat);
-        AppendNumber(out, "version", kJsonReportVersion);
+        AppendNumber(out, "version", line.toTrash ? kJsonTrashReportVersion : kJsonReportVersion);
         AppendQuoted(out, "program", line.program);
         out.push_back(',');
         AppendPathUnchecked(out, "drive", line.drive);
@@ -686,6 +686,7 @@ bool AppendJsonRunLine(std::string& out, const JsonRunLine& line) {
         }
         out.push_back(']');
         AppendBool(out, "defaultLocations", line.defaultLocations);
+        if (line.toTrash) AppendBool(out, "toTrash", true);
         AppendQuoted(out, "report", kReportModes[static_cast<int>(line.report)]);
         AppendQuoted(out, "started", line.started);
         out.push_back('}');
@@ -702,6 +703,10 @@ bool AppendJsonEntryLine(std::string& out, const JsonEntryLine& line) {
         AppendNumber(out, "inode", line.inode);
         AppendNumber(out, "modified", line.modified);
         if (CarriesCause(line.status)) AppendQuoted(out, "cause", line.cause);
+        if (line.status == JsonEntryStatus::Trashed) {
+            out.push_back(',');
+            AppendPathUnchecked(out, "trashPath", line.trashPath);
+        }
         out.push_back('}');
     });
 }
@@ -785,8 +790,12 @@ JsonResult<JsonRunLine> ParseRunLine(const JsonObject& object) {
         std::int64_t version = 0, level = 0;
         std::size_t report = 0;
         if (!fields.Is("format", kJsonReportFormat)) return false;
-        if (!fields.Int64("version", version, kJsonReportVersion, kJsonReportVersion)) {
+        if (!fields.Int64("version", version, kJsonReportVersion, kJsonTrashReportVersion)) {
             return false;
+        }
+        if (version == kJsonTrashReportVersion) {
+            if (!fields.Bool("toTrash", line.toTrash)) return false;
+            if (!line.toTrash) return fields.Fail("\"toTrash\" is false in a version 2 report");
         }
         if (!fields.Text("program", line.program) || !fields.Path("drive", line.drive) ||
             !fields.Path("mountPoint", line.mountPoint) || !fields.Int64("level", level, 0, 3)) {
@@ -825,6 +834,10 @@ JsonResult<JsonEntryLine> ParseEntryLine(const JsonObject& object) {
             !fields.Int64("modified", line.modified, std::numeric_limits<std::int64_t>::min(),
                           std::numeric_limits<std::int64_t>::max())) {
             return false;
+        }
+        if (line.status == JsonEntryStatus::Trashed) {
+            if (!fields.Path("trashPath", line.trashPath)) return false;
+            if (line.trashPath.empty()) return fields.Fail("\"trashPath\" is empty");
         }
         if (CarriesCause(line.status)) return fields.Text("cause", line.cause);
         if (fields.Find("cause") != nullptr) {

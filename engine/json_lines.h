@@ -27,7 +27,11 @@
 namespace sweepkin {
 
 inline constexpr std::string_view kJsonReportFormat = "sweepkin-report";
+// Version 2 is the report of a run to the trash: its run line says "toTrash":true
+// and its entries may be "trashed", with the "trashPath" they went to. Every other
+// run's report is version 1, as before, so that readers of version 1 read it.
 inline constexpr std::int64_t kJsonReportVersion = 1;
+inline constexpr std::int64_t kJsonTrashReportVersion = 2;
 // The longest line a reader takes, not counting its line feed.
 inline constexpr std::size_t kMaxJsonLineLength = 64 * 1024;
 
@@ -43,10 +47,11 @@ struct JsonRunLine {
     bool installation = false;
     bool defaultLocations = false;
     ReportMode report = ReportMode::Disabled;
-    std::string started;  // UTC, "2026-12-13T13:30:00Z"
+    std::string started;   // UTC, "2026-12-13T13:30:00Z"
+    bool toTrash = false;  // removed entries went to the trash (version 2)
 };
 
-enum class JsonEntryStatus { Listed, Removed, Failed, Skipped };
+enum class JsonEntryStatus { Listed, Removed, Failed, Skipped, Trashed };
 
 // A writer that reuses one of these for every entry keeps the strings' capacity, so
 // that a line costs no allocation beyond the output string.
@@ -58,6 +63,7 @@ struct JsonEntryLine {
     std::uint64_t inode = 0;
     std::int64_t modified = 0;  // seconds since 1970
     std::string cause;          // written for Failed and Skipped only
+    std::string trashPath;      // bytes; written for Trashed only: where it is now
 };
 
 enum class JsonRunResult { Finished, Cancelled, Incomplete };
@@ -144,7 +150,8 @@ std::string_view JsonLineType(const JsonObject& object);
 // The typed lines. Each wants exactly its own keys, in any order, with the values
 // the writer gives them; a path comes from its base64 form when there is one, and
 // that form must be the exact bytes the readable form shows. Paths never hold NUL.
-// The run line wants format kJsonReportFormat and version kJsonReportVersion.
+// The run line wants format kJsonReportFormat and version kJsonReportVersion, or
+// kJsonTrashReportVersion with "toTrash".
 JsonResult<JsonRunLine> ParseRunLine(const JsonObject& object);
 JsonResult<JsonEntryLine> ParseEntryLine(const JsonObject& object);
 JsonResult<JsonEndLine> ParseEndLine(const JsonObject& object);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -249,6 +250,66 @@ class PosixFileSystem final : public FileSystem {
         if (fd < 0) return LastError();
         dir.value = fd;
         return {};
+    }
+
+    std::error_code MoveEntry(DirHandle from, const char* name, const EntryStat& expected,
+                              DirHandle to, const char* newName) override {
+        struct stat st;
+        if (::fstatat(Fd(from), name, &st, AT_SYMLINK_NOFOLLOW) != 0) return LastError();
+        if (st.st_dev != expected.device || st.st_ino != expected.inode) return Refusal::Changed;
+        if (::renameat2(Fd(from), name, Fd(to), newName, RENAME_NOREPLACE) != 0) return LastError();
+        return {};
+    }
+
+    std::error_code OpenOwnFolder(DirHandle dir, const char* name, bool create, bool privateOnly,
+                                  DirHandle& folder) override {
+        if (create && ::mkdirat(Fd(dir), name, 0700) != 0 && errno != EEXIST) return LastError();
+        const int fd = ::openat(Fd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ELOOP || errno == ENOTDIR) return Refusal::NotFolder;
+            return LastError();
+        }
+        std::error_code error;
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            error = LastError();
+        else if (!S_ISDIR(st.st_mode))
+            error = Refusal::NotFolder;
+        else if (st.st_uid != euid_)
+            error = Refusal::NotOwned;
+        else if (privateOnly && (st.st_mode & 0777) != 0700)
+            error = Refusal::OpenToOthers;
+        if (error) {
+            ::close(fd);
+            return error;
+        }
+        folder.value = fd;
+        return {};
+    }
+
+    std::error_code MakeFolder(DirHandle dir, const char* name) override {
+        if (::mkdirat(Fd(dir), name, 0777) != 0) return LastError();
+        return {};
+    }
+
+    std::error_code CreateNewFile(DirHandle dir, const char* name,
+                                  std::string_view content) override {
+        const int fd =
+            ::openat(Fd(dir), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return LastError();
+        std::error_code error;
+        while (!content.empty()) {
+            const ssize_t written = ::write(fd, content.data(), content.size());
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                error = LastError();
+                break;
+            }
+            content.remove_prefix(static_cast<std::size_t>(written));
+        }
+        if (::close(fd) != 0 && !error) error = LastError();
+        if (error) ::unlinkat(Fd(dir), name, 0);
+        return error;
     }
 
     std::error_code QuerySpace(const std::string& path, DriveSpace& space) override {

@@ -50,7 +50,9 @@ std::string ReportLogHeader() {
 
 void AppendEntryLine(std::string& out, LogStatus status, std::string_view directory,
                      std::string_view name, std::int64_t size) {
-    out.append(status == LogStatus::Deleted ? "Deleted " : "Error   ");
+    out.append(status == LogStatus::Deleted   ? "Deleted "
+               : status == LogStatus::Trashed ? "Trashed "
+                                              : "Error   ");
     AppendDisplayName(out, directory, name);
     out.push_back(' ');
     AppendSize(out, size);

@@ -1,7 +1,7 @@
 // The report log: a plain-text file, "Sweepkin.log", with a six-line header and one
-// fixed-column line per entry a run removed ("Deleted") or, at level 0, listed
-// ("Error"). Names are the real ones, control characters and bytes that are no
-// UTF-8 escaped so that one entry is always one line, and shortened to the last
+// fixed-column line per entry a run removed ("Deleted"), moved to the trash
+// ("Trashed") or, at level 0, listed ("Error"). Names are the real ones, control characters and
+// bytes that are no UTF-8 escaped so that one entry is always one line, and shortened to the last
 // characters of the path when longer than the name column.
 #pragma once
 
@@ -17,7 +17,7 @@ namespace sweepkin {
 inline constexpr std::string_view kReportLogName = "Sweepkin.log";
 inline constexpr int kNameColumnWidth = 70;
 
-enum class LogStatus { Deleted, Error };
+enum class LogStatus { Deleted, Error, Trashed };
 
 // Appends `fullName` as the log shows it: escaped, cut to its last characters when it
 // exceeds the column, and padded with spaces to exactly kNameColumnWidth characters.

@@ -26,7 +26,7 @@ class CancelToken {
     std::atomic<bool> requested_{false};
 };
 
-enum class EntryStatus { Listed, Removed, Failed, Skipped };
+enum class EntryStatus { Listed, Removed, Failed, Skipped, Trashed };
 
 struct EntryEvent {
     EntryStatus status;
@@ -36,6 +36,7 @@ struct EntryEvent {
     std::string_view name;
     const EntryStat* stat = nullptr;  // null where the entry could not be examined
     std::error_code cause;            // for Failed and Skipped
+    std::string_view trashPath;       // for Trashed: where the entry is now
 };
 
 class RunObserver {
@@ -52,9 +53,9 @@ class RunObserver {
     // The default locations have been emptied; the main pass comes next.
     virtual void DefaultLocationsDone() = 0;
 
-    // Each entry the run listed, removed, failed to remove, or (applying a plan) left
-    // alone because it changed; and each entry or folder the walk could not examine
-    // or enter. The report counts them too.
+    // Each entry the run listed, removed, moved to the trash, failed to remove, or
+    // (applying a plan) left alone because it changed; and each entry or folder the walk could not
+    // examine or enter. The report counts them too.
     virtual void Entry(const EntryEvent& /*event*/) {}
 
     // True for a file the observer itself writes (a report of the run) where the run

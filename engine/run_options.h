@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace sweepkin {
 
@@ -24,6 +25,11 @@ class CleanOptions {
     virtual int Aggressiveness() const = 0;  // 0 lists only; 1 to 3 remove
     virtual ReportMode Report() const = 0;
     virtual bool ServerMode() const = 0;
+    // Move what the level would remove into the drive's trash instead.
+    virtual bool ToTrash() const { return false; }
+    // Full-path patterns (keep_list.h) of entries no run selects and folders no run
+    // enters; read once, as the run begins.
+    virtual std::vector<std::string> KeepPatterns() const { return {}; }
 
   protected:
     ~CleanOptions() = default;
@@ -39,6 +45,8 @@ struct OptionValues {
     int aggressiveness = 0;
     ReportMode report = ReportMode::Create;
     bool serverMode = false;
+    bool toTrash = false;
+    std::vector<std::string> keep;
 };
 
 class FixedOptions final : public CleanOptions {
@@ -53,6 +61,8 @@ class FixedOptions final : public CleanOptions {
     int Aggressiveness() const override { return values_.aggressiveness; }
     ReportMode Report() const override { return values_.report; }
     bool ServerMode() const override { return values_.serverMode; }
+    bool ToTrash() const override { return values_.toTrash; }
+    std::vector<std::string> KeepPatterns() const override { return values_.keep; }
 
   private:
     OptionValues values_;

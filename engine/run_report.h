@@ -51,7 +51,7 @@ struct RunReport {
     bool listing = false;              // a level-0 run: it removed nothing
     std::int64_t processedFiles = 0;   // entries of the main pass
     std::int64_t kBytesProcessed = 0;  // their sizes, each in whole KBytes
-    std::int64_t cleanedFiles = 0;     // entries removed
+    std::int64_t cleanedFiles = 0;     // entries removed or moved to the trash
     std::int64_t bytesFreed = 0;       // their sizes
     std::int64_t listedEntries = 0;    // entries a listing run listed
     std::int64_t listedBytes = 0;      // their sizes
@@ -77,7 +77,17 @@ struct RunReport {
     // and why the plan could not be read to its end (empty when it could).
     std::int64_t planChanged = 0;
     std::int64_t planGone = 0;
+    std::int64_t planKept = 0;  // in a kept folder, or kept by name
     std::string planError;
+    // A run to the trash: the trash its entries went to, how many went there, and
+    // why the trash could not be used (empty when it could).
+    bool toTrash = false;
+    std::string trashPath;
+    std::int64_t trashedEntries = 0;
+    std::string trashError;
+    // The keep pattern that covers the drive's root itself (the main pass then
+    // touches nothing); empty when none does.
+    std::string rootKeptBy;
     // What becomes of the log, as read when the run ended.
     ReportMode reportMode = ReportMode::Create;
 };

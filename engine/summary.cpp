@@ -98,6 +98,23 @@ std::string FormatRunNotes(const RunReport& report) {
             .append(std::to_string(report.listedReadOnly))
             .append(report.listedReadOnly == 1 ? " of them is" : " of them are")
             .append(" read-only (a level 2 run keeps those).");
+    } else if (report.toTrash) {
+        if (report.trashError.empty()) {
+            notes.append("\n\n")
+                .append(CountOf(report.trashedEntries, "entry was", "entries were"))
+                .append(" moved to the trash at ");
+            AppendEscaped(notes, report.trashPath);
+            notes.append(
+                ": a file manager puts entries back one by one, and sweepkin-run --restore "
+                "puts back all that the run's JSON report lists. The space is freed when the "
+                "trash is emptied, which a later run with the default locations does.");
+        } else {
+            notes.append("\n\nThe trash at ");
+            AppendEscaped(notes, report.trashPath);
+            notes.append(" could not be used (");
+            AppendEscaped(notes, report.trashError);
+            notes.append("): nothing was moved to it or removed.");
+        }
     } else if (report.usedKBytesBefore >= 0 && report.usedKBytesAfter >= 0) {
         notes.append("\n\nKBytes freed as measured on the drive: ")
             .append(std::to_string(report.usedKBytesBefore - report.usedKBytesAfter))
@@ -113,10 +130,20 @@ std::string FormatRunNotes(const RunReport& report) {
             .append(CountOf(report.planGone, "was", "were"))
             .append(" gone: they were left alone.");
     }
+    if (report.planKept > 0) {
+        notes.append("\n\n")
+            .append(CountOf(report.planKept, "listed entry is", "listed entries are"))
+            .append(" on the keep list: left alone.");
+    }
     if (!report.planError.empty()) {
         notes.append("\n\nThe plan could not be read to its end (");
         AppendEscaped(notes, report.planError);
         notes.append("); the entries after that point were left alone.");
+    }
+    if (!report.rootKeptBy.empty()) {
+        notes.append("\n\nThe drive lies in a folder kept by the pattern ");
+        AppendEscaped(notes, report.rootKeptBy);
+        notes.append(": nothing beneath it was touched.");
     }
     for (const std::string& skipped : report.skippedLocations) {
         notes.append("\n\n");

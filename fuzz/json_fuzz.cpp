@@ -32,12 +32,13 @@ bool Same(const sweepkin::JsonRunLine& a, const sweepkin::JsonRunLine& b) {
     return a.program == b.program && a.drive == b.drive && a.mountPoint == b.mountPoint &&
            a.level == b.level && a.temporary == b.temporary && a.unneeded == b.unneeded &&
            a.installation == b.installation && a.defaultLocations == b.defaultLocations &&
-           a.report == b.report && a.started == b.started;
+           a.report == b.report && a.started == b.started && a.toTrash == b.toTrash;
 }
 
 bool Same(const sweepkin::JsonEntryLine& a, const sweepkin::JsonEntryLine& b) {
     return a.path == b.path && a.status == b.status && a.size == b.size && a.device == b.device &&
-           a.inode == b.inode && a.modified == b.modified && a.cause == b.cause;
+           a.inode == b.inode && a.modified == b.modified && a.cause == b.cause &&
+           a.trashPath == b.trashPath;
 }
 
 bool Same(const sweepkin::JsonEndLine& a, const sweepkin::JsonEndLine& b) {

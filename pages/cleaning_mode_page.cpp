@@ -20,7 +20,9 @@ CleaningModePage::CleaningModePage(const PageContext& context)
 }
 
 void CleaningModePage::LoadChoices() {
-    const CleaningMode mode = LoadSavedChoices().mode;
+    const Choices choices = LoadSavedChoices();
+    const CleaningMode& mode = choices.mode;
+    keep_ = choices.keep;
     ui.defaultLocationsBox->setChecked(mode.cleanDefault);
     ui.aggressivenessSlider->setValue(mode.aggressiveness);
     switch (mode.report) {
@@ -34,6 +36,7 @@ void CleaningModePage::LoadChoices() {
             ui.reportViewButton->setChecked(true);
             break;
     }
+    ui.trashBox->setChecked(mode.toTrash);
 }
 
 ReportMode CleaningModePage::Report() const {
@@ -50,7 +53,10 @@ void CleaningModePage::OnNext() {
     Guarded([this] {
         SaveCleaningMode({.cleanDefault = CleanDefault(),
                           .aggressiveness = Aggressiveness(),
-                          .report = Report()});
+                          .report = Report(),
+                          .toTrash = ToTrash()});
+        // The file then shows the keep list the run honours, for the user to edit.
+        SaveDefaultKeepListIfMissing();
         Flow().Forward(PageId::CleaningMode);
     });
 }

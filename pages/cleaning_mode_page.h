@@ -4,6 +4,9 @@
 // run reads them there.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/run_options.h"
 #include "pages/wizard_page.h"
 #include "ui_cleaning_mode_page.h"
@@ -20,6 +23,9 @@ class CleaningModePage final : public WizardPage {
     int Aggressiveness() const { return ui.aggressivenessSlider->value(); }
     // The buttons are tested in the order Disabled, Create; anything else is View.
     ReportMode Report() const;
+    bool ToTrash() const { return ui.trashBox->isChecked(); }
+    // The keep list as the settings file held it when the page was created.
+    const std::vector<std::string>& KeepPatterns() const { return keep_; }
 
   private:
     void LoadChoices();
@@ -27,6 +33,7 @@ class CleaningModePage final : public WizardPage {
     void OnNext();
 
     Ui::CleaningModePage ui;
+    std::vector<std::string> keep_;
 };
 
 }  // namespace sweepkin

@@ -1,5 +1,6 @@
 #include "pages/wizard.h"
 
+#include "config/choices.h"
 #include "pages/cleaning_mode_page.h"
 #include "pages/closing_page.h"
 #include "pages/configuration_page.h"
@@ -53,6 +54,17 @@ ReportMode WizardCleanOptions::Report() const {
 bool WizardCleanOptions::ServerMode() const {
     const ConfigurationPage* page = wizard_.FindConfigurationPage();
     return page != nullptr && page->ServerMode();
+}
+
+bool WizardCleanOptions::ToTrash() const {
+    const CleaningModePage* page = wizard_.FindCleaningModePage();
+    return page != nullptr && page->ToTrash();
+}
+
+// With no page to ask, the saved list: a kept folder stays kept.
+std::vector<std::string> WizardCleanOptions::KeepPatterns() const {
+    const CleaningModePage* page = wizard_.FindCleaningModePage();
+    return page != nullptr ? page->KeepPatterns() : LoadKeepList();
 }
 
 Wizard::Wizard(const PageContext& context, const WizardServices& services) {

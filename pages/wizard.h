@@ -61,6 +61,8 @@ class WizardCleanOptions final : public CleanOptions {
     int Aggressiveness() const override;
     ReportMode Report() const override;
     bool ServerMode() const override;
+    bool ToTrash() const override;
+    std::vector<std::string> KeepPatterns() const override;
 
   private:
     const Wizard& wizard_;

@@ -56,7 +56,8 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
         };
         const bool takesValue = option == "--drive" || option == "--kinds" || option == "--level" ||
                                 option == "--report" || option == "--mount-table" ||
-                                option == "--json" || option == "--apply";
+                                option == "--json" || option == "--apply" || option == "--keep" ||
+                                option == "--restore";
         if (inlineValue && !takesValue) {
             parsed.error = "sweepkin-run: " + std::string(option) + " takes no value";
             break;
@@ -96,6 +97,14 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             if (auto v = value()) out.json = std::string(*v);
         } else if (option == "--apply") {
             if (auto v = value()) out.apply = std::string(*v);
+        } else if (option == "--to-trash") {
+            out.toTrash = true;
+        } else if (option == "--keep") {
+            if (auto v = value()) out.keep.emplace_back(*v);
+        } else if (option == "--restore") {
+            if (auto v = value()) out.restore = std::string(*v);
+        } else if (option == "--restore-parents") {
+            out.restoreParents = true;
         } else if (option == "--server") {
             out.server = true;
         } else if (option == "--quiet") {
@@ -110,6 +119,7 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             parsed.error = "sweepkin-run: unknown option '" + std::string(option) + "'";
         }
     }
+    if (parsed.error.empty()) parsed.error = CheckTrashArguments(out, preview);
     // A listing run never turns into a removing one by the order of its options.
     if (parsed.error.empty() && preview) {
         if (out.level && *out.level != 0)

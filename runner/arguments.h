@@ -15,8 +15,12 @@ inline constexpr std::string_view kRunnerUsage =
     "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
     "                    [--default | --no-default] [--report disabled|create|view]\n"
     "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
-    "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
-    "       sweepkin-run --schedule daily|weekly|monthly|off\n";
+    "                    [--to-trash] [--keep PATTERN]... [--restore FILE [--restore-parents]]
+"
+    "                    [--list-drives] [--mount-table FILE] [--help] [--version]
+"
+    "       sweepkin-run --schedule daily|weekly|monthly|off
+";
 
 struct Kinds {
     bool temporary = false;
@@ -35,8 +39,12 @@ struct RunnerArguments {
     bool quiet = false;
     bool listDrives = false;
     std::optional<std::string> mountTable;
-    std::optional<std::string> json;   // where the JSON report goes; "-" for standard output
-    std::optional<std::string> apply;  // a listing run's JSON report to clean exactly
+    std::optional<std::string> json;     // where the JSON report goes; "-" for standard output
+    std::optional<std::string> apply;    // a listing run's JSON report to clean exactly
+    bool toTrash = false;                // move to the trash instead of removing
+    std::vector<std::string> keep;       // keep patterns beside the saved ones
+    std::optional<std::string> restore;  // a trash run's JSON report to put back
+    bool restoreParents = false;         // make missing folders again when restoring
     bool help = false;
     bool version = false;
 };
@@ -47,5 +55,13 @@ struct ParsedArguments {
 };
 
 ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args);
+
+// The refusal of the trash and keep options that make no sense together or with the
+// others (runner/trash_arguments.cpp); empty when they do. `preview`: --preview was
+// given.
+std::string CheckTrashArguments(const RunnerArguments& arguments, bool preview);
+
+// The keep list's part of --help: how the saved list is kept, and its default.
+std::string KeepListHelp();
 
 }  // namespace sweepkin

@@ -18,6 +18,8 @@ JsonEntryStatus StatusOf(EntryStatus status) {
             return JsonEntryStatus::Removed;
         case EntryStatus::Failed:
             return JsonEntryStatus::Failed;
+        case EntryStatus::Trashed:
+            return JsonEntryStatus::Trashed;
         case EntryStatus::Skipped:
             break;
     }
@@ -100,6 +102,7 @@ void JsonReport::Entry(const EntryEvent& event) {
     entry_.cause.clear();
     if (event.status == EntryStatus::Failed || event.status == EntryStatus::Skipped)
         entry_.cause = event.cause.message();
+    entry_.trashPath.assign(event.trashPath);
     line_.clear();
     if (AppendJsonEntryLine(line_, entry_))
         Write();
@@ -168,6 +171,7 @@ JsonRunLine JsonRunLineOf(const OptionValues& values, const DriveSources& source
     run.installation = values.installation;
     run.defaultLocations = values.cleanDefault;
     run.report = values.report;
+    run.toTrash = values.toTrash && values.aggressiveness > 0;
     return run;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/text.h"
 #include "runner/arguments.h"
 #include "runner/json_report.h"
+#include "runner/restore.h"
 #include "runner/saved_choices.h"
 #include "runner/schedule.h"
 #include "runner/terminal_display.h"
@@ -57,13 +58,28 @@ constexpr std::string_view kHelp =
     "  --apply FILE         remove exactly the entries that the JSON report of a listing\n"
     "                       run (--preview --json FILE) lists, each checked again first;\n"
     "                       needs --level 1-3, takes drive and kinds from the report\n"
+    "  --to-trash           move what the level would remove into the drive's trash\n"
+    "                       (ROOT/.Trash-UID, or the home trash on the home's drive)\n"
+    "                       instead of removing it; a file manager or --restore puts it\n"
+    "                       back. The wizard's saved trash choice turns this on too\n"
+    "  --keep PATTERN       keep what matches PATTERN, beside the saved keep list:\n"
+    "                       never selected, and a folder never entered. PATTERN is a\n"
+    "                       full path; * stands for part of a name, ** for any folders\n"
+    "  --restore FILE       put back every entry that the JSON report of a run to the\n"
+    "                       trash (--to-trash --json FILE) moved and that is still\n"
+    "                       there, never over an existing name\n"
+    "  --restore-parents    with --restore, make folders removed meanwhile again\n"
     "  --mount-table FILE   read the drive list from FILE, not /proc/self/mountinfo\n"
     "  --schedule WHEN      daily, weekly or monthly: run with the saved choices on the\n"
     "                       saved drive from now on (a systemd user timer); off: no more\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete,\n"
-    "4 not scheduled (no systemd user manager, or systemctl failed).\n";
+    "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete
+"
+    "(with --restore: some entries stayed in the trash), 4 not scheduled (no systemd
+"
+    "user manager, or systemctl failed).
+";
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "%s\n%.*s", message.c_str(), static_cast<int>(kRunnerUsage.size()),
@@ -133,13 +149,20 @@ int Main(int argc, char** argv) {
     if (!parsed.error.empty()) return Refuse(parsed.error);
     const RunnerArguments& a = parsed.arguments;
     if (a.help) {
-        std::printf("%.*s\n%.*s", static_cast<int>(kRunnerUsage.size()), kRunnerUsage.data(),
-                    static_cast<int>(kHelp.size()), kHelp.data());
+        std::printf("%.*s\n%.*s\n%s", static_cast<int>(kRunnerUsage.size()), kRunnerUsage.data(),
+                    static_cast<int>(kHelp.size()), kHelp.data(), KeepListHelp().c_str());
         return ExitFinished;
     }
     if (a.version) {
         std::printf("sweepkin-run " SWEEPKIN_VERSION "\n");
         return ExitFinished;
+    }
+
+    if (a.restore) {
+        const RestoreOutcome restored = RestoreFromReport(*a.restore, a.restoreParents);
+        if (restored.exitStatus == ExitBadArguments) return Refuse(restored.summary);
+        std::printf("%s\n", restored.summary.c_str());
+        return restored.exitStatus;
     }
 
     DriveSources sources;
@@ -193,6 +216,12 @@ int Main(int argc, char** argv) {
     if (a.cleanDefault) values.cleanDefault = *a.cleanDefault;
     if (a.report) values.report = *a.report;
     if (a.server) values.serverMode = *a.server;
+    if (a.toTrash) values.toTrash = true;
+    values.keep.insert(values.keep.end(), a.keep.begin(), a.keep.end());
+    if (a.toTrash && values.aggressiveness == 0)
+        return Refuse(
+            "sweepkin-run: --to-trash moves what a run removes, and the saved level 0 "
+            "only lists; give --level 1, 2 or 3");
 
     if (values.drive.empty()) return Refuse("sweepkin-run: no drive to clean: --drive is empty");
 

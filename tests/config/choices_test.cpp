@@ -112,17 +112,28 @@ TEST_F(ChoicesTest, EachSaveWritesItsKeysInOrder) {
              SaveCleaningMode(
                  {.cleanDefault = false, .aggressiveness = 3, .report = ReportMode::Create});
          },
-         "[Options]\nDefault=0\nAgressivity=3\nReport=1\n"},
+         "[Options]\nDefault=0\nAgressivity=3\nReport=1\nTrash=0\n"},
         {[] {
              SaveCleaningMode(
                  {.cleanDefault = true, .aggressiveness = 0, .report = ReportMode::View});
          },
-         "[Options]\nDefault=1\nAgressivity=0\nReport=2\n"},
+         "[Options]\nDefault=1\nAgressivity=0\nReport=2\nTrash=0\n"},
         {[] {
              SaveCleaningMode(
                  {.cleanDefault = true, .aggressiveness = 2, .report = ReportMode::Disabled});
          },
-         "[Options]\nDefault=1\nAgressivity=2\nReport=0\n"},
+         "[Options]\nDefault=1\nAgressivity=2\nReport=0\nTrash=0\n"},
+        {[] {
+             SaveCleaningMode({.cleanDefault = true,
+                               .aggressiveness = 1,
+                               .report = ReportMode::View,
+                               .toTrash = true});
+         },
+         "[Options]\nDefault=1\nAgressivity=1\nReport=2\nTrash=1\n"},
+        {[] {
+             SaveKeepList({"/var/lib/dpkg", "**/.git"});
+         },
+         "[Keep]\nCount=2\nPattern1=/var/lib/dpkg\nPattern2=**/.git\n"},
         {[] {
              SaveConfigurationSwitches({.showWelcome = false,
                                         .showClosing = true,
@@ -145,7 +156,8 @@ TEST_F(ChoicesTest, EachSaveWritesItsKeysInOrder) {
     Given("; mine\r\n[Options]\r\nReport = 1 \r\nOther=x\r\n");
     SaveCleaningMode({.cleanDefault = true, .aggressiveness = 1, .report = ReportMode::Create});
     EXPECT_EQ(File(),
-              "; mine\r\n[Options]\r\nReport = 1 \r\nOther=x\r\nDefault=1\r\nAgressivity=1\r\n");
+              "; mine\r\n[Options]\r\nReport = 1 \r\nOther=x\r\nDefault=1\r\nAgressivity=1\r\n"
+              "Trash=0\r\n");
 }
 
 TEST_F(ChoicesTest, WhatIsSavedLoadsBack) {
@@ -155,16 +167,21 @@ TEST_F(ChoicesTest, WhatIsSavedLoadsBack) {
                   .mountPointText = "/caf\\351\\040x",
                   .mountPoint = "/caf\xe9 x"},
         .kinds = {.temporary = false, .unneeded = false, .installation = true},
-        .mode = {.cleanDefault = false, .aggressiveness = 0, .report = ReportMode::Disabled},
+        .mode = {.cleanDefault = false,
+                 .aggressiveness = 0,
+                 .report = ReportMode::Disabled,
+                 .toTrash = true},
         .configuration = {.showWelcome = false,
                           .showClosing = false,
                           .showConfiguration = false,
                           .serverMode = true},
+        .keep = {"/srv/keep", "**/*.keep"},
     };
     SaveDrive(saved.drive.index, *saved.drive.mountPoint);
     SaveFileKinds(saved.kinds);
     SaveCleaningMode(saved.mode);
     SaveConfigurationSwitches(saved.configuration);
+    SaveKeepList(saved.keep);
     EXPECT_EQ(LoadSavedChoices(), saved);
 }
 
@@ -200,8 +217,12 @@ TEST_F(ChoicesTest, RunValuesTakeEveryChoice) {
          .configuration = {.serverMode = true}},
         {.drive = {},
          .kinds = {.temporary = true, .unneeded = false, .installation = false},
-         .mode = {.cleanDefault = true, .aggressiveness = 3, .report = ReportMode::Create},
-         .configuration = {}},
+         .mode = {.cleanDefault = true,
+                  .aggressiveness = 3,
+                  .report = ReportMode::Create,
+                  .toTrash = true},
+         .configuration = {},
+         .keep = {}},
     };
     for (const Choices& c : cases) {
         const OptionValues values = RunValues(c);
@@ -213,7 +234,40 @@ TEST_F(ChoicesTest, RunValuesTakeEveryChoice) {
         EXPECT_EQ(values.aggressiveness, c.mode.aggressiveness);
         EXPECT_EQ(values.report, c.mode.report);
         EXPECT_EQ(values.serverMode, c.configuration.serverMode);
+        EXPECT_EQ(values.toTrash, c.mode.toTrash);
+        EXPECT_EQ(values.keep, c.keep);
     }
+}
+
+// The keep list round-trips; without a Count the default list applies, with one only
+// the patterns it counts, so that a line removed by hand or Count=0 takes effect.
+TEST_F(ChoicesTest, KeepListRoundTripsAndEntriesCanBeRemoved) {
+    EXPECT_EQ(LoadKeepList(), DefaultKeepPatterns());
+    SaveDefaultKeepListIfMissing();
+    EXPECT_EQ(LoadKeepList(), DefaultKeepPatterns());
+    EXPECT_NE(File().find("[Keep]\nCount=6\nPattern1=/var/lib/dpkg\n"), std::string::npos);
+
+    const struct {
+        const char* file;
+        std::vector<std::string> keep;
+    } cases[] = {
+        {"[Keep]\nCount=3\nPattern1=/a\nPattern3=/c\n", {"/a", "/c"}},
+        {"[Keep]\nCount=2\nPattern1=/a\nPattern2=\nPattern3=/c\n", {"/a"}},
+        {"[Keep]\nCount=0\nPattern1=/a\n", {}},
+        {"[Keep]\nPattern1=/a\n", DefaultKeepPatterns()},
+        {"[Keep]\nCount=-1\n", DefaultKeepPatterns()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Given(c.file);
+        EXPECT_EQ(LoadKeepList(), c.keep);
+    }
+    // A list the user edited is never overwritten by the defaults.
+    Given("[Keep]\nCount=0\n");
+    SaveDefaultKeepListIfMissing();
+    EXPECT_EQ(File(), "[Keep]\nCount=0\n");
+    SaveKeepList({"/only"});
+    EXPECT_EQ(LoadKeepList(), std::vector<std::string>{"/only"});
 }
 
 // The key list the fuzzer works from: every key once, and each one a key the load
@@ -231,7 +285,7 @@ TEST_F(ChoicesTest, KeyListNamesEveryKeyTheLoadReads) {
         }
         EXPECT_TRUE(read);
     }
-    EXPECT_EQ(seen.size(), 12u);
+    EXPECT_EQ(seen.size(), 14u);
 }
 
 }  // namespace

@@ -62,13 +62,15 @@ TEST(JsonLines, EachKindOfLineHasExactBytes) {
                          2049,
                          std::numeric_limits<std::uint64_t>::max(),
                          -1,
-                         "never written"};
+                         "never written",
+                         {}};
     EXPECT_EQ(EntryLine(listed),
               "{\"type\":\"entry\",\"path\":\"/home/a\xEF\xBF\xBD.tmp\","
               R"("pathBase64":"L2hvbWUvYYAudG1w","status":"listed","size":123,"device":2049,)"
               R"("inode":18446744073709551615,"modified":-1})"
               "\n");
-    JsonEntryLine failed{"/t/x", JsonEntryStatus::Failed, 0, 1, 2, 1700000000, "Permission denied"};
+    JsonEntryLine failed{"/t/x",     JsonEntryStatus::Failed, 0, 1, 2,
+                         1700000000, "Permission denied",     {}};
     EXPECT_EQ(EntryLine(failed),
               R"({"type":"entry","path":"/t/x","status":"failed","size":0,"device":1,"inode":2,)"
               R"("modified":1700000000,"cause":"Permission denied"})"
@@ -141,7 +143,7 @@ TEST(JsonLines, HostilePathsRoundTripByteExact) {
     };
     for (const auto& [path, base64] : cases) {
         SCOPED_TRACE(Printable(path));
-        JsonEntryLine entry{path, JsonEntryStatus::Skipped, 7, 8, 9, 10, "cause\x1B" + path};
+        JsonEntryLine entry{path, JsonEntryStatus::Skipped, 7, 8, 9, 10, "cause\x1B" + path, {}};
         const std::string line = WithoutLineFeed(EntryLine(entry));
         for (const char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
         EXPECT_EQ(line.find("\xE2\x80\xAE"), std::string::npos);
@@ -169,7 +171,8 @@ TEST(JsonLines, HostilePathsRoundTripByteExact) {
 }
 
 TEST(JsonLines, RunAndEndLinesRoundTrip) {
-    JsonRunLine run{"1.1.0", "/", "/", 3, false, true, false, true, ReportMode::Create, "2026"};
+    JsonRunLine run{"1.1.0", "/",  "/", 3, false, true, false, true, ReportMode::Create,
+                    "2026",  false};
     std::string out;
     ASSERT_TRUE(AppendJsonRunLine(out, run));
     const JsonResult<JsonRunLine> readRun = ParseRunLine(WithoutLineFeed(out));
@@ -381,6 +384,56 @@ TEST(JsonLines, TypedReadersRejectLinesTheWriterNeverGives) {
     EXPECT_FALSE(ParseEndLine(endLine.substr(0, endLine.size() - 12) + "}").value);
     EXPECT_FALSE(ParseRunLine(endLine).value);
     EXPECT_FALSE(ParseEntryLine(endLine).value);
+}
+
+// A run to the trash writes version 2, and only it: readers of version 1 keep reading
+// every other report. Its trashed entries carry where they went, exactly.
+TEST(JsonLines, TrashRunsAreVersionTwoWithTheirTrashPaths) {
+    JsonRunLine run;
+    run.program = "1.1.0";
+    run.drive = run.mountPoint = "/";
+    run.level = 1;
+    run.started = "s";
+    std::string out;
+    ASSERT_TRUE(AppendJsonRunLine(out, run));
+    EXPECT_NE(out.find("\"version\":1,"), std::string::npos);
+    EXPECT_EQ(out.find("toTrash"), std::string::npos);
+    run.toTrash = true;
+    out.clear();
+    ASSERT_TRUE(AppendJsonRunLine(out, run));
+    EXPECT_NE(out.find("\"version\":2,"), std::string::npos);
+    EXPECT_NE(out.find(",\"toTrash\":true,"), std::string::npos);
+    out.pop_back();
+    const JsonResult<JsonRunLine> read = ParseRunLine(out);
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_TRUE(read.value->toTrash);
+
+    JsonEntryLine trashed{"/a\x80.tmp", JsonEntryStatus::Trashed,   1, 2, 3, 4,
+                          "",           "/.Trash-0/files/a\x80.tmp"};
+    const std::string line = EntryLine(trashed);
+    EXPECT_NE(line.find("\"status\":\"trashed\""), std::string::npos);
+    EXPECT_NE(line.find("\"trashPathBase64\":"), std::string::npos);
+    const JsonResult<JsonEntryLine> entry = ParseEntryLine(line.substr(0, line.size() - 1));
+    ASSERT_TRUE(entry.value) << entry.error;
+    EXPECT_EQ(entry.value->trashPath, trashed.trashPath);
+
+    const std::string head =
+        R"({"type":"run","format":"sweepkin-report","program":"1.1.0","drive":"/",)"
+        R"("mountPoint":"/","level":1,"kinds":[],"defaultLocations":false,"report":"create",)"
+        R"("started":"s",)";
+    const std::string entryHead =
+        R"({"type":"entry","path":"/a","size":0,"device":1,"inode":2,"modified":3,)";
+    const std::string refused[] = {
+        head + R"("version":2})",
+        head + R"("version":2,"toTrash":false})",
+        head + R"("version":1,"toTrash":true})",
+        head + R"("version":3,"toTrash":true})",
+    };
+    for (const std::string& bad : refused) EXPECT_FALSE(ParseRunLine(bad).value) << bad;
+    EXPECT_FALSE(ParseEntryLine(entryHead + R"("status":"trashed"})").value);
+    EXPECT_FALSE(ParseEntryLine(entryHead + R"("status":"trashed","trashPath":""})").value);
+    EXPECT_FALSE(
+        ParseEntryLine(entryHead + R"("status":"listed","trashPath":"/t/files/a"})").value);
 }
 
 TEST(JsonLines, Base64IsStandardAndDecodesOnlyItsCanonicalForm) {

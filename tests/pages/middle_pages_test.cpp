@@ -36,7 +36,9 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
         "Clean *.$$$; *.BAK; *.OLD; *.FTS; *.GID; *:HST; *.LOG; *.*~; Zero byte";
     const char* const installation = "Clean *.CAB; *.*_";
     const char* const defaults = "Recycler\\*.*, %TEMP%\\*.*, %TMP%\\*.*";
-    const char* const aggressivenessTip = "Agressivity level (from lower to higher)";
+    const char* const aggressivenessTip =
+        "Agressivity level (from lower to higher); entries on the keep list ([Keep] in "
+        "Sweepkin.ini) are never touched";
     const ControlPlace cases[] = {
         {PageId::Drive, "instructionsLabel", {201, 0, 270, 50}, "Choose a drive to clean", "Drive"},
         {PageId::Drive, "driveInformationLabel", {201, 165, 270, 75}, nullptr, "Drive information"},
@@ -116,6 +118,13 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
          {289, 123, 176, 37},
          nullptr,
          aggressivenessTip},
+        {PageId::CleaningMode,
+         "trashBox",
+         {214, 228, 259, 17},
+         "Move to the &trash instead of removing",
+         "Removed files go to the drive's trash, from where a file manager puts them back; "
+         "their space is freed when the trash is emptied. Folders on the keep list ([Keep] in "
+         "Sweepkin.ini) are never touched"},
         {PageId::Process,
          "instructionsLabel",
          {201, 0, 270, 145},
@@ -432,6 +441,30 @@ TEST_F(MiddlePagesTest, ReportButtonsAreOneGroupAndTheTrackBarKeepsItsRange) {
     EXPECT_EQ(Setting("Options", "Default"), "0");
     EXPECT_EQ(Setting("Options", "Agressivity"), "0");
     EXPECT_EQ(Setting("Options", "Report"), "0");
+}
+
+// The trash switch loads and saves as the page's other choices do; Next also writes
+// the default keep list where the file has none, so the user finds it there, and
+// leaves a list of the user's own alone.
+TEST_F(MiddlePagesTest, TrashSwitchRoundTripsAndNextShowsTheKeepList) {
+    const struct {
+        const char* file;
+        bool trash;
+        const char* keepCount;
+    } cases[] = {
+        {"", false, "6"},
+        {"[Options]\nTrash=1\n[Keep]\nCount=0\n", true, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteSettings(c.file);
+        WalkTo(PageId::CleaningMode);
+        EXPECT_EQ(Check(PageId::CleaningMode, "trashBox")->isChecked(), c.trash);
+        Check(PageId::CleaningMode, "trashBox")->click();
+        Next(PageId::CleaningMode);
+        EXPECT_EQ(Setting("Options", "Trash"), c.trash ? "0" : "1");
+        EXPECT_EQ(Setting("Keep", "Count"), c.keepCount);
+    }
 }
 
 // ---- settings writes -------------------------------------------------------------

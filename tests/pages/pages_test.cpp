@@ -169,7 +169,7 @@ TEST_F(PagesTest, TabOrderStartsAtNextAndEnterAndEscGoToTheirButtons) {
          nullptr},
         {PageId::CleaningMode,
          {"nextButton", "defaultLocationsBox", "previousButton", "reportDisabledButton",
-          "reportCreateButton", "reportViewButton", "aggressivenessSlider"},
+          "reportCreateButton", "reportViewButton", "aggressivenessSlider", "trashBox"},
          false,
          nullptr},
         {PageId::Process, {"nextButton", "previousButton"}, false, nullptr},

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "engine/summary.h"
+#include "engine/trash.h"
 
 #include "engine/cleanup.h"
 #include "flow/qt_platform.h"
@@ -285,6 +286,36 @@ TEST_F(ProcessRunTest, CloseConfirmedDuringARunHidesThePageFinishesTheRunThenEnd
     EXPECT_EQ(Report().cleanedFiles, 7);
     ExpectFinished();
     EXPECT_EQ(viewed_, std::vector<std::string>{drive_ + "/Sweepkin.log"});
+    ExpectCanariesKept();
+}
+
+// With the trash switch on, the wizard's run moves what it would remove into the
+// user's trash (here on the drive, so the home trash), with the paths they came from,
+// and passes over the folders the saved keep list names.
+TEST_F(ProcessRunTest, TrashSwitchMovesToTheTrashAndTheKeepListHolds) {
+    WriteSettings("[Options]\nTrash=1\n[Keep]\nCount=1\nPattern1=**/sub\n");
+    WalkTo(PageId::Process);
+    Clean();
+    ExpectFinished();
+    // Emptying the trash first removed its two entries for good.
+    EXPECT_EQ(Report().trashedEntries, 3);
+    EXPECT_EQ(Report().cleanedFiles, 5);
+    for (const char* name : {"a.tmp", "b.bak", "empty.dat"}) {
+        EXPECT_FALSE(tree_.Exists(std::string("drive/") + name)) << name;
+        EXPECT_TRUE(tree_.Exists(std::string("drive/data/Trash/files/") + name)) << name;
+    }
+    EXPECT_NE(tree_.Read("drive/data/Trash/info/a.tmp.trashinfo")
+                  .find("\nPath=" + EncodeTrashPath(drive_) + "/a.tmp\n"),
+              std::string::npos);
+    EXPECT_TRUE(tree_.Exists("drive/sub/c.TMP"));
+    // The trash was emptied first, as the default locations are; TEMP lies off the
+    // drive, so its entries could not go to the drive's trash and were left alone.
+    EXPECT_FALSE(tree_.Exists(kDriveTrash));
+    EXPECT_FALSE(tree_.Exists(kHomeTrash));
+    EXPECT_TRUE(tree_.Exists("temp/t1.dat"));
+    EXPECT_NE(Instructions().find("moved to the trash at " + drive_ + "/data/Trash"),
+              std::string::npos)
+        << Instructions();
     ExpectCanariesKept();
 }
 

@@ -28,6 +28,18 @@ TEST(RunnerArguments, OptionsAndTheirValues) {
     EXPECT_EQ(a.mountTable, "/tmp/t");
 }
 
+TEST(RunnerArguments, TrashKeepAndRestoreOptions) {
+    const ParsedArguments run =
+        Parse({"--to-trash", "--keep", "/srv/keep", "--level", "1", "--keep=**/.git"});
+    ASSERT_EQ(run.error, "");
+    EXPECT_TRUE(run.arguments.toTrash);
+    EXPECT_EQ(run.arguments.keep, (std::vector<std::string>{"/srv/keep", "**/.git"}));
+    const ParsedArguments restore = Parse({"--restore", "r.json", "--restore-parents", "--quiet"});
+    ASSERT_EQ(restore.error, "");
+    EXPECT_EQ(restore.arguments.restore, "r.json");
+    EXPECT_TRUE(restore.arguments.restoreParents);
+}
+
 TEST(RunnerArguments, LeftOutOptionsKeepTheSavedChoice) {
     const ParsedArguments p = Parse({});
     EXPECT_EQ(p.error, "");
@@ -54,6 +66,17 @@ TEST(RunnerArguments, BadValuesAreNamed) {
         {{"--level", "1", "--preview"}, "--preview only lists; it cannot go with --level 1"},
         {{"--preview", "--level", "2"}, "--preview only lists; it cannot go with --level 2"},
         {{"--preview", "--level=3", "--preview"}, "cannot go with --level 3"},
+        // Moving to the trash and putting back make sense only where they act.
+        {{"--to-trash", "--preview"}, "a listing run removes nothing"},
+        {{"--level", "0", "--to-trash"}, "a listing run removes nothing"},
+        {{"--keep", ".git"}, "bad value for --keep: '.git' (a pattern matches full paths"},
+        {{"--keep", ""}, "bad value for --keep: '' (the pattern is empty)"},
+        {{"--restore-parents"}, "--restore-parents goes with --restore FILE"},
+        {{"--restore", "r.json", "--level", "2"}, "--restore puts back what a run to the trash"},
+        {{"--restore", "r.json", "--to-trash"}, "it goes with --restore-parents and --quiet only"},
+        {{"--restore", "r.json", "--json", "-"}, "it goes with --restore-parents and --quiet only"},
+        {{"--apply", "p.json", "--restore", "r.json"}, "--quiet only"},
+        {{"--restore"}, "--restore needs a value"},
     };
     for (const auto& [args, message] : cases) {
         const std::string error = Parse(args).error;

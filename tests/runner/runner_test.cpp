@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -419,6 +420,163 @@ TEST_F(RunnerTest, ApplyRefusesWhatItCannotTrust) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
     EXPECT_TRUE(tree.Exists("drive/junk.tmp")) << "nothing was touched";
+}
+
+// A file as a user has it: content, permissions, modification time.
+struct UserFile {
+    std::string path;  // beneath the tree
+    std::string content;
+    mode_t mode;
+    std::time_t modified;
+
+    void Make(TempTree& tree) const {
+        tree.File(path, 0, 0600);
+        std::ofstream(tree.Path(path), std::ios::binary) << content;
+        const timespec times[2] = {{modified, 0}, {modified, 0}};
+        ::utimensat(AT_FDCWD, tree.Path(path).c_str(), times, 0);
+        ::chmod(tree.Path(path).c_str(), mode);
+    }
+    void ExpectBack(const TempTree& tree) const {
+        SCOPED_TRACE(path);
+        struct stat st;
+        ASSERT_EQ(::lstat(tree.Path(path).c_str(), &st), 0);
+        EXPECT_EQ(tree.Read(path), content);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(st.st_mtim.tv_sec, modified);
+    }
+};
+
+// A run to the trash and the one command that takes it back: every entry returns with
+// its content, mode and time; a name taken meanwhile stays in the trash and is named;
+// a folder removed meanwhile is made again only when asked.
+TEST_F(RunnerTest, TrashRunAndRestorePutEverythingBack) {
+    const std::string trash = "drive/.Trash-" + std::to_string(::getuid());
+    const UserFile files[] = {
+        {"drive/sub/old.bak", "ten bytes!", 0640, 1600000000},
+        {"drive/other/old.bak", "the other", 0600, 1600000001},
+        {"drive/ro.tmp", "read only", 0400, 1500000000},
+        {"drive/deep/a/b/c.tmp", "deep", 0644, 1400000000},
+        {"drive/taken.tmp", "first", 0644, 1300000000},
+        {"drive/gone/x.tmp", "in a folder removed later", 0644, 1200000000},
+    };
+    for (const UserFile& file : files) file.Make(tree);
+    // An empty folder of a selected name goes too, and comes back with its time.
+    tree.Dir("drive/cache.tmp");
+    const timespec folderTime[2] = {{1100000000, 0}, {1100000000, 0}};
+    ::utimensat(AT_FDCWD, tree.Path("drive/cache.tmp").c_str(), folderTime, 0);
+    const Result run = runner.Run({"--drive", tree.Path("drive"), "--kinds", "temporary,unneeded",
+                                   "--level", "3", "--to-trash", "--no-default", "--report",
+                                   "create", "--json", tree.Path("r.json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("8 entries were moved to the trash"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  Cleaned Files: 8\n"), std::string::npos) << run.out;
+    for (const UserFile& file : files) EXPECT_FALSE(tree.Exists(file.path)) << file.path;
+    EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+    EXPECT_TRUE(tree.Exists(trash + "/files/old.bak.2"));
+    EXPECT_NE(tree.Read("r.json").find("\"status\":\"trashed\""), std::string::npos);
+
+    // Meanwhile the user makes a new file of one old name and removes a folder.
+    tree.File("drive/taken.tmp", 0);
+    std::ofstream(tree.Path("drive/taken.tmp")) << "second";
+    ASSERT_EQ(::rmdir(tree.Path("drive/gone").c_str()), 0);
+
+    const Result restore = runner.Run({"--restore", tree.Path("r.json")});
+    EXPECT_EQ(restore.status, 3) << restore.err;
+    EXPECT_NE(restore.out.find("Put back 6 of 8 entries"), std::string::npos) << restore.out;
+    EXPECT_NE(restore.out.find("1 entry stays in the trash, since its name is taken"),
+              std::string::npos);
+    EXPECT_NE(restore.out.find("\n  " + tree.Path("drive/taken.tmp") + "\n"), std::string::npos);
+    EXPECT_NE(restore.out.find("since its folder is gone (--restore-parents makes it again):\n  " +
+                               tree.Path("drive/gone/x.tmp")),
+              std::string::npos)
+        << restore.out;
+    for (const UserFile& file : files)
+        if (file.path != "drive/taken.tmp" && file.path != "drive/gone/x.tmp")
+            file.ExpectBack(tree);
+    EXPECT_EQ(tree.Read("drive/junk.tmp").size(), 3000u);
+    struct stat folder;
+    ASSERT_EQ(::stat(tree.Path("drive/cache.tmp").c_str(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_mtim.tv_sec, 1100000000);
+    EXPECT_EQ(tree.Read("drive/taken.tmp"), "second");
+    EXPECT_EQ(tree.Read(trash + "/files/taken.tmp"), "first");
+    EXPECT_TRUE(tree.Exists(trash + "/info/taken.tmp.trashinfo"));
+    EXPECT_FALSE(tree.Exists(trash + "/info/ro.tmp.trashinfo"));
+    EXPECT_FALSE(tree.Exists("drive/gone"));
+
+    const Result again = runner.Run({"--restore", tree.Path("r.json"), "--restore-parents"});
+    EXPECT_EQ(again.status, 3);
+    EXPECT_NE(again.out.find("Put back 1 of 8 entries"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("6 entries were back in place already"), std::string::npos);
+    files[5].ExpectBack(tree);
+    EXPECT_EQ(tree.Read("drive/taken.tmp"), "second");
+
+    // Only a report of a run to the trash can be put back.
+    ASSERT_EQ(runner
+                  .Run({"--drive", tree.Path("drive"), "--preview", "--no-default", "--report",
+                        "create", "--json", tree.Path("p.json")})
+                  .status,
+              0);
+    const Result refused = runner.Run({"--restore", tree.Path("p.json")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("moved nothing to the trash"), std::string::npos) << refused.err;
+}
+
+// A report is outside input: paths that leave the drive or its trash, or lead
+// through a link, put nothing anywhere.
+TEST_F(RunnerTest, RestoreTakesNoPathOutOfTheDriveOrThroughALink) {
+    ASSERT_EQ(runner
+                  .Run({"--drive", tree.Path("drive"), "--kinds", "temporary", "--level", "2",
+                        "--to-trash", "--no-default", "--report", "create", "--json",
+                        tree.Path("r.json")})
+                  .status,
+              0);
+    const std::string report = tree.Read("r.json");
+    const std::string original = "\"path\":\"" + tree.Path("drive/junk.tmp") + "\"";
+    ASSERT_NE(report.find(original), std::string::npos) << report;
+    tree.Dir("outside");
+    tree.Link("drive/link", tree.Path("outside"));
+    const std::string forged[] = {
+        "\"path\":\"" + tree.Path("outside/junk.tmp") + "\"",
+        "\"path\":\"" + tree.Path("drive/../outside/junk.tmp") + "\"",
+        "\"path\":\"" + tree.Path("drive/link/junk.tmp") + "\"",
+    };
+    // Nor does anything come out of a folder that is not the user's trash of the drive,
+    // however like a trash it looks.
+    const std::string trashPath =
+        "\"trashPath\":\"" + tree.Path("drive/.Trash-" + std::to_string(::getuid()));
+    tree.File("drive/fake/files/junk.tmp", 3000);
+    tree.Dir("drive/fake/info");
+    struct stat fake;
+    ASSERT_EQ(::stat(tree.Path("drive/fake/files/junk.tmp").c_str(), &fake), 0);
+    std::string elsewhere = report;
+    elsewhere.replace(elsewhere.find(trashPath), trashPath.size(),
+                      "\"trashPath\":\"" + tree.Path("drive/fake"));
+    const std::string inode = "\"inode\":";
+    const std::size_t at = elsewhere.find(inode, elsewhere.find("\"status\":\"trashed\""));
+    elsewhere.replace(at + inode.size(), elsewhere.find(',', at) - at - inode.size(),
+                      std::to_string(fake.st_ino));
+    std::ofstream(tree.Path("elsewhere.json")) << elsewhere;
+    const Result fromElsewhere = runner.Run({"--restore", tree.Path("elsewhere.json")});
+    EXPECT_EQ(fromElsewhere.status, 3);
+    EXPECT_NE(fromElsewhere.out.find("not your trash on this drive"), std::string::npos)
+        << fromElsewhere.out;
+    EXPECT_TRUE(tree.Exists("drive/fake/files/junk.tmp"));
+    EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+
+    for (const std::string& path : forged) {
+        SCOPED_TRACE(path);
+        std::string edited = report;
+        edited.replace(edited.find(original), original.size(), path);
+        std::ofstream(tree.Path("forged.json")) << edited;
+        const Result r = runner.Run({"--restore", tree.Path("forged.json"), "--restore-parents"});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.out.find("1 entry could not be put back"), std::string::npos) << r.out;
+        EXPECT_FALSE(tree.Exists("outside/junk.tmp"));
+        EXPECT_FALSE(tree.Exists("drive/outside"));
+    }
+    EXPECT_EQ(runner.Run({"--restore", tree.Path("r.json")}).status, 0);
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
 }
 
 }  // namespace

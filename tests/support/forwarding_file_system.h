@@ -26,13 +26,17 @@ enum class FsCall {
     CreateTextFile,
     OpenOrCreateFolder,
     QuerySpace,
+    MoveEntry,
+    OpenOwnFolder,
+    MakeFolder,
+    CreateNewFile,
 };
 
 inline const char* CallName(FsCall call) {
     constexpr const char* kNames[] = {
-        "OpenRoot",       "OpenBeneath",        "Close",      "NextName",
-        "Stat",           "SetWritable",        "RemoveFile", "RemoveDirectory",
-        "CreateTextFile", "OpenOrCreateFolder", "QuerySpace",
+        "OpenRoot",    "OpenBeneath", "Close",           "NextName",       "Stat",
+        "SetWritable", "RemoveFile",  "RemoveDirectory", "CreateTextFile", "OpenOrCreateFolder",
+        "QuerySpace",  "MoveEntry",   "OpenOwnFolder",   "MakeFolder",     "CreateNewFile",
     };
     return kNames[static_cast<int>(call)];
 }
@@ -85,6 +89,24 @@ class ForwardingFileSystem : public FileSystem {
     std::error_code QuerySpace(const std::string& p, DriveSpace& s) override {
         Before(FsCall::QuerySpace);
         return fs_.QuerySpace(p, s);
+    }
+    std::error_code MoveEntry(DirHandle f, const char* n, const EntryStat& e, DirHandle t,
+                              const char* m) override {
+        Before(FsCall::MoveEntry);
+        return fs_.MoveEntry(f, n, e, t, m);
+    }
+    std::error_code OpenOwnFolder(DirHandle d, const char* n, bool c, bool p,
+                                  DirHandle& f) override {
+        Before(FsCall::OpenOwnFolder);
+        return fs_.OpenOwnFolder(d, n, c, p, f);
+    }
+    std::error_code MakeFolder(DirHandle d, const char* n) override {
+        Before(FsCall::MakeFolder);
+        return fs_.MakeFolder(d, n);
+    }
+    std::error_code CreateNewFile(DirHandle d, const char* n, std::string_view c) override {
+        Before(FsCall::CreateNewFile);
+        return fs_.CreateNewFile(d, n, c);
     }
     std::vector<std::string> DriveTrashFolders() override { return fs_.DriveTrashFolders(); }
     std::string HomeTrashBeneath(DirHandle r) override { return fs_.HomeTrashBeneath(r); }
