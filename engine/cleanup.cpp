@@ -9,6 +9,7 @@
 
 #include "engine/entry_handlers.h"
 #include "engine/report_log.h"
+#include "engine/translate.h"
 
 namespace sweepkin {
 namespace {
@@ -99,10 +100,13 @@ std::string ReasonToSkipTemporary(FileSystem& fs, const std::string& value,
                                   const EntryStat& rootStat, const std::string& rootPath) {
     const std::optional<EntryStat> folder = IdentityOf(fs, value);
     if (!folder) return {};  // absent: walked like an empty folder, as ever
-    if (SameFile(*folder, rootStat)) return "it names the root of the drive " + rootPath;
-    if (const auto top = IdentityOf(fs, "/"); top && SameFile(*folder, *top)) return "it names /";
+    if (SameFile(*folder, rootStat))
+        return FormatText(Translated("DefaultLocations", "it names the root of the drive %1"),
+                          {rootPath});
+    if (const auto top = IdentityOf(fs, "/"); top && SameFile(*folder, *top))
+        return std::string(Translated("DefaultLocations", "it names /"));
     if (const auto home = IdentityOf(fs, fs.HomeFolder()); home && SameFile(*folder, *home))
-        return "it names your home folder";
+        return std::string(Translated("DefaultLocations", "it names your home folder"));
     return {};
 }
 
@@ -130,8 +134,9 @@ void CleanDefaultLocations(RunContext& context, DirHandle root, const std::strin
         const std::string folder(value);
         if (const std::string reason = ReasonToSkipTemporary(fs, folder, rootStat, rootPath);
             !reason.empty()) {
-            context.report.skippedLocations.push_back(std::string(variable) + "=" + folder +
-                                                      " was not emptied: " + reason + ".");
+            context.report.skippedLocations.push_back(
+                FormatText(Translated("DefaultLocations", "%1 was not emptied: %2."),
+                           {std::string(variable) + "=" + folder, reason}));
             continue;
         }
         NoteWalk(context.report, WalkTree(fs, RootOf(folder), handler));

@@ -1,5 +1,7 @@
 #include "engine/file_system.h"
 
+#include "engine/translate.h"
+
 namespace sweepkin {
 namespace {
 
@@ -9,21 +11,21 @@ class RefusalCategory final : public std::error_category {
     std::string message(int value) const override {
         switch (static_cast<Refusal>(value)) {
             case Refusal::Changed:
-                return "changed since it was listed";
+                return std::string(Translated("Refusal", "changed since it was listed"));
             case Refusal::ReadOnly:
-                return "read-only";
+                return std::string(Translated("Refusal", "read-only"));
             case Refusal::SecondName:
-                return "has another name elsewhere";
+                return std::string(Translated("Refusal", "has another name elsewhere"));
             case Refusal::NotOwned:
-                return "belongs to another user";
+                return std::string(Translated("Refusal", "belongs to another user"));
             case Refusal::NotPlainFile:
-                return "not a plain file";
+                return std::string(Translated("Refusal", "not a plain file"));
             case Refusal::OutsideDrive:
-                return "not beneath the drive's root";
+                return std::string(Translated("Refusal", "not beneath the drive's root"));
             case Refusal::NotSelected:
-                return "no longer of a chosen kind";
+                return std::string(Translated("Refusal", "no longer of a chosen kind"));
         }
-        return "refused";
+        return std::string(Translated("Refusal", "refused"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "pages/process_page.h"
 
+#include <QCoreApplication>
+
 #include "engine/cleanup.h"
 #include "engine/text.h"
 #include "flow/message_box.h"
@@ -8,18 +10,17 @@
 namespace sweepkin {
 namespace {
 
-const QString kClean = QStringLiteral("&Clean");
-const QString kCancel = QStringLiteral("&Cancel");
-
-const QString kReadyText = QStringLiteral(
-    "As soon as you click on the Clean button, Sweepkin will proceed to clean the selected "
-    "files from the selected drive");
+QString Text(const char* text) {
+    return QCoreApplication::translate("ProcessPage", text);
+}
 
 }  // namespace
 
 QString RunningText(const QString& drive) {
-    return QStringLiteral("Sweepkin is now cleaning files for drive ") + drive +
-           QStringLiteral("\n\nPlease, be patient, this could take several minutes");
+    return Text(
+               "Sweepkin is now cleaning files for drive %1\n\nPlease, be patient, this could "
+               "take several minutes")
+        .arg(drive);
 }
 
 // Neither button is a default or cancel button here.
@@ -47,11 +48,13 @@ void ProcessPage::OnShow() {
 // Ready again. The progress bar, once shown, stays shown.
 void ProcessPage::MakeReady() {
     stage_ = Stage::Ready;
-    ui.nextButton->setText(kClean);
-    ui.nextButton->setToolTip(QStringLiteral("Clean disk"));
+    ui.nextButton->setText(Text("&Clean"));
+    ui.nextButton->setToolTip(Text("Clean disk"));
     ui.progressBar->setMaximum(100);
     ui.progressBar->setValue(0);
-    SetInstructionsText(*ui.instructionsLabel, kReadyText);
+    SetInstructionsText(*ui.instructionsLabel,
+                        Text("As soon as you click on the Clean button, Sweepkin will proceed to "
+                             "clean the selected files from the selected drive"));
 }
 
 void ProcessPage::OnPrevious() {
@@ -77,15 +80,15 @@ void ProcessPage::OnNext() {
 void ProcessPage::Clean() {
     const std::string drive = run_.options.Drive();
     if (drive.empty()) {
-        Boxes().Notify("Choose a drive to clean first.\n", kErrorTitle);
+        Boxes().Notify(Text("Choose a drive to clean first.\n").toStdString(), kErrorTitle);
         return;
     }
 
     stage_ = Stage::Running;
     cancel_.Reset();
     ui.previousButton->setEnabled(false);
-    ui.nextButton->setText(kCancel);
-    ui.nextButton->setToolTip(QStringLiteral("Cancel the current process"));
+    ui.nextButton->setText(Text("&Cancel"));
+    ui.nextButton->setToolTip(Text("Cancel the current process"));
     ui.progressBar->show();
     std::string shownDrive;
     AppendEscaped(shownDrive, drive);
@@ -103,12 +106,14 @@ void ProcessPage::Clean() {
     if (outcome == RunOutcome::NoDrive) {
         // The drive went away since it was chosen: nothing was touched.
         MakeReady();
-        Boxes().Notify("Sweepkin cannot open drive " + shownDrive + ".\n", kErrorTitle);
+        Boxes().Notify(
+            Text("Sweepkin cannot open drive %1.\n").arg(ToQString(shownDrive)).toStdString(),
+            kErrorTitle);
         return;
     }
     stage_ = Stage::Finished;
-    ui.nextButton->setText(QStringLiteral("&Next"));
-    ui.nextButton->setToolTip(QStringLiteral("Next page"));
+    ui.nextButton->setText(Text("&Next"));
+    ui.nextButton->setToolTip(Text("Next page"));
 }
 
 }  // namespace sweepkin
