@@ -8,16 +8,10 @@
 #include "flow/qt_platform.h"
 
 namespace sweepkin {
-namespace {
-
-QString Text(const char* text) {
-    return QCoreApplication::translate("ProcessPage", text);
-}
-
-}  // namespace
 
 QString RunningText(const QString& drive) {
-    return Text(
+    return QCoreApplication::translate(
+               "ProcessPage",
                "Sweepkin is now cleaning files for drive %1\n\nPlease, be patient, this could "
                "take several minutes")
         .arg(drive);
@@ -48,13 +42,15 @@ void ProcessPage::OnShow() {
 // Ready again. The progress bar, once shown, stays shown.
 void ProcessPage::MakeReady() {
     stage_ = Stage::Ready;
-    ui.nextButton->setText(Text("&Clean"));
-    ui.nextButton->setToolTip(Text("Clean disk"));
+    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Clean"));
+    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Clean disk"));
     ui.progressBar->setMaximum(100);
     ui.progressBar->setValue(0);
     SetInstructionsText(*ui.instructionsLabel,
-                        Text("As soon as you click on the Clean button, Sweepkin will proceed to "
-                             "clean the selected files from the selected drive"));
+                        QCoreApplication::translate(
+                            "ProcessPage",
+                            "As soon as you click on the Clean button, Sweepkin will proceed to "
+                            "clean the selected files from the selected drive"));
 }
 
 void ProcessPage::OnPrevious() {
@@ -80,15 +76,19 @@ void ProcessPage::OnNext() {
 void ProcessPage::Clean() {
     const std::string drive = run_.options.Drive();
     if (drive.empty()) {
-        Boxes().Notify(Text("Choose a drive to clean first.\n").toStdString(), kErrorTitle);
+        Boxes().Notify(
+            QCoreApplication::translate("ProcessPage", "Choose a drive to clean first.\n")
+                .toStdString(),
+            kErrorTitle);
         return;
     }
 
     stage_ = Stage::Running;
     cancel_.Reset();
     ui.previousButton->setEnabled(false);
-    ui.nextButton->setText(Text("&Cancel"));
-    ui.nextButton->setToolTip(Text("Cancel the current process"));
+    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Cancel"));
+    ui.nextButton->setToolTip(
+        QCoreApplication::translate("ProcessPage", "Cancel the current process"));
     ui.progressBar->show();
     std::string shownDrive;
     AppendEscaped(shownDrive, drive);
@@ -107,13 +107,15 @@ void ProcessPage::Clean() {
         // The drive went away since it was chosen: nothing was touched.
         MakeReady();
         Boxes().Notify(
-            Text("Sweepkin cannot open drive %1.\n").arg(ToQString(shownDrive)).toStdString(),
+            QCoreApplication::translate("ProcessPage", "Sweepkin cannot open drive %1.\n")
+                .arg(ToQString(shownDrive))
+                .toStdString(),
             kErrorTitle);
         return;
     }
     stage_ = Stage::Finished;
-    ui.nextButton->setText(Text("&Next"));
-    ui.nextButton->setToolTip(Text("Next page"));
+    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
+    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
 }
 
 }  // namespace sweepkin

@@ -65,9 +65,8 @@ int Refuse(const std::string& message) {
 }
 
 // One of the runner's own messages: its name, then the text with %1... filled in.
-std::string Message(const char* context, const char* text,
-                    std::initializer_list<std::string_view> args = {}) {
-    return "sweepkin-run: " + FormatText(Translated(context, text), args);
+std::string Message(std::string_view text, std::initializer_list<std::string_view> args = {}) {
+    return "sweepkin-run: " + FormatText(text, args);
 }
 
 // Paths come from the user, the mount table or the settings file: shown escaped, as
@@ -86,12 +85,14 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const std::string error = std::strerror(errno);
-        return Message("Runner", "cannot read the mount table %1: %2", {Quoted(path), error});
+        return Message(Translated("Runner", "cannot read the mount table %1: %2"),
+                       {Quoted(path), error});
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Message("Runner", "the mount table %1 is not a regular file", {Quoted(path)});
+        return Message(Translated("Runner", "the mount table %1 is not a regular file"),
+                       {Quoted(path)});
     }
     // Left open for the rest of the run.
     sources.mountInfo = "/proc/self/fd/" + std::to_string(fd);
@@ -144,14 +145,16 @@ int Main(int argc, char** argv) {
     if (a.apply) {
         // The plan names its drive and its kinds; nothing else may stand in for them.
         if (!plan.Open(*a.apply))
-            return Refuse(Message("Runner", "the plan %1 %2", {Quoted(*a.apply), plan.Error()}));
+            return Refuse(
+                Message(Translated("Runner", "the plan %1 %2"), {Quoted(*a.apply), plan.Error()}));
         const JsonRunLine& listing = plan.Run();
         if (listing.level != 0)
-            return Refuse(Message("Runner",
-                                  "the plan %1 is the report of a removing run, not of a listing",
-                                  {Quoted(*a.apply)}));
+            return Refuse(
+                Message(Translated("Runner",
+                                   "the plan %1 is the report of a removing run, not of a listing"),
+                        {Quoted(*a.apply)}));
         if (a.drive && *a.drive != listing.drive)
-            return Refuse(Message("Runner", "the plan %1 lists drive %2, not %3",
+            return Refuse(Message(Translated("Runner", "the plan %1 lists drive %2, not %3"),
                                   {Quoted(*a.apply), Quoted(listing.drive), Quoted(*a.drive)}));
         values.drive = listing.drive;
         values.temporary = listing.temporary;
@@ -176,16 +179,16 @@ int Main(int argc, char** argv) {
     if (a.server) values.serverMode = *a.server;
 
     if (values.drive.empty())
-        return Refuse(Message("Runner", "no drive to clean: --drive is empty"));
+        return Refuse(Message(Translated("Runner", "no drive to clean: --drive is empty")));
 
     struct stat st;
     if (::stat(values.drive.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return Refuse(Message("Runner", "not a directory: %1", {Quoted(values.drive)}));
+        return Refuse(Message(Translated("Runner", "not a directory: %1"), {Quoted(values.drive)}));
 
     JsonOutput json;
     if (a.json) {
         if (const std::error_code error = json.Open(*a.json))
-            return Refuse(Message("Runner", "cannot write the JSON report %1: %2",
+            return Refuse(Message(Translated("Runner", "cannot write the JSON report %1: %2"),
                                   {Quoted(*a.json), error.message()}));
     }
 
@@ -205,10 +208,11 @@ int Main(int argc, char** argv) {
     // With the JSON report on standard output, the summary goes to standard error.
     std::fprintf(json.ToStandardOutput() ? stderr : stdout, "%s\n", display.Summary().c_str());
     if (jsonReport && jsonReport->LostLines() > 0)
-        std::fprintf(stderr, "%s\n",
-                     Message("Runner", "%1 lines of the JSON report could not be written",
-                             {std::to_string(jsonReport->LostLines())})
-                         .c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            Message(Translated("Runner", "%1 lines of the JSON report could not be written"),
+                    {std::to_string(jsonReport->LostLines())})
+                .c_str());
     switch (outcome) {
         case RunOutcome::Finished:
             return ExitFinished;
@@ -219,7 +223,7 @@ int Main(int argc, char** argv) {
         case RunOutcome::NoDrive:
             break;
     }
-    return Refuse(Message("Runner", "cannot open %1", {Quoted(values.drive)}));
+    return Refuse(Message(Translated("Runner", "cannot open %1"), {Quoted(values.drive)}));
 }
 
 }  // namespace

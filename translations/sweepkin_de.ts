@@ -573,6 +573,7 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+6"/>
+        <location filename="../pages/process_page.cpp" line="+50"/>
         <source>As soon as you click on the Clean button, Sweepkin will proceed to clean the selected files from the selected drive</source>
         <translation>Sobald Sie auf „Aufräumen“ klicken, entfernt Sweepkin die gewählten Dateien vom gewählten Laufwerk</translation>
     </message>
@@ -588,11 +589,13 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+8"/>
+        <location filename="../pages/process_page.cpp" line="-4"/>
         <source>Clean disk</source>
         <translation>Laufwerk aufräumen</translation>
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../pages/process_page.cpp" line="-1"/>
         <source>&amp;Clean</source>
         <translation>&amp;Aufräumen</translation>
     </message>
@@ -600,6 +603,49 @@ die entfernt werden soll.
         <location line="+11"/>
         <source>Process progress</source>
         <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <location filename="../pages/process_page.cpp" line="-32"/>
+        <source>Sweepkin is now cleaning files for drive %1
+
+Please, be patient, this could take several minutes</source>
+        <translation>Sweepkin räumt jetzt das Laufwerk %1 auf
+
+Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>Choose a drive to clean first.
+</source>
+        <translation>Wählen Sie zuerst ein Laufwerk.
+</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>&amp;Cancel</source>
+        <translation>A&amp;bbrechen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cancel the current process</source>
+        <translation>Den laufenden Vorgang abbrechen</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Sweepkin cannot open drive %1.
+</source>
+        <translation>Sweepkin kann das Laufwerk %1 nicht öffnen.
+</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;Next</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
     </message>
 </context>
 <context>
@@ -769,6 +815,56 @@ ersetzt eine davon.
 Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
 3 Durchlauf unvollständig.
 </translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>cannot read the mount table %1: %2</source>
+        <translation>die Einhängetabelle %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the mount table %1 is not a regular file</source>
+        <translation>die Einhängetabelle %1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>the plan %1 %2</source>
+        <translation>der Plan %1 %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the plan %1 is the report of a removing run, not of a listing</source>
+        <translation>der Plan %1 ist der Bericht eines entfernenden Laufs, nicht einer Auflistung</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the plan %1 lists drive %2, not %3</source>
+        <translation>der Plan %1 nennt das Laufwerk %2, nicht %3</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>no drive to clean: --drive is empty</source>
+        <translation>kein Laufwerk zum Aufräumen: --drive ist leer</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>not a directory: %1</source>
+        <translation>kein Ordner: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>cannot write the JSON report %1: %2</source>
+        <translation>der JSON-Bericht %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 lines of the JSON report could not be written</source>
+        <translation>%1 Zeilen des JSON-Berichts konnten nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>cannot open %1</source>
+        <translation>%1 kann nicht geöffnet werden</translation>
     </message>
     <message>
         <location filename="../runner/saved_choices.cpp" line="+10"/>

@@ -100,6 +100,7 @@ TEST_F(GermanPagesTest, EveryGermanTextFitsItsControl) {
                       << QCoreApplication::translate("ProcessPage", "&Next");
             for (const QString& text : texts) {
                 SCOPED_TRACE(button->objectName().toStdString() + ": " + text.toStdString());
+                EXPECT_FALSE(text.contains(QLatin1String("Cancel")) || text == "&Next");
                 const QFontMetrics metrics(button->font());
                 EXPECT_LE(metrics.horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 8,
                           button->width());
