@@ -119,8 +119,11 @@ TEST_F(GermanPagesTest, EngineTextsFollowTheWizardsLanguage) {
     const std::string information = Text(PageId::Drive, "driveInformationLabel");
     EXPECT_TRUE(information.starts_with("Laufwerk drive [FIXTURE] (")) << information;
     EXPECT_NE(information.find("\nGesamt: "), std::string::npos) << information;
+    // Qt's own, for the message boxes' standard buttons.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
     UseLanguage("");
     EXPECT_EQ(CurrentLanguage(), "");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     EXPECT_EQ(QCoreApplication::translate("WelcomePage", "&Next"), QStringLiteral("&Next"));
 }
 
