@@ -110,6 +110,25 @@ TEST_F(GermanPagesTest, EveryGermanTextFitsItsControl) {
     }
 }
 
+// Each shortcut (Alt and a letter) names one control of its page.
+TEST_F(GermanPagesTest, ShortcutsAreUniqueOnEachPage) {
+    ASSERT_TRUE(UseLanguage("de"));
+    Start();
+    for (int i = 0; i < kPageCount; ++i) {
+        WizardPage* page = Page(static_cast<PageId>(i));
+        std::map<QChar, QString> taken;
+        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            const QString text = button->text();
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            if (at < 0 || at + 1 >= text.size()) continue;
+            const QChar key = text.at(at + 1).toLower();
+            const auto [place, added] = taken.emplace(key, text);
+            EXPECT_TRUE(added) << page->windowTitle().toStdString() << ": " << text.toStdString()
+                               << " and " << place->second.toStdString();
+        }
+    }
+}
+
 // The texts of the Qt-free layers follow the same language: the drive information
 // comes from the drive list's words.
 TEST_F(GermanPagesTest, EngineTextsFollowTheWizardsLanguage) {
