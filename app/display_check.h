@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/translate.h"
+
 namespace sweepkin {
 
 // Looks up an environment variable; nullptr when it is not set.
@@ -16,8 +18,10 @@ using EnvLookup = std::function<const char*(const char*)>;
 // by DISPLAY or WAYLAND_DISPLAY.
 bool CanOpenDisplay(const EnvLookup& env);
 
+// In English; shown through TranslatedText("Wizard", kNoDisplayMessage).
 inline constexpr std::string_view kNoDisplayMessage =
-    "sweepkin: needs a graphical session (X11 or Wayland); without one, run it under "
-    "Xvfb: xvfb-run -a sweepkin";
+    SWEEPKIN_TEXT("Wizard",
+                  "sweepkin: needs a graphical session (X11 or Wayland); without one, run it "
+                  "under Xvfb: xvfb-run -a sweepkin");
 
 }  // namespace sweepkin

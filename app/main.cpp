@@ -5,18 +5,20 @@
 #include <cstdlib>
 #include <exception>
 
-#include "pages/wizard.h"
 #include "app/display_check.h"
+#include "engine/translate.h"
 #include "flow/page_flow.h"
 #include "flow/qt_platform.h"
+#include "pages/translations.h"
+#include "pages/wizard.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
     using namespace sweepkin;
 
     // Without a display Qt would abort with a long message; say what is needed instead.
     if (!CanOpenDisplay([](const char* name) { return std::getenv(name); })) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(kNoDisplayMessage.size()),
-                     kNoDisplayMessage.data());
+        const std::string_view message = TranslatedText("Wizard", kNoDisplayMessage);
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         return 1;
     }
 
@@ -28,6 +30,8 @@ int main(int /*argc*/, char* /*argv*/[]) {
     QApplication::setApplicationName(QStringLiteral("Sweepkin"));
     // The installed desktop entry's name, so that a Wayland compositor finds the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sweepkin.Sweepkin"));
+    // The user's language, for the pages, the engine's texts and Qt's own buttons.
+    UseEnvironmentLanguage();
     // Only a page's request ends the program; hiding or closing windows never does.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "engine/report_log.h"
+#include "engine/translate.h"
 
 namespace sweepkin {
 namespace {
@@ -303,10 +304,14 @@ std::string MountPointOf(const std::string& path, const DriveSources& sources) {
 }
 
 std::string_view DriveTypeName(int type) {
-    static constexpr std::array<std::string_view, 7> kNames = {
-        "(Unknown)", "(Unexistent)", "(Removeble)", "(Fixed)",
-        "(Network)", "(CD-ROM)",     "(RAM-Disk)"};
-    return type >= 0 && type < static_cast<int>(kNames.size()) ? kNames[type] : kNames[0];
+    static constexpr std::array<const char*, 7> kNames = {
+        SWEEPKIN_TEXT("DriveList", "(Unknown)"),   SWEEPKIN_TEXT("DriveList", "(Unexistent)"),
+        SWEEPKIN_TEXT("DriveList", "(Removeble)"), SWEEPKIN_TEXT("DriveList", "(Fixed)"),
+        SWEEPKIN_TEXT("DriveList", "(Network)"),   SWEEPKIN_TEXT("DriveList", "(CD-ROM)"),
+        SWEEPKIN_TEXT("DriveList", "(RAM-Disk)")};
+    return TranslatedText("DriveList", type >= 0 && type < static_cast<int>(kNames.size())
+                                           ? kNames[type]
+                                           : kNames[0]);
 }
 
 std::optional<DriveSpace> QueryDriveSpace(const std::string& drive, FileSystem& fileSystem) {
@@ -317,15 +322,19 @@ std::optional<DriveSpace> QueryDriveSpace(const std::string& drive, FileSystem& 
 
 std::string DriveInfoText(std::string_view entryText, int type,
                           const std::optional<DriveSpace>& space) {
-    std::string text = "Drive ";
-    text += entryText;
-    text += ' ';
-    text += DriveTypeName(type);
+    std::string text =
+        FormatText(Translated("DriveList", "Drive %1 %2"), {entryText, DriveTypeName(type)});
     text += '\n';
     if (space) {
-        text += "Total: " + std::to_string(space->totalKBytes) + " KBytes\n";
-        text += "Used: " + std::to_string(space->usedKBytes) + " KBytes\n";
-        text += "Free: " + std::to_string(space->freeKBytes) + " KBytes\n";
+        text += FormatText(Translated("DriveList", "Total: %1 KBytes"),
+                           {std::to_string(space->totalKBytes)});
+        text += '\n';
+        text += FormatText(Translated("DriveList", "Used: %1 KBytes"),
+                           {std::to_string(space->usedKBytes)});
+        text += '\n';
+        text += FormatText(Translated("DriveList", "Free: %1 KBytes"),
+                           {std::to_string(space->freeKBytes)});
+        text += '\n';
     }
     return text;
 }

@@ -17,6 +17,7 @@
 
 #include "config/ini_format.h"
 #include "engine/file_system.h"
+#include "engine/translate.h"
 
 namespace sweepkin {
 namespace {
@@ -230,7 +231,7 @@ std::string SettingsPath() {
 }
 
 SettingsWriteError::SettingsWriteError(std::string_view fileName)
-    : std::runtime_error("Unable to write to " + std::string(fileName)) {}
+    : std::runtime_error(FormatText(Translated("Settings", "Unable to write to %1"), {fileName})) {}
 
 Settings::Settings(std::string path) : path_(std::move(path)) {}
 

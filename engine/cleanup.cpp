@@ -9,6 +9,7 @@
 
 #include "engine/entry_handlers.h"
 #include "engine/report_log.h"
+#include "engine/translate.h"
 
 namespace sweepkin {
 namespace {
@@ -99,10 +100,13 @@ std::string ReasonToSkipTemporary(FileSystem& fs, const std::string& value,
                                   const EntryStat& rootStat, const std::string& rootPath) {
     const std::optional<EntryStat> folder = IdentityOf(fs, value);
     if (!folder) return {};  // absent: walked like an empty folder, as ever
-    if (SameFile(*folder, rootStat)) return "it names the root of the drive " + rootPath;
-    if (const auto top = IdentityOf(fs, "/"); top && SameFile(*folder, *top)) return "it names /";
+    if (SameFile(*folder, rootStat))
+        return FormatText(Translated("DefaultLocations", "it names the root of the drive %1"),
+                          {rootPath});
+    if (const auto top = IdentityOf(fs, "/"); top && SameFile(*folder, *top))
+        return std::string(Translated("DefaultLocations", "it names /"));
     if (const auto home = IdentityOf(fs, fs.HomeFolder()); home && SameFile(*folder, *home))
-        return "it names your home folder";
+        return std::string(Translated("DefaultLocations", "it names your home folder"));
     return {};
 }
 
@@ -130,11 +134,16 @@ std::string ReasonToSkipForTrash(FileSystem& fs, DirHandle root, const std::stri
                                  const std::string& folder, DirHandle& dir) {
     const std::string path = RootOf(folder);
     if (!path.starts_with(rootPath))
-        return "it lies outside the drive, and a run to the trash moves nothing off its drive";
+        return std::string(Translated("DefaultLocations",
+                                      "it lies outside the drive, and a run to the trash moves "
+                                      "nothing off its drive"));
     const std::error_code error = fs.OpenBeneath(root, path.substr(rootPath.size()).c_str(), dir);
     if (!error || error == std::errc::no_such_file_or_directory) return {};
-    return "it cannot be reached beneath the drive's root on its file system without a link (" +
-           error.message() + "), and a run to the trash moves nothing off its drive";
+    return FormatText(Translated("DefaultLocations",
+                                 "it cannot be reached beneath the drive's root on its file "
+                                 "system without a link (%1), and a run to the trash moves "
+                                 "nothing off its drive"),
+                      {error.message()});
 }
 
 // The folders named by TEMP and TMP: everything in them goes, without selection (in
@@ -154,13 +163,15 @@ void CleanTemporaryFolders(RunContext& context, DirHandle root, const std::strin
         std::string reason = ReasonToSkipTemporary(fs, folder, rootStat, rootPath);
         if (const std::string pattern = context.keep.CoveringPattern(folder);
             reason.empty() && !pattern.empty())
-            reason = "it is kept by the pattern " + pattern;
+            reason = FormatText(Translated("DefaultLocations", "it is kept by the pattern %1"),
+                                {pattern});
         DirHandle beneath;
         if (reason.empty() && context.trash != nullptr)
             reason = ReasonToSkipForTrash(fs, root, rootPath, folder, beneath);
         if (!reason.empty()) {
-            context.report.skippedLocations.push_back(std::string(variable) + "=" + folder +
-                                                      " was not emptied: " + reason + ".");
+            context.report.skippedLocations.push_back(
+                FormatText(Translated("DefaultLocations", "%1 was not emptied: %2."),
+                           {std::string(variable) + "=" + folder, reason}));
             continue;
         }
         if (context.trash == nullptr) {

@@ -11,7 +11,8 @@
 // The program around the engine supplies the user's choices (CleanOptions,
 // run_options.h), a CancelToken and a RunObserver (run_observer.h) that hears how
 // far the run has come, what it could not do, and the finished RunReport
-// (run_report.h); summary.h words a report for the screen. The engine uses only the
+// (run_report.h); summary.h words a report for the screen, in the user's language
+// (translate.h, shared by every layer above that has no Qt). The engine uses only the
 // standard library and the operating system, never throws across its interface,
 // and reports failures as values.
 #pragma once
@@ -24,4 +25,5 @@
 #include "engine/run_options.h"
 #include "engine/run_report.h"
 #include "engine/summary.h"
+#include "engine/translate.h"
 #include "engine/walk.h"

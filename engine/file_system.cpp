@@ -1,5 +1,7 @@
 #include "engine/file_system.h"
 
+#include "engine/translate.h"
+
 namespace sweepkin {
 namespace {
 
@@ -9,29 +11,29 @@ class RefusalCategory final : public std::error_category {
     std::string message(int value) const override {
         switch (static_cast<Refusal>(value)) {
             case Refusal::Changed:
-                return "changed since it was listed";
+                return std::string(Translated("Refusal", "changed since it was listed"));
             case Refusal::ReadOnly:
-                return "read-only";
+                return std::string(Translated("Refusal", "read-only"));
             case Refusal::SecondName:
-                return "has another name elsewhere";
+                return std::string(Translated("Refusal", "has another name elsewhere"));
             case Refusal::NotOwned:
-                return "belongs to another user";
+                return std::string(Translated("Refusal", "belongs to another user"));
             case Refusal::NotPlainFile:
-                return "not a plain file";
+                return std::string(Translated("Refusal", "not a plain file"));
             case Refusal::OutsideDrive:
-                return "not beneath the drive's root";
+                return std::string(Translated("Refusal", "not beneath the drive's root"));
             case Refusal::NotSelected:
-                return "no longer of a chosen kind";
+                return std::string(Translated("Refusal", "no longer of a chosen kind"));
             case Refusal::Kept:
-                return "on the keep list";
+                return std::string(Translated("Refusal", "on the keep list"));
             case Refusal::NotFolder:
-                return "a link or no folder";
+                return std::string(Translated("Refusal", "a link or no folder"));
             case Refusal::OpenToOthers:
-                return "open to other users";
+                return std::string(Translated("Refusal", "open to other users"));
             case Refusal::NotOwnTrash:
-                return "not your trash on this drive";
+                return std::string(Translated("Refusal", "not your trash on this drive"));
         }
-        return "refused";
+        return std::string(Translated("Refusal", "refused"));
     }
 };
 

@@ -3,46 +3,62 @@
 #include <vector>
 
 #include "engine/text.h"
+#include "engine/translate.h"
 
 namespace sweepkin {
+namespace {
+
+std::string Number(std::int64_t value) {
+    return std::to_string(value);
+}
+
+// "1 entry", "2 entries": the text for one or for any other count, with the count
+// for %1.
+std::string CountOf(std::int64_t count, std::string_view one, std::string_view many) {
+    return FormatText(count == 1 ? one : many, {Number(count)});
+}
+
+}  // namespace
 
 std::string FormatElapsed(std::int64_t seconds) {
-    if (seconds <= 60) return std::to_string(seconds) + " secs";
-    return std::to_string(seconds / 60) + " mins " + std::to_string(seconds % 60) + " secs";
+    if (seconds <= 60) return FormatText(Translated("Summary", "%1 secs"), {Number(seconds)});
+    return FormatText(Translated("Summary", "%1 mins %2 secs"),
+                      {Number(seconds / 60), Number(seconds % 60)});
 }
 
 std::string FormatSummary(const RunReport& report) {
-    std::string text = "Sweepkin has finished the clean-up\n\n";
-    text.append("Report on drive ");
-    AppendEscaped(text, report.drive);
+    std::string text(Translated("Summary", "Sweepkin has finished the clean-up"));
+    text.append("\n\n");
+    std::string drive;
+    AppendEscaped(drive, report.drive);
+    text.append(FormatText(Translated("Summary", "Report on drive %1"), {drive}));
     text.append("\n");
     text.append(68, '-').append("\n");
     const auto line = [&text](std::string_view label, std::int64_t value) {
-        text.append("  ").append(label).append(": ").append(std::to_string(value)).append("\n");
+        text.append("  ").append(label).append(": ").append(Number(value)).append("\n");
     };
-    line("Processed Files", report.processedFiles);
-    line("KBytes Processed", report.kBytesProcessed);
-    line("Cleaned Files", report.cleanedFiles);
-    line("KBytes Freed", report.bytesFreed >> 10);
-    line("Errors Found", report.listedEntries);
-    text.append("  Elapsed Time: ").append(FormatElapsed(report.elapsedMilliseconds / 1000));
+    line(Translated("Summary", "Processed Files"), report.processedFiles);
+    line(Translated("Summary", "KBytes Processed"), report.kBytesProcessed);
+    line(Translated("Summary", "Cleaned Files"), report.cleanedFiles);
+    line(Translated("Summary", "KBytes Freed"), report.bytesFreed >> 10);
+    line(Translated("Summary", "Errors Found"), report.listedEntries);
+    text.append("  ")
+        .append(Translated("Summary", "Elapsed Time"))
+        .append(": ")
+        .append(FormatElapsed(report.elapsedMilliseconds / 1000));
     return text;
 }
 
 namespace {
 
-std::string CountOf(std::int64_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 std::string_view SampleLabel(FailureKind kind) {
     switch (kind) {
         case FailureKind::Examine:
-            return "not examined";
+            return Translated("Summary", "not examined");
         case FailureKind::Enter:
-            return "not entered";
+            return Translated("Summary", "not entered");
         case FailureKind::Remove:
-            return "not removed";
+            return Translated("Summary", "not removed");
     }
     return {};
 }
@@ -51,19 +67,28 @@ void AppendFailures(std::string& notes, const RunFailures& failures) {
     if (!failures.Any()) return;
     std::vector<std::string> parts;
     if (failures.unexamined > 0)
-        parts.push_back(CountOf(failures.unexamined, "entry could not be examined",
-                                "entries could not be examined"));
+        parts.push_back(CountOf(failures.unexamined,
+                                Translated("Summary", "%1 entry could not be examined"),
+                                Translated("Summary", "%1 entries could not be examined")));
     if (failures.notEntered > 0)
-        parts.push_back(
-            CountOf(failures.notEntered, "folder was not entered", "folders were not entered"));
+        parts.push_back(CountOf(failures.notEntered,
+                                Translated("Summary", "%1 folder was not entered"),
+                                Translated("Summary", "%1 folders were not entered")));
     if (failures.notRemoved > 0)
-        parts.push_back(CountOf(failures.notRemoved, "removal failed", "removals failed"));
-    notes.append("\n\nNot everything could be handled: ");
+        parts.push_back(CountOf(failures.notRemoved, Translated("Summary", "%1 removal failed"),
+                                Translated("Summary", "%1 removals failed")));
+    std::string list;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) notes.append(i + 1 == parts.size() ? " and " : ", ");
-        notes.append(parts[i]);
+        if (i > 0)
+            list.append(i + 1 == parts.size() ? Translated("Summary", " and ")
+                                              : Translated("Summary", ", "));
+        list.append(parts[i]);
     }
-    notes.append(failures.first.size() == 1 ? ". It was:" : ". The first of them:");
+    notes.append("\n\n").append(FormatText(
+        failures.first.size() == 1
+            ? Translated("Summary", "Not everything could be handled: %1. It was:")
+            : Translated("Summary", "Not everything could be handled: %1. The first of them:"),
+        {list}));
     for (const RunFailures::Sample& sample : failures.first) {
         notes.append("\n  ").append(SampleLabel(sample.kind)).append(": ");
         AppendEscaped(notes, sample.path);
@@ -76,74 +101,97 @@ void AppendFailures(std::string& notes, const RunFailures& failures) {
 std::string FormatRunNotes(const RunReport& report) {
     std::string notes;
     if (report.cutShort == WalkListFull) {
-        notes.append(
-            "\n\nThe walk was incomplete: more than 4000 folders were waiting to be "
-            "walked, so part of the drive was not looked at.");
+        notes.append("\n\n").append(
+            Translated("Summary",
+                       "The walk was incomplete: more than 4000 folders were waiting to be "
+                       "walked, so part of the drive was not looked at."));
     } else if (report.cutShort == WalkNoMemory) {
-        notes.append(
-            "\n\nThe walk was incomplete: memory ran out, so part of the drive was "
-            "not looked at.");
+        notes.append("\n\n").append(
+            Translated("Summary",
+                       "The walk was incomplete: memory ran out, so part of the drive was "
+                       "not looked at."));
     } else if (report.failures.unreachable) {
-        notes.append(
-            "\n\nThe walk was incomplete: some folders could not be reached (too deep, or "
-            "out of resources), so part of the drive was not looked at.");
+        notes.append("\n\n").append(
+            Translated("Summary",
+                       "The walk was incomplete: some folders could not be reached (too deep, or "
+                       "out of resources), so part of the drive was not looked at."));
     }
     AppendFailures(notes, report.failures);
     if (report.listing) {
-        notes.append("\n\nThe listing holds ")
-            .append(CountOf(report.listedEntries, "entry", "entries"))
-            .append(", ")
-            .append(std::to_string(report.listedBytes >> 10))
-            .append(" KBytes in all; ")
-            .append(std::to_string(report.listedReadOnly))
-            .append(report.listedReadOnly == 1 ? " of them is" : " of them are")
-            .append(" read-only (a level 2 run keeps those).");
+        notes.append("\n\n").append(FormatText(
+            report.listedReadOnly == 1
+                ? Translated("Summary",
+                             "The listing holds %1, %2 KBytes in all; %3 of them is read-only (a "
+                             "level 2 run keeps those).")
+                : Translated("Summary",
+                             "The listing holds %1, %2 KBytes in all; %3 of them are read-only "
+                             "(a level 2 run keeps those)."),
+            {CountOf(report.listedEntries, Translated("Summary", "%1 entry"),
+                     Translated("Summary", "%1 entries")),
+             Number(report.listedBytes >> 10), Number(report.listedReadOnly)}));
     } else if (report.toTrash) {
+        std::string trash;
+        AppendEscaped(trash, report.trashPath);
         if (report.trashError.empty()) {
-            notes.append("\n\n")
-                .append(CountOf(report.trashedEntries, "entry was", "entries were"))
-                .append(" moved to the trash at ");
-            AppendEscaped(notes, report.trashPath);
-            notes.append(
-                ": a file manager puts entries back one by one, and sweepkin-run --restore "
-                "puts back all that the run's JSON report lists. The space is freed when the "
-                "trash is emptied, which a later run with the default locations does.");
+            notes.append("\n\n").append(FormatText(
+                Translated("Summary",
+                           "%1 moved to the trash at %2: a file manager puts entries back one by "
+                           "one, and sweepkin-run --restore puts back all that the run's JSON "
+                           "report lists. The space is freed when the trash is emptied, which a "
+                           "later run with the default locations does."),
+                {CountOf(report.trashedEntries, Translated("Summary", "%1 entry was"),
+                         Translated("Summary", "%1 entries were")),
+                 trash}));
         } else {
-            notes.append("\n\nThe trash at ");
-            AppendEscaped(notes, report.trashPath);
-            notes.append(" could not be used (");
-            AppendEscaped(notes, report.trashError);
-            notes.append("): nothing was moved to it or removed.");
+            std::string error;
+            AppendEscaped(error, report.trashError);
+            notes.append("\n\n").append(FormatText(
+                Translated("Summary",
+                           "The trash at %1 could not be used (%2): nothing was moved to it or "
+                           "removed."),
+                {trash, error}));
         }
     } else if (report.usedKBytesBefore >= 0 && report.usedKBytesAfter >= 0) {
-        notes.append("\n\nKBytes freed as measured on the drive: ")
-            .append(std::to_string(report.usedKBytesBefore - report.usedKBytesAfter))
-            .append(
-                " (the drive counts blocks: sparse files, hard links, files still open, "
-                "reserved blocks and other programs' writes make this differ from KBytes "
-                "Freed).");
+        notes.append("\n\n").append(
+            FormatText(Translated("Summary",
+                                  "KBytes freed as measured on the drive: %1 (the drive counts "
+                                  "blocks: sparse files, hard links, files still open, reserved "
+                                  "blocks and other programs' writes make this differ from "
+                                  "KBytes Freed)."),
+                       {Number(report.usedKBytesBefore - report.usedKBytesAfter)}));
     }
     if (report.planChanged + report.planGone > 0) {
-        notes.append("\n\n")
-            .append(CountOf(report.planChanged, "listed entry had", "listed entries had"))
-            .append(" changed since the listing and ")
-            .append(CountOf(report.planGone, "was", "were"))
-            .append(" gone: they were left alone.");
+        notes.append("\n\n").append(FormatText(
+            Translated("Summary",
+                       "%1 changed since the listing and %2 gone: they were left alone."),
+            {CountOf(report.planChanged, Translated("Summary", "%1 listed entry had"),
+                     Translated("Summary", "%1 listed entries had")),
+             CountOf(report.planGone, Translated("Summary", "%1 was"),
+                     Translated("Summary", "%1 were"))}));
     }
     if (report.planKept > 0) {
-        notes.append("\n\n")
-            .append(CountOf(report.planKept, "listed entry is", "listed entries are"))
-            .append(" on the keep list: left alone.");
+        notes.append("\n\n").append(FormatText(
+            Translated("Summary", "%1 on the keep list: left alone."),
+            {CountOf(report.planKept, Translated("Summary", "%1 listed entry is"),
+                     Translated("Summary", "%1 listed entries are"))}));
     }
     if (!report.planError.empty()) {
-        notes.append("\n\nThe plan could not be read to its end (");
-        AppendEscaped(notes, report.planError);
-        notes.append("); the entries after that point were left alone.");
+        std::string error;
+        AppendEscaped(error, report.planError);
+        notes.append("\n\n").append(FormatText(
+            Translated("Summary",
+                       "The plan could not be read to its end (%1); the entries after that "
+                       "point were left alone."),
+            {error}));
     }
     if (!report.rootKeptBy.empty()) {
-        notes.append("\n\nThe drive lies in a folder kept by the pattern ");
-        AppendEscaped(notes, report.rootKeptBy);
-        notes.append(": nothing beneath it was touched.");
+        std::string pattern;
+        AppendEscaped(pattern, report.rootKeptBy);
+        notes.append("\n\n").append(FormatText(
+            Translated("Summary",
+                       "The drive lies in a folder kept by the pattern %1: nothing beneath it "
+                       "was touched."),
+            {pattern}));
     }
     for (const std::string& skipped : report.skippedLocations) {
         notes.append("\n\n");
@@ -151,11 +199,16 @@ std::string FormatRunNotes(const RunReport& report) {
     }
     if (report.reportMode != ReportMode::Disabled) {
         if (report.logPath.empty()) {
-            notes.append("\n\nNo report log could be created; the run went on without one.");
+            notes.append("\n\n").append(Translated(
+                "Summary", "No report log could be created; the run went on without one."));
         } else if (!report.logAtRoot) {
-            notes.append(
-                "\n\nThe report log could not be created at the root of the drive; it is at ");
-            AppendEscaped(notes, report.logPath);
+            std::string path;
+            AppendEscaped(path, report.logPath);
+            notes.append("\n\n").append(FormatText(
+                Translated("Summary",
+                           "The report log could not be created at the root of the drive; it "
+                           "is at %1"),
+                {path}));
         }
     }
     return notes;

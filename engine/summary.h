@@ -8,10 +8,13 @@
 #include <string_view>
 
 #include "engine/run_report.h"
+#include "engine/translate.h"
 
 namespace sweepkin {
 
-inline constexpr std::string_view kCancelledText = "Clean-up cancelled at the user request\n";
+// In English; shown through TranslatedText("Summary", kCancelledText).
+inline constexpr std::string_view kCancelledText =
+    SWEEPKIN_TEXT("Summary", "Clean-up cancelled at the user request\n");
 
 // "N secs" up to a minute, then "M mins S secs".
 std::string FormatElapsed(std::int64_t seconds);

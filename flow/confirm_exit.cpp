@@ -3,7 +3,7 @@
 namespace sweepkin {
 
 bool ConfirmExit(MessageBoxes& boxes, Application& app) {
-    if (boxes.Ask("Are you sure to exit?", kExitTitle) != Answer::Yes) return false;
+    if (boxes.Ask(kExitQuestion, kExitTitle) != Answer::Yes) return false;
     app.Terminate();
     return true;
 }

@@ -1,19 +1,31 @@
 // The program's message boxes, behind one small interface: the wizard shows them with
 // Qt, tests answer them from a script. Every box is modal and blocks only its caller.
+// Callers pass texts in the user's language; the fixed texts of this layer (the titles
+// and the exit question), marked with SWEEPKIN_TEXT in the context "MessageBoxes", are
+// translated by the box that shows them, since this layer stands on nothing that could.
 #pragma once
 
 #include <exception>
 #include <string_view>
+
+// As in engine/translate.h: marks a text for lupdate and leaves it as it is.
+#ifndef SWEEPKIN_TEXT
+#define SWEEPKIN_TEXT(context, text) text
+#endif
 
 namespace sweepkin {
 
 enum class Answer { Yes, No };
 
 // The titles of the program's own boxes.
-inline constexpr std::string_view kExitTitle = "Sweepkin - Exit -";
-inline constexpr std::string_view kWarningTitle = "Sweepkin - Warning -";
-inline constexpr std::string_view kErrorTitle = "Sweepkin - Error -";
-inline constexpr std::string_view kCancelTitle = "Sweepkin - Cancel -";
+inline constexpr std::string_view kExitTitle = SWEEPKIN_TEXT("MessageBoxes", "Sweepkin - Exit -");
+inline constexpr std::string_view kWarningTitle =
+    SWEEPKIN_TEXT("MessageBoxes", "Sweepkin - Warning -");
+inline constexpr std::string_view kErrorTitle = SWEEPKIN_TEXT("MessageBoxes", "Sweepkin - Error -");
+inline constexpr std::string_view kCancelTitle =
+    SWEEPKIN_TEXT("MessageBoxes", "Sweepkin - Cancel -");
+inline constexpr std::string_view kExitQuestion =
+    SWEEPKIN_TEXT("MessageBoxes", "Are you sure to exit?");
 
 class MessageBoxes {
   public:

@@ -4,15 +4,23 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QString>
+#include <string>
 
 namespace sweepkin {
 namespace {
+
+// The flow's own fixed texts in the user's language; any other text, already
+// translated by its caller, is not in that context and comes back as it was.
+QString Translated(std::string_view text) {
+    const std::string key(text);
+    return QCoreApplication::translate("MessageBoxes", key.c_str());
+}
 
 // No owner window: the box stands on its own, centred on the screen.
 QMessageBox::StandardButton Run(QMessageBox::Icon icon, std::string_view text,
                                 std::string_view title, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, ToQString(title), ToQString(text), buttons);
+    QMessageBox box(icon, Translated(title), Translated(text), buttons);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     box.setWindowModality(Qt::ApplicationModal);

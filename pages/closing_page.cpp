@@ -1,22 +1,24 @@
 #include "pages/closing_page.h"
 
+#include <QCoreApplication>
+
 #include "config/choices.h"
 #include "sweepkin/version.h"
 
 namespace sweepkin {
 namespace {
 
-// A summary of LICENSE, with where to reach the project.
-const char* const kTermsText =
-    "Sweepkin is free software under the MIT License.\n" SWEEPKIN_COPYRIGHT
-    "\n\n"
+// A summary of LICENSE, with where to reach the project. %1 is the copyright line.
+const char* const kTermsText = QT_TRANSLATE_NOOP(
+    "ClosingPage",
+    "Sweepkin is free software under the MIT License.\n%1\n\n"
     "You may use, copy, modify, merge, publish, distribute, sublicense and sell copies of "
     "it, free of charge, provided this copyright notice and the permission notice are "
     "kept in all copies or substantial portions of it.\n\n"
     "Sweepkin is provided \"as is\", without warranty of any kind. In no event shall the "
     "authors be liable for any claim, damages or other liability arising from its use.\n\n"
     "Questions, bug reports and ideas:\n"
-    "the issue tracker of the Sweepkin project";
+    "the issue tracker of the Sweepkin project");
 
 }  // namespace
 
@@ -29,7 +31,8 @@ ClosingPage::ClosingPage(const PageContext& context) : WizardPage(PageId::Closin
 }
 
 void ClosingPage::LoadChoices() {
-    ui.instructionsLabel->setText(QString::fromUtf8(kTermsText));
+    ui.instructionsLabel->setText(QCoreApplication::translate("ClosingPage", kTermsText)
+                                      .arg(QStringLiteral(SWEEPKIN_COPYRIGHT)));
 }
 
 void ClosingPage::OnShow() {

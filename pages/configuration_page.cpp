@@ -1,5 +1,6 @@
 #include "pages/configuration_page.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <string>
@@ -18,7 +19,8 @@ QString ConfigurationWarning(const QString& settingsPath, const QString& home) {
         else if (folder.startsWith(homeRoot + QLatin1Char('/')))
             folder = QStringLiteral("~") + folder.mid(homeRoot.size());
     }
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "ConfigurationPage",
                "If you select not to show the configuration\n"
                "screen, you showld manually edit the Sweepkin.ini file in your\n"
                "%1 directory or remove it, in order to change the program\n"

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include "config/choices.h"
 
@@ -81,7 +82,9 @@ void DrivePage::OnPrevious() {
 void DrivePage::OnNext() {
     // With no drive at all there is nothing the run could clean.
     if (ui.driveBox->count() == 0) {
-        Boxes().Notify("No drive was found to clean.\n", kErrorTitle);
+        Boxes().Notify(QCoreApplication::translate("DrivePage", "No drive was found to clean.\n")
+                           .toStdString(),
+                       kErrorTitle);
         return;
     }
     Guarded([this] {

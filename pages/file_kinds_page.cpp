@@ -1,5 +1,7 @@
 #include "pages/file_kinds_page.h"
 
+#include <QCoreApplication>
+
 #include "config/choices.h"
 
 namespace sweepkin {
@@ -32,8 +34,12 @@ void FileKindsPage::OnInstallationToggled() {
     ui.installationBox->repaint();
     if (!ui.installationBox->isChecked()) return;
     const Answer answer = Boxes().Ask(
-        "If you select to delete your installation\nfiles, you will not be able to reinstall "
-        "the software using those\nfiles.\n\nAre you sure you want to clean this kind of files?",
+        QCoreApplication::translate(
+            "FileKindsPage",
+            "If you select to delete your installation\nfiles, you will not be able to reinstall "
+            "the software using those\nfiles.\n\nAre you sure you want to clean this kind of "
+            "files?")
+            .toStdString(),
         kWarningTitle);
     // Unchecking comes back here, finds the box clear and asks nothing.
     if (answer == Answer::No) ui.installationBox->setChecked(false);
@@ -45,8 +51,12 @@ void FileKindsPage::OnPrevious() {
 
 void FileKindsPage::OnNext() {
     if (!Temporary() && !Unneeded() && !Installation()) {
-        Boxes().Notify("Probably you may want to delete some kind of files\nfrom your system.\n",
-                       kErrorTitle);
+        Boxes().Notify(
+            QCoreApplication::translate(
+                "FileKindsPage",
+                "Probably you may want to delete some kind of files\nfrom your system.\n")
+                .toStdString(),
+            kErrorTitle);
         return;
     }
     Guarded([this] {

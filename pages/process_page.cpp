@@ -1,25 +1,20 @@
 #include "pages/process_page.h"
 
+#include <QCoreApplication>
+
 #include "engine/cleanup.h"
 #include "engine/text.h"
 #include "flow/message_box.h"
 #include "flow/qt_platform.h"
 
 namespace sweepkin {
-namespace {
-
-const QString kClean = QStringLiteral("&Clean");
-const QString kCancel = QStringLiteral("&Cancel");
-
-const QString kReadyText = QStringLiteral(
-    "As soon as you click on the Clean button, Sweepkin will proceed to clean the selected "
-    "files from the selected drive");
-
-}  // namespace
 
 QString RunningText(const QString& drive) {
-    return QStringLiteral("Sweepkin is now cleaning files for drive ") + drive +
-           QStringLiteral("\n\nPlease, be patient, this could take several minutes");
+    return QCoreApplication::translate(
+               "ProcessPage",
+               "Sweepkin is now cleaning files for drive %1\n\nPlease, be patient, this could "
+               "take several minutes")
+        .arg(drive);
 }
 
 // Neither button is a default or cancel button here.
@@ -47,11 +42,15 @@ void ProcessPage::OnShow() {
 // Ready again. The progress bar, once shown, stays shown.
 void ProcessPage::MakeReady() {
     stage_ = Stage::Ready;
-    ui.nextButton->setText(kClean);
-    ui.nextButton->setToolTip(QStringLiteral("Clean disk"));
+    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Clean"));
+    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Clean disk"));
     ui.progressBar->setMaximum(100);
     ui.progressBar->setValue(0);
-    SetInstructionsText(*ui.instructionsLabel, kReadyText);
+    SetInstructionsText(*ui.instructionsLabel,
+                        QCoreApplication::translate(
+                            "ProcessPage",
+                            "As soon as you click on the Clean button, Sweepkin will proceed to "
+                            "clean the selected files from the selected drive"));
 }
 
 void ProcessPage::OnPrevious() {
@@ -77,15 +76,19 @@ void ProcessPage::OnNext() {
 void ProcessPage::Clean() {
     const std::string drive = run_.options.Drive();
     if (drive.empty()) {
-        Boxes().Notify("Choose a drive to clean first.\n", kErrorTitle);
+        Boxes().Notify(
+            QCoreApplication::translate("ProcessPage", "Choose a drive to clean first.\n")
+                .toStdString(),
+            kErrorTitle);
         return;
     }
 
     stage_ = Stage::Running;
     cancel_.Reset();
     ui.previousButton->setEnabled(false);
-    ui.nextButton->setText(kCancel);
-    ui.nextButton->setToolTip(QStringLiteral("Cancel the current process"));
+    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Cancel"));
+    ui.nextButton->setToolTip(
+        QCoreApplication::translate("ProcessPage", "Cancel the current process"));
     ui.progressBar->show();
     std::string shownDrive;
     AppendEscaped(shownDrive, drive);
@@ -103,12 +106,16 @@ void ProcessPage::Clean() {
     if (outcome == RunOutcome::NoDrive) {
         // The drive went away since it was chosen: nothing was touched.
         MakeReady();
-        Boxes().Notify("Sweepkin cannot open drive " + shownDrive + ".\n", kErrorTitle);
+        Boxes().Notify(
+            QCoreApplication::translate("ProcessPage", "Sweepkin cannot open drive %1.\n")
+                .arg(ToQString(shownDrive))
+                .toStdString(),
+            kErrorTitle);
         return;
     }
     stage_ = Stage::Finished;
-    ui.nextButton->setText(QStringLiteral("&Next"));
-    ui.nextButton->setToolTip(QStringLiteral("Next page"));
+    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
+    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
 }
 
 }  // namespace sweepkin

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/summary.h"
+#include "engine/translate.h"
 #include "flow/qt_platform.h"
 
 namespace sweepkin {
@@ -64,7 +65,7 @@ void QtRunDisplay::DefaultLocationsDone() {
 
 void QtRunDisplay::Finished(const RunReport& report) {
     if (report.outcome == RunOutcome::Cancelled) {
-        boxes_.Notify(kCancelledText, kCancelTitle);
+        boxes_.Notify(TranslatedText("Summary", kCancelledText), kCancelTitle);
     } else {
         progress_.Fill();
         ShowProgress();

@@ -1,5 +1,6 @@
 #include "pages/welcome_page.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 
 #include "config/choices.h"
@@ -8,20 +9,25 @@
 namespace sweepkin {
 namespace {
 
-const char* const kWelcomeText =
-    "Welcome to Sweepkin Version " SWEEPKIN_VERSION_MAJOR_MINOR
-    "!\n\n"
+// %1 is the version.
+const char* const kWelcomeText = QT_TRANSLATE_NOOP(
+    "WelcomePage",
+    "Welcome to Sweepkin Version %1!\n\n"
     "Sweepkin is a software specially designed to help you in the task of mantaining your "
     "hard disk.\n\n"
     "It has the ability to easily remove your temporary, not needed, and installation files\n\n"
     "Next you will be asked for the drive to clean and for the options you want to use.\n\n"
     "We encourage you to run Sweepkin at least once a week in order to keep fine your system "
     "performance and avoid the degradation that represents the excess of unneded files in your "
-    "hard disk";
+    "hard disk");
 
 const char* const kVersionText =
-    "Sweepkin \nVersion " SWEEPKIN_VERSION_MAJOR_MINOR " \nBuild 45\n\n\n";
-const char* const kCreditLine = "By The Sweepkin developers";
+    QT_TRANSLATE_NOOP("WelcomePage", "Sweepkin \nVersion %1 \nBuild 45\n\n\n");
+const char* const kCreditLine = QT_TRANSLATE_NOOP("WelcomePage", "By The Sweepkin developers");
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("WelcomePage", text);
+}
 
 }  // namespace
 
@@ -37,9 +43,10 @@ WelcomePage::WelcomePage(const PageContext& context) : WizardPage(PageId::Welcom
 }
 
 void WelcomePage::LoadChoices() {
-    ui.instructionsLabel->setText(QString::fromUtf8(kWelcomeText));
-    ui.creditsLabel->setText(QString::fromUtf8(kVersionText));
-    ui.creditsLabel->setText(ui.creditsLabel->text() + QString::fromUtf8(kCreditLine));
+    const QString version = QStringLiteral(SWEEPKIN_VERSION_MAJOR_MINOR);
+    ui.instructionsLabel->setText(Translated(kWelcomeText).arg(version));
+    ui.creditsLabel->setText(Translated(kVersionText).arg(version));
+    ui.creditsLabel->setText(ui.creditsLabel->text() + Translated(kCreditLine));
 }
 
 void WelcomePage::OnShow() {

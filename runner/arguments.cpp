@@ -30,8 +30,13 @@ std::optional<ReportMode> ParseReport(std::string_view mode) {
 }
 
 std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
-    return "sweepkin-run: bad value for " + std::string(option) + ": '" + std::string(value) +
-           "' (expected " + std::string(expected) + ")";
+    return "sweepkin-run: " +
+           FormatText(Translated("Runner", "bad value for %1: '%2' (expected %3)"),
+                      {option, value, expected});
+}
+
+std::string Refusal(std::string_view text, std::initializer_list<std::string_view> args = {}) {
+    return "sweepkin-run: " + FormatText(text, args);
 }
 
 }  // namespace
@@ -51,7 +56,7 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
         const auto value = [&]() -> std::optional<std::string_view> {
             if (inlineValue) return inlineValue;
             if (i + 1 < args.size()) return args[++i];
-            parsed.error = "sweepkin-run: " + std::string(option) + " needs a value";
+            parsed.error = Refusal(Translated("Runner", "%1 needs a value"), {option});
             return std::nullopt;
         };
         const bool takesValue = option == "--drive" || option == "--kinds" || option == "--level" ||
@@ -59,7 +64,7 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
                                 option == "--json" || option == "--apply" || option == "--keep" ||
                                 option == "--restore";
         if (inlineValue && !takesValue) {
-            parsed.error = "sweepkin-run: " + std::string(option) + " takes no value";
+            parsed.error = Refusal(Translated("Runner", "%1 takes no value"), {option});
             break;
         }
 
@@ -69,16 +74,16 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             if (auto v = value()) {
                 out.kinds = ParseKinds(*v);
                 if (!out.kinds)
-                    parsed.error = BadValue(option, *v,
-                                            "a comma list of temporary, unneeded, "
-                                            "installation");
+                    parsed.error = BadValue(
+                        option, *v,
+                        Translated("Runner", "a comma list of temporary, unneeded, installation"));
             }
         } else if (option == "--level") {
             if (auto v = value()) {
                 if (v->size() == 1 && (*v)[0] >= '0' && (*v)[0] <= '3')
                     out.level = (*v)[0] - '0';
                 else
-                    parsed.error = BadValue(option, *v, "0, 1, 2 or 3");
+                    parsed.error = BadValue(option, *v, Translated("Runner", "0, 1, 2 or 3"));
             }
         } else if (option == "--preview") {
             preview = true;
@@ -89,7 +94,9 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
         } else if (option == "--report") {
             if (auto v = value()) {
                 out.report = ParseReport(*v);
-                if (!out.report) parsed.error = BadValue(option, *v, "disabled, create or view");
+                if (!out.report)
+                    parsed.error =
+                        BadValue(option, *v, Translated("Runner", "disabled, create or view"));
             }
         } else if (option == "--mount-table") {
             if (auto v = value()) out.mountTable = std::string(*v);
@@ -116,15 +123,16 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
         } else if (option == "--version") {
             out.version = true;
         } else {
-            parsed.error = "sweepkin-run: unknown option '" + std::string(option) + "'";
+            parsed.error = Refusal(Translated("Runner", "unknown option '%1'"), {option});
         }
     }
     if (parsed.error.empty()) parsed.error = CheckTrashArguments(out, preview);
     // A listing run never turns into a removing one by the order of its options.
     if (parsed.error.empty() && preview) {
         if (out.level && *out.level != 0)
-            parsed.error = "sweepkin-run: --preview only lists; it cannot go with --level " +
-                           std::to_string(*out.level);
+            parsed.error =
+                Refusal(Translated("Runner", "--preview only lists; it cannot go with --level %1"),
+                        {std::to_string(*out.level)});
         else
             out.level = 0;
     }
@@ -132,11 +140,13 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
     // a removing level the user names; it lists nothing and empties no default folder.
     if (parsed.error.empty() && out.apply) {
         if (preview || !out.level || *out.level == 0)
-            parsed.error = "sweepkin-run: --apply removes; give it --level 1, 2 or 3";
-        else if (out.kinds || out.cleanDefault)
             parsed.error =
-                "sweepkin-run: --apply takes the kinds of the listing it applies and empties "
-                "no default location; leave out --kinds, --default and --no-default";
+                Refusal(Translated("Runner", "--apply removes; give it --level 1, 2 or 3"));
+        else if (out.kinds || out.cleanDefault)
+            parsed.error = Refusal(
+                Translated("Runner",
+                           "--apply takes the kinds of the listing it applies and empties no "
+                           "default location; leave out --kinds, --default and --no-default"));
     }
     return parsed;
 }

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "engine/run_options.h"
+#include "engine/translate.h"
 
 namespace sweepkin {
 
-inline constexpr std::string_view kRunnerUsage =
+// In English; shown through TranslatedText("Runner", kRunnerUsage).
+inline constexpr std::string_view kRunnerUsage = SWEEPKIN_TEXT(
+    "Runner",
     "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
     "                    [--default | --no-default] [--report disabled|create|view]\n"
     "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
-    "                    [--to-trash] [--keep PATTERN]... [--restore FILE [--restore-parents]]
-"
-    "                    [--list-drives] [--mount-table FILE] [--help] [--version]
-"
-    "       sweepkin-run --schedule daily|weekly|monthly|off
-";
+    "                    [--to-trash] [--keep PATTERN]... [--restore FILE [--restore-parents]]\n"
+    "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
+    "       sweepkin-run --schedule daily|weekly|monthly|off\n");
 
 struct Kinds {
     bool temporary = false;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/summary.h"
+#include "engine/translate.h"
 #include "sweepkin/version.h"
 
 namespace sweepkin {
@@ -187,13 +188,15 @@ bool JsonPlan::ReadLine() {
     while (std::fgets(piece, sizeof piece, in_) != nullptr) {
         line_.append(piece);
         if (line_.size() > kMaxJsonLineLength + 2) {
-            error_ = "line " + std::to_string(lineNumber_ + 1) + " is longer than a report's lines";
+            error_ = FormatText(Translated("Plan", "line %1 is longer than a report's lines"),
+                                {std::to_string(lineNumber_ + 1)});
             return false;
         }
         if (!line_.empty() && line_.back() == '\n') break;
     }
     if (line_.empty()) {
-        if (std::ferror(in_)) error_ = std::string("cannot be read: ") + std::strerror(errno);
+        if (std::ferror(in_))
+            error_ = FormatText(Translated("Plan", "cannot be read: %1"), {std::strerror(errno)});
         return false;
     }
     lineNumber_ += 1;
@@ -204,16 +207,18 @@ bool JsonPlan::ReadLine() {
 bool JsonPlan::Open(const std::string& path) {
     in_ = std::fopen(path.c_str(), "re");
     if (in_ == nullptr) {
-        error_ = std::string("cannot be opened: ") + std::strerror(errno);
+        error_ = FormatText(Translated("Plan", "cannot be opened: %1"), {std::strerror(errno)});
         return false;
     }
     if (!ReadLine()) {
-        if (error_.empty()) error_ = "is empty";
+        if (error_.empty()) error_ = Translated("Plan", "is empty");
         return false;
     }
     JsonResult<JsonRunLine> run = ParseRunLine(line_);
     if (!run.value) {
-        error_ = "is no Sweepkin report this version reads (line 1: " + run.error + ")";
+        error_ =
+            FormatText(Translated("Plan", "is no Sweepkin report this version reads (line 1: %1)"),
+                       {run.error});
         return false;
     }
     run_ = std::move(*run.value);
@@ -234,7 +239,7 @@ std::int64_t JsonPlan::SumListedKBytes() {
     lineNumber_ = 1;
     std::clearerr(in_);
     if (std::fseek(in_, start, SEEK_SET) != 0) {
-        error_ = std::string("cannot be read again: ") + std::strerror(errno);
+        error_ = FormatText(Translated("Plan", "cannot be read again: %1"), {std::strerror(errno)});
         return -1;
     }
     return whole ? kbytes : -1;
@@ -244,7 +249,8 @@ bool JsonPlan::Next(PlannedEntry& entry) {
     while (!ended_ && ReadLine()) {
         JsonResult<JsonObject> object = ParseJsonLine(line_);
         if (!object.value) {
-            error_ = "line " + std::to_string(lineNumber_) + ": " + object.error;
+            error_ = FormatText(Translated("Plan", "line %1: %2"),
+                                {std::to_string(lineNumber_), object.error});
             return false;
         }
         const std::string_view type = JsonLineType(*object.value);
@@ -254,8 +260,10 @@ bool JsonPlan::Next(PlannedEntry& entry) {
         }
         JsonResult<JsonEntryLine> line = ParseEntryLine(*object.value);
         if (type != "entry" || !line.value) {
-            error_ = "line " + std::to_string(lineNumber_) + ": " +
-                     (line.value ? "not an entry" : line.error);
+            error_ = FormatText(
+                Translated("Plan", "line %1: %2"),
+                {std::to_string(lineNumber_),
+                 line.value ? Translated("Plan", "not an entry") : std::string_view(line.error)});
             return false;
         }
         // Only what the listing listed is part of the plan.
@@ -267,7 +275,8 @@ bool JsonPlan::Next(PlannedEntry& entry) {
         entry.modified = line.value->modified;
         return true;
     }
-    if (!ended_ && error_.empty()) error_ = "the report ends before its end line";
+    if (!ended_ && error_.empty())
+        error_ = Translated("Plan", "the report ends before its end line");
     return false;
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/cleanup.h"
 #include "engine/text.h"
+#include "engine/translate.h"
 #include "runner/arguments.h"
 #include "runner/json_report.h"
 #include "runner/restore.h"
@@ -37,7 +38,9 @@ enum ExitStatus {
     ExitNotScheduled = 4,
 };
 
-constexpr std::string_view kHelp =
+// In English; shown through TranslatedText("Runner", kHelp).
+constexpr std::string_view kHelp = SWEEPKIN_TEXT(
+    "Runner",
     "Removes junk files from one drive, as the Sweepkin wizard does, with the choices\n"
     "the wizard saved in Sweepkin.ini; each option overrides one of them.\n"
     "\n"
@@ -74,17 +77,19 @@ constexpr std::string_view kHelp =
     "                       saved drive from now on (a systemd user timer); off: no more\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete
-"
-    "(with --restore: some entries stayed in the trash), 4 not scheduled (no systemd
-"
-    "user manager, or systemctl failed).
-";
+    "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete\n"
+    "(with --restore: some entries stayed in the trash), 4 not scheduled (no systemd\n"
+    "user manager, or systemctl failed).\n");
 
 int Refuse(const std::string& message) {
-    std::fprintf(stderr, "%s\n%.*s", message.c_str(), static_cast<int>(kRunnerUsage.size()),
-                 kRunnerUsage.data());
+    const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
+    std::fprintf(stderr, "%s\n%.*s", message.c_str(), static_cast<int>(usage.size()), usage.data());
     return ExitBadArguments;
+}
+
+// One of the runner's own messages: its name, then the text with %1... filled in.
+std::string Message(std::string_view text, std::initializer_list<std::string_view> args = {}) {
+    return "sweepkin-run: " + FormatText(text, args);
 }
 
 // Paths come from the user, the mount table or the settings file: shown escaped, as
@@ -102,13 +107,15 @@ std::string Quoted(std::string_view path) {
 std::string OpenMountTable(const std::string& path, DriveSources& sources) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return "sweepkin-run: cannot read the mount table " + Quoted(path) + ": " +
-               std::strerror(errno);
+        const std::string error = std::strerror(errno);
+        return Message(Translated("Runner", "cannot read the mount table %1: %2"),
+                       {Quoted(path), error});
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return "sweepkin-run: the mount table " + Quoted(path) + " is not a regular file";
+        return Message(Translated("Runner", "the mount table %1 is not a regular file"),
+                       {Quoted(path)});
     }
     // Left open for the rest of the run.
     sources.mountInfo = "/proc/self/fd/" + std::to_string(fd);
@@ -149,8 +156,10 @@ int Main(int argc, char** argv) {
     if (!parsed.error.empty()) return Refuse(parsed.error);
     const RunnerArguments& a = parsed.arguments;
     if (a.help) {
-        std::printf("%.*s\n%.*s\n%s", static_cast<int>(kRunnerUsage.size()), kRunnerUsage.data(),
-                    static_cast<int>(kHelp.size()), kHelp.data(), KeepListHelp().c_str());
+        const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
+        const std::string_view help = TranslatedText("Runner", kHelp);
+        std::printf("%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
+                    static_cast<int>(help.size()), help.data(), KeepListHelp().c_str());
         return ExitFinished;
     }
     if (a.version) {
@@ -187,14 +196,17 @@ int Main(int argc, char** argv) {
     if (a.apply) {
         // The plan names its drive and its kinds; nothing else may stand in for them.
         if (!plan.Open(*a.apply))
-            return Refuse("sweepkin-run: the plan " + Quoted(*a.apply) + " " + plan.Error());
+            return Refuse(
+                Message(Translated("Runner", "the plan %1 %2"), {Quoted(*a.apply), plan.Error()}));
         const JsonRunLine& listing = plan.Run();
         if (listing.level != 0)
-            return Refuse("sweepkin-run: the plan " + Quoted(*a.apply) +
-                          " is the report of a removing run, not of a listing");
+            return Refuse(
+                Message(Translated("Runner",
+                                   "the plan %1 is the report of a removing run, not of a listing"),
+                        {Quoted(*a.apply)}));
         if (a.drive && *a.drive != listing.drive)
-            return Refuse("sweepkin-run: the plan " + Quoted(*a.apply) + " lists drive " +
-                          Quoted(listing.drive) + ", not " + Quoted(*a.drive));
+            return Refuse(Message(Translated("Runner", "the plan %1 lists drive %2, not %3"),
+                                  {Quoted(*a.apply), Quoted(listing.drive), Quoted(*a.drive)}));
         values.drive = listing.drive;
         values.temporary = listing.temporary;
         values.unneeded = listing.unneeded;
@@ -223,17 +235,18 @@ int Main(int argc, char** argv) {
             "sweepkin-run: --to-trash moves what a run removes, and the saved level 0 "
             "only lists; give --level 1, 2 or 3");
 
-    if (values.drive.empty()) return Refuse("sweepkin-run: no drive to clean: --drive is empty");
+    if (values.drive.empty())
+        return Refuse(Message(Translated("Runner", "no drive to clean: --drive is empty")));
 
     struct stat st;
     if (::stat(values.drive.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return Refuse("sweepkin-run: not a directory: " + Quoted(values.drive));
+        return Refuse(Message(Translated("Runner", "not a directory: %1"), {Quoted(values.drive)}));
 
     JsonOutput json;
     if (a.json) {
         if (const std::error_code error = json.Open(*a.json))
-            return Refuse("sweepkin-run: cannot write the JSON report " + Quoted(*a.json) + ": " +
-                          error.message());
+            return Refuse(Message(Translated("Runner", "cannot write the JSON report %1: %2"),
+                                  {Quoted(*a.json), error.message()}));
     }
 
     if (values.serverMode) LowerPriority();
@@ -252,8 +265,11 @@ int Main(int argc, char** argv) {
     // With the JSON report on standard output, the summary goes to standard error.
     std::fprintf(json.ToStandardOutput() ? stderr : stdout, "%s\n", display.Summary().c_str());
     if (jsonReport && jsonReport->LostLines() > 0)
-        std::fprintf(stderr, "sweepkin-run: %lld lines of the JSON report could not be written\n",
-                     static_cast<long long>(jsonReport->LostLines()));
+        std::fprintf(
+            stderr, "%s\n",
+            Message(Translated("Runner", "%1 lines of the JSON report could not be written"),
+                    {std::to_string(jsonReport->LostLines())})
+                .c_str());
     switch (outcome) {
         case RunOutcome::Finished:
             return ExitFinished;
@@ -264,7 +280,7 @@ int Main(int argc, char** argv) {
         case RunOutcome::NoDrive:
             break;
     }
-    return Refuse("sweepkin-run: cannot open " + Quoted(values.drive));
+    return Refuse(Message(Translated("Runner", "cannot open %1"), {Quoted(values.drive)}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "engine/summary.h"
 #include "engine/text.h"
+#include "engine/translate.h"
 
 extern char** environ;
 
@@ -98,7 +99,8 @@ void TerminalDisplay::ClearLine() {
 void TerminalDisplay::Finished(const RunReport& report) {
     if (report.outcome == RunOutcome::Cancelled) {
         ClearLine();
-        std::fwrite(kCancelledText.data(), 1, kCancelledText.size(), stderr);
+        const std::string_view cancelled = TranslatedText("Summary", kCancelledText);
+        std::fwrite(cancelled.data(), 1, cancelled.size(), stderr);
         std::fflush(stderr);
     } else {
         progress_.Fill();
@@ -118,9 +120,11 @@ void TerminalDisplay::OpenLog(const std::string& path) {
     char* argv[] = {program, file.data(), nullptr};
     pid_t pid;
     if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0) {
-        std::string message = "sweepkin-run: could not start xdg-open on ";
-        AppendEscaped(message, path);
-        std::fprintf(stderr, "%s\n", message.c_str());
+        std::string shown;
+        AppendEscaped(shown, path);
+        const std::string message =
+            FormatText(Translated("Runner", "could not start xdg-open on %1"), {shown});
+        std::fprintf(stderr, "sweepkin-run: %s\n", message.c_str());
     }
     posix_spawn_file_actions_destroy(&actions);
 }

@@ -17,6 +17,7 @@
 
 #include "flow/message_box.h"
 #include "flow/page_flow.h"
+#include "pages/translations.h"
 #include "pages/wizard.h"
 
 namespace {
@@ -63,6 +64,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication application(argc, argv);
+    // In the locale's language, as the program shows it (scripts/screenshots: English).
+    sweepkin::UseEnvironmentLanguage();
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
     QTemporaryDir fixture(QDir::tempPath() + QStringLiteral("/sweepkin-demo-XXXXXX"));

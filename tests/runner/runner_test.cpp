@@ -581,3 +581,44 @@ TEST_F(RunnerTest, RestoreTakesNoPathOutOfTheDriveOrThroughALink) {
 
 }  // namespace
 }  // namespace sweepkin
+
+namespace sweepkin {
+namespace {
+
+// The user's locale picks the language: the summary, the refusals, the usage and the
+// help speak German under LANG=de_DE.UTF-8, and English again in the C locale.
+TEST_F(RunnerTest, SpeaksTheLanguageOfTheLocale) {
+    tree.UnsetEnv("LC_ALL");
+    tree.UnsetEnv("LC_MESSAGES");
+    tree.UnsetEnv("LANGUAGE");
+    tree.SetEnv("LANG", "de_DE.UTF-8");
+    Result r = runner.Run({"--drive", tree.Path("drive"), "--preview", "--no-default", "--kinds",
+                           "temporary", "--report", "disabled"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Sweepkin hat das Aufräumen beendet\n\nBericht über Laufwerk "),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  Gefundene Fehler: 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Die Auflistung enthält 1 Eintrag"), std::string::npos) << r.out;
+
+    r = runner.Run({"--level", "7"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("sweepkin-run: ungültiger Wert für --level: '7' (erwartet: 0, 1, 2 "
+                          "oder 3)\nAufruf: sweepkin-run ",
+                          0),
+              0u)
+        << r.err;
+    r = runner.Run({"--help"});
+    EXPECT_NE(r.out.find("Rückgabewert: 0 fertig"), std::string::npos) << r.out;
+
+    tree.SetEnv("LC_ALL", "C");
+    r = runner.Run({"--level", "7"});
+    EXPECT_EQ(r.err.rfind("sweepkin-run: bad value for --level: '7' (expected 0, 1, 2 or 3)\n"
+                          "usage: sweepkin-run ",
+                          0),
+              0u)
+        << r.err;
+}
+
+}  // namespace
+}  // namespace sweepkin
