@@ -100,7 +100,9 @@ std::string ReasonToSkipTemporary(FileSystem& fs, const std::string& value,
     const std::optional<EntryStat> folder = IdentityOf(fs, value);
     if (!folder) return {};  // absent: walked like an empty folder, as ever
     if (SameFile(*folder, rootStat)) return "it names the root of the drive " + rootPath;
-    if (const auto top = IdentityOf(fs, "/"); top && SameFile(*folder, *top)) return "it names /";
+    const std::string top = TopFolderOf(value);
+    if (const auto topStat = IdentityOf(fs, top); topStat && SameFile(*folder, *topStat))
+        return "it names " + top;
     if (const auto home = IdentityOf(fs, fs.HomeFolder()); home && SameFile(*folder, *home))
         return "it names your home folder";
     return {};
@@ -125,9 +127,8 @@ void CleanDefaultLocations(RunContext& context, DirHandle root, const std::strin
     for (const char* variable : {"TEMP", "TMP"}) {
         // A relative value would name a folder that depends on where the program
         // was started: it is skipped like an empty one.
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value != '/' || cancelled()) continue;
-        const std::string folder(value);
+        const std::string folder = EnvironmentValue(variable);
+        if (!IsAbsolutePath(folder) || cancelled()) continue;
         if (const std::string reason = ReasonToSkipTemporary(fs, folder, rootStat, rootPath);
             !reason.empty()) {
             context.report.skippedLocations.push_back(std::string(variable) + "=" + folder +
@@ -265,7 +266,7 @@ RunOutcome ApplyPlan(const CleanOptions& options, PlanSource& plan, RunObserver&
 
 std::string RootOf(std::string_view drive) {
     std::string root(drive);
-    if (root.empty() || root.back() != '/') root.push_back('/');
+    if (root.empty() || root.back() != kPathSeparator) root.push_back(kPathSeparator);
     return root;
 }
 
