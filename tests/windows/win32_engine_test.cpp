@@ -1,6 +1,7 @@
 // The engine over the Win32 file system, in fixture trees under the temporary folder.
-#include <sddl.h>
 #include <windows.h>
+
+#include <sddl.h>
 #include <winioctl.h>
 
 #include <gtest/gtest.h>
