@@ -178,6 +178,47 @@ TEST(Win32Levels, AttributeRulesPerLevel) {
     }
 }
 
+// A folder selected by its name is unprotected by the level's rule like a file, and
+// goes when it is empty.
+TEST(Win32Levels, SelectedFoldersFollowTheLevelsToo) {
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        WinTree tree;
+        tree.Dir("drive");
+        tree.Dir("drive\\EMPTY.BAK");
+        tree.SetAttributes("drive\\EMPTY.BAK", kHid | kSys);
+        tree.Dir("drive\\FULL.BAK");
+        tree.File("drive\\FULL.BAK\\keep.txt", 5);
+        tree.SetAttributes("drive\\FULL.BAK", kHid | kSys);
+        OptionValues values;
+        values.unneeded = true;
+        values.aggressiveness = level;
+        const RunResult run = Clean(tree, values);
+        EXPECT_EQ(run.outcome, RunOutcome::Finished);
+        EXPECT_FALSE(tree.Exists("drive\\EMPTY.BAK"));
+        ASSERT_TRUE(tree.Exists("drive\\FULL.BAK\\keep.txt"));
+        // Level 2 clears the system bit of the folder that stays, level 3 every bit.
+        EXPECT_EQ(tree.Attributes("drive\\FULL.BAK") & (kHid | kSys), level == 2 ? kHid : 0u);
+    }
+}
+
+// A read-only file with a second name elsewhere is never made writable through this
+// one: the attributes belong to the file, so the other name would lose its protection.
+TEST(Win32Levels, ASecondNameKeepsItsProtection) {
+    WinTree tree;
+    tree.Dir("drive");
+    tree.Dir("outside");
+    tree.File("outside\\precious.txt", 10, kRO);
+    ASSERT_TRUE(::CreateHardLinkW(WinTree::LongForm(tree.Path("drive\\precious.tmp")).c_str(),
+                                  WinTree::LongForm(tree.Path("outside\\precious.txt")).c_str(),
+                                  nullptr));
+    const RunResult run = Clean(tree, Temporary(3));
+    EXPECT_EQ(run.outcome, RunOutcome::Finished);
+    EXPECT_TRUE(tree.Exists("outside\\precious.txt"));
+    EXPECT_EQ(tree.Attributes("outside\\precious.txt") & kRO, kRO);
+    EXPECT_EQ(tree.Read("outside\\precious.txt"), std::string(10, 'x'));
+}
+
 TEST(Win32Log, HeaderAndLinesEndInCrLfWithBackslashes) {
     WinTree tree;
     tree.Dir("drive");
