@@ -230,24 +230,10 @@ std::string SettingsPath() {
     return folder + std::string(kSettingsFileName);
 }
 
-SettingsWriteError::SettingsWriteError(std::string_view fileName)
-    : std::runtime_error(FormatText(Translated("Settings", "Unable to write to %1"), {fileName})) {}
-
-Settings::Settings(std::string path) : path_(std::move(path)) {}
-
 std::string Settings::ReadText(std::string_view section, std::string_view key,
                                std::string_view defaultValue) const {
     const std::optional<std::string> text = ReadRegularFile(path_);
     return ini::ReadProfileString(text.value_or(std::string()), section, key, defaultValue);
-}
-
-std::int32_t Settings::ReadInteger(std::string_view section, std::string_view key,
-                                   std::int32_t defaultValue) const {
-    return ParseProfileInteger(ReadText(section, key, "")).value_or(defaultValue);
-}
-
-bool Settings::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
 void Settings::WriteText(std::string_view section, std::string_view key, std::string_view value) {
@@ -269,14 +255,6 @@ void Settings::WriteText(std::string_view section, std::string_view key, std::st
     if (!text) throw failed;
     if (target->existing && *text == old) return;
     if (!ReplaceFile(*target, *text)) throw failed;
-}
-
-void Settings::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    WriteText(section, key, std::to_string(value));
-}
-
-void Settings::WriteBool(std::string_view section, std::string_view key, bool value) {
-    WriteText(section, key, value ? "1" : "0");
 }
 
 }  // namespace sweepkin

@@ -32,9 +32,16 @@ namespace sweepkin {
 
 inline constexpr std::string_view kSettingsFileName = "Sweepkin.ini";
 
-// $XDG_CONFIG_HOME/Sweepkin.ini, by default ~/.config/Sweepkin.ini: the one place for
-// every reader and writer.
+// $XDG_CONFIG_HOME/Sweepkin.ini, by default ~/.config/Sweepkin.ini (on Windows see
+// SettingsFolder): the one place for every reader and writer.
 std::string SettingsPath();
+
+#ifdef _WIN32
+// On Windows: the Windows directory `windowsFolder` when this user may create files
+// there, else the folder Sweepkin in the application-data folder `appData`; empty
+// when neither serves. SettingsPath puts the file there.
+std::string SettingsFolder(const std::string& windowsFolder, const std::string& appData);
+#endif
 
 // Thrown by a write that did not reach the file; what() is "Unable to write to
 // Sweepkin.ini" (the name the accessor was opened with, without its folder).

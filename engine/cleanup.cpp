@@ -103,8 +103,9 @@ std::string ReasonToSkipTemporary(FileSystem& fs, const std::string& value,
     if (SameFile(*folder, rootStat))
         return FormatText(Translated("DefaultLocations", "it names the root of the drive %1"),
                           {rootPath});
-    if (const auto top = IdentityOf(fs, "/"); top && SameFile(*folder, *top))
-        return std::string(Translated("DefaultLocations", "it names /"));
+    const std::string top = TopFolderOf(value);
+    if (const auto topStat = IdentityOf(fs, top); topStat && SameFile(*folder, *topStat))
+        return FormatText(Translated("DefaultLocations", "it names %1"), {top});
     if (const auto home = IdentityOf(fs, fs.HomeFolder()); home && SameFile(*folder, *home))
         return std::string(Translated("DefaultLocations", "it names your home folder"));
     return {};
@@ -157,9 +158,8 @@ void CleanTemporaryFolders(RunContext& context, DirHandle root, const std::strin
     for (const char* variable : {"TEMP", "TMP"}) {
         // A relative value would name a folder that depends on where the program
         // was started: it is skipped like an empty one.
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value != '/' || cancelled()) continue;
-        const std::string folder(value);
+        const std::string folder = EnvironmentValue(variable);
+        if (!IsAbsolutePath(folder) || cancelled()) continue;
         std::string reason = ReasonToSkipTemporary(fs, folder, rootStat, rootPath);
         if (const std::string pattern = context.keep.CoveringPattern(folder);
             reason.empty() && !pattern.empty())
@@ -328,7 +328,7 @@ RunOutcome ApplyPlan(const CleanOptions& options, PlanSource& plan, RunObserver&
 
 std::string RootOf(std::string_view drive) {
     std::string root(drive);
-    if (root.empty() || root.back() != '/') root.push_back('/');
+    if (root.empty() || root.back() != kPathSeparator) root.push_back(kPathSeparator);
     return root;
 }
 

@@ -49,10 +49,23 @@ void MoveToTrash(RunContext& context, std::string_view directory, const FoundEnt
     report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.size);
 }
 
+// The attribute bits a level clears before removal: level 1 read-only and system,
+// level 2 system alone, level 3 every one.
+std::uint32_t LiftedAt(int level) {
+    switch (level) {
+        case 1:
+            return kAttrReadOnly | kAttrSystem;
+        case 2:
+            return kAttrSystem;
+        default:
+            return ~std::uint32_t{0};
+    }
+}
+
 // A listing run lists; the others unprotect as far as the level allows, try to
-// remove, and log only what went. On this platform the only protection the levels
-// can lift is the read-only bit: levels 1 and 3 lift it, level 2 keeps read-only
-// files (it would clear only the system bit, which no entry here carries).
+// remove, and log only what went. Levels 1 and 3 lift read-only, level 2 keeps
+// read-only files; the hidden, system and archive bits count only where the system
+// keeps them (Windows), and on POSIX read-only is the owner's write bit.
 void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry,
              bool defaultPass, bool emptiesTrash = false) {
     RunReport& report = context.report;
@@ -80,9 +93,12 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     // The mode belongs to the inode: a file with a second name is removed as it is
     // (removing a name needs no write permission on the file), so that the other
     // name, perhaps outside the drive, never turns writable.
+    const std::uint32_t held =
+        (entry.stat.readOnly ? kAttrReadOnly : 0) | entry.stat.otherAttributes;
+    const std::uint32_t lifted = held & LiftedAt(level);
     bool unprotected = false;
-    if (liftsReadOnly && entry.stat.readOnly && (isDirectory || entry.stat.links == 1))
-        unprotected = !fs.SetWritable(entry.directory, name, entry.stat, true);
+    if (lifted != 0 && (isDirectory || entry.stat.links == 1))
+        unprotected = !fs.SetAttributes(entry.directory, name, entry.stat, held & ~lifted);
 
     std::error_code error = isDirectory
                                 ? fs.RemoveDirectory(entry.directory, name)
@@ -91,7 +107,7 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         // A folder that still holds entries keeps the write permission it was given:
         // the walk goes in next and needs it to empty the folder.
         if (unprotected && !(isDirectory && error == std::errc::directory_not_empty))
-            fs.SetWritable(entry.directory, name, entry.stat, false);
+            fs.SetAttributes(entry.directory, name, entry.stat, held);
         if (!Expected(error, isDirectory))
             NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error,
                         &entry.stat);
@@ -233,15 +249,16 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
         return context_.cancel.Requested() ? 1 : 0;
     }
     const std::string_view relative = path.substr(rootPath_.size());
-    const std::size_t slash = relative.rfind('/');
+    const std::size_t slash = relative.rfind(kPathSeparator);
     const std::string_view folder =
         slash == std::string_view::npos ? std::string_view{} : relative.substr(0, slash + 1);
     name_.assign(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
     directory_.assign(rootPath_).append(folder);
     CountAndReport(directory_, planned.size);
-    bool climbs = name_.empty() || name_ == "." || name_ == ".." || relative.front() == '/';
+    bool climbs =
+        name_.empty() || name_ == "." || name_ == ".." || relative.front() == kPathSeparator;
     for (std::size_t at = 0; at < folder.size() && !climbs;) {
-        const std::size_t end = folder.find('/', at);
+        const std::size_t end = folder.find(kPathSeparator, at);
         const std::string_view part = folder.substr(at, end - at);
         climbs = part.empty() || part == "." || part == "..";
         at = end + 1;

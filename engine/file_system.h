@@ -17,7 +17,21 @@
 
 namespace sweepkin {
 
-// An open directory. On POSIX the value is a file descriptor.
+// What separates the folders of a path the engine builds and shows.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// Attribute bits as the handlers see them, numbered as on Windows.
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrSystem = 0x04;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+
+// An open directory. On POSIX the value is a file descriptor, on Windows a HANDLE.
 struct DirHandle {
     std::intptr_t value = -1;
     bool IsOpen() const { return value >= 0; }
@@ -36,6 +50,9 @@ struct EntryStat {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t links = 1;  // names the inode has; a second name may lie anywhere
+    // The hidden, system and archive bits where the system keeps them (Windows); 0
+    // where it keeps none.
+    std::uint32_t otherAttributes = 0;
 };
 
 inline bool SameFile(const EntryStat& a, const EntryStat& b) {
@@ -112,6 +129,15 @@ class FileSystem {
     // name would show through every other.
     virtual std::error_code SetWritable(DirHandle dir, const char* name, const EntryStat& expected,
                                         bool writable) = 0;
+
+    // Gives `name` exactly the attribute bits `attributes` of kAttrReadOnly,
+    // kAttrHidden, kAttrSystem and kAttrArchive, on the same conditions as
+    // SetWritable. Where read-only is the only one the system keeps, that is all it
+    // changes.
+    virtual std::error_code SetAttributes(DirHandle dir, const char* name,
+                                          const EntryStat& expected, std::uint32_t attributes) {
+        return SetWritable(dir, name, expected, (attributes & kAttrReadOnly) == 0);
+    }
 
     // Removes `name` as a file. Refuses a directory and an entry that is no longer
     // `expected`; refuses a read-only entry unless `evenReadOnly`.
@@ -218,7 +244,20 @@ std::string UserHomeFolder();
 // links as a path does; fine when it is already a folder.
 std::error_code MakeFolders(const std::string& path);
 
-// The POSIX implementation; one instance serves the whole program.
+// Whether `path` names a folder without regard to the current one: "/x" on POSIX,
+// "C:\\x" or "\\\\server\\share" on Windows.
+bool IsAbsolutePath(std::string_view path);
+
+// The top of the folder tree that holds the absolute `path`: "/" on POSIX, the
+// drive's root ("C:\\") on Windows.
+std::string TopFolderOf(std::string_view path);
+
+// The value of an environment variable, empty when it is unset; on Windows the name
+// is matched without regard to case and the value comes as UTF-8.
+std::string EnvironmentValue(const char* name);
+
+// The system's implementation (POSIX or Win32); one instance serves the whole
+// program.
 FileSystem& SystemFileSystem();
 
 }  // namespace sweepkin

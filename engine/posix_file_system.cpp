@@ -456,6 +456,19 @@ std::error_code MakeFolders(const std::string& path) {
     return {};
 }
 
+bool IsAbsolutePath(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string TopFolderOf(std::string_view) {
+    return "/";
+}
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
 FileSystem& SystemFileSystem() {
     static PosixFileSystem fs;
     return fs;

@@ -1,5 +1,7 @@
 #include "engine/text.h"
 
+#include "engine/file_system.h"
+
 namespace sweepkin {
 namespace {
 
@@ -91,7 +93,8 @@ void AppendEscaped(std::string& out, std::string_view s) {
         if (length == 0) {
             AppendHexEscape(out, c);
             length = 1;
-        } else if (c == '\\') {
+        } else if (c == '\\' && kPathSeparator != '\\') {
+            // Where it separates folders it is shown as it is: no name can hold one.
             out.append("\\\\");
         } else if (c == '\n') {
             out.append("\\n");

@@ -7,7 +7,7 @@ namespace sweepkin {
 namespace {
 
 // The directories found but not yet walked, as paths relative to the root, each
-// ending in "/". A stack: all paths live end to end in one buffer, so pushing and
+// ending in kPathSeparator. A stack: all paths live end to end in one buffer, so pushing and
 // popping allocate nothing once the buffer has grown.
 class PendingDirs {
   public:
@@ -20,7 +20,7 @@ class PendingDirs {
 
     void Push(std::string_view parent, std::string_view name) {
         starts_.push_back(paths_.size());
-        paths_.append(parent).append(name).push_back('/');
+        paths_.append(parent).append(name).push_back(kPathSeparator);
     }
 
     void PopInto(std::string& path) {
@@ -46,7 +46,7 @@ class OpenAncestors {
         open_.reserve(kMaxOpen + 1);
     }
 
-    // Opens `relative` (a folder path below the root, ending in "/"); the ancestors
+    // Opens `relative` (a folder path below the root, ending in kPathSeparator); the ancestors
     // keep the handle, which stays open until the next Open.
     std::error_code Open(const std::string& relative, DirHandle& dir) {
         while (!open_.empty() && !IsAncestor(open_.back().length, relative)) open_.pop_back();
@@ -148,7 +148,13 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
 std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {
     std::uint32_t attributes = 0;
     if (stat.readOnly) attributes |= kAttrReadOnly;
+#ifndef _WIN32
+    // Where the system keeps no hidden bit, a leading dot is what hides a name.
     if (name.front() == '.') attributes |= kAttrHidden;
+#else
+    (void)name;
+#endif
+    attributes |= stat.otherAttributes;
     if (stat.type == EntryType::Directory) attributes |= kAttrDirectory;
     return attributes;
 }

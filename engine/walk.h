@@ -12,11 +12,6 @@
 
 namespace sweepkin {
 
-// Attribute bits as the handlers see them.
-inline constexpr std::uint32_t kAttrReadOnly = 0x01;
-inline constexpr std::uint32_t kAttrHidden = 0x02;
-inline constexpr std::uint32_t kAttrDirectory = 0x10;
-
 // One directory entry as the walk hands it over; valid during the handler call.
 struct FoundEntry {
     std::int64_t size = 0;  // bytes; 0 for a directory
@@ -55,7 +50,7 @@ enum WalkAnswer : int {
 
 class WalkHandler {
   public:
-    // `directory` ends in "/" and `directory` + `entry.name` is the entry's full path.
+    // `directory` ends in kPathSeparator and `directory` + `entry.name` is the entry's full path.
     // Returns a WalkAnswer. A folder is entered only after its own entry was handed
     // over, so nothing beneath a skipped folder is ever opened, listed or statted.
     virtual int operator()(std::string_view directory, const FoundEntry& entry) = 0;
@@ -69,7 +64,7 @@ class WalkHandler {
     ~WalkHandler() = default;
 };
 
-// Walks the directory `rootPath` (it ends in "/"), opened by the user's path. A root
+// Walks the directory `rootPath` (it ends in kPathSeparator), opened by the user's path. A root
 // that does not exist is walked like an empty one; one that cannot be opened is
 // reported to the handler.
 WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler);

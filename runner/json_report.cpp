@@ -57,7 +57,11 @@ std::vector<std::string> SplitNotes(const std::string& notes) {
 std::string UtcNow() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
     gmtime_r(&now, &utc);
+#endif
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
@@ -145,7 +149,7 @@ std::error_code JsonOutput::Open(const std::string& path) {
         toStandardOutput_ = true;
         return {};
     }
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -3,15 +3,7 @@
 // pieces fit: the command line is parsed apart from running (arguments.h), the
 // saved drive is checked against today's drive list (saved_choices.h), and the run
 // reports to a terminal observer with Ctrl-C as Cancel (terminal_display.h).
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +13,12 @@
 #include "engine/translate.h"
 #include "runner/arguments.h"
 #include "runner/json_report.h"
+#include "runner/platform.h"
 #include "runner/restore.h"
 #include "runner/saved_choices.h"
+#ifndef _WIN32
 #include "runner/schedule.h"
+#endif
 #include "runner/terminal_display.h"
 #include "sweepkin/version.h"
 
@@ -101,34 +96,7 @@ std::string Quoted(std::string_view path) {
     return quoted;
 }
 
-// Opens the mount table the user named, without waiting on a FIFO, and takes only a
-// readable regular file. It is then read through the descriptor, so the file checked
-// is the file read. Returns the refusal, empty when the table can be read.
-std::string OpenMountTable(const std::string& path, DriveSources& sources) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const std::string error = std::strerror(errno);
-        return Message(Translated("Runner", "cannot read the mount table %1: %2"),
-                       {Quoted(path), error});
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Message(Translated("Runner", "the mount table %1 is not a regular file"),
-                       {Quoted(path)});
-    }
-    // Left open for the rest of the run.
-    sources.mountInfo = "/proc/self/fd/" + std::to_string(fd);
-    return {};
-}
-
-// Server mode keeps out of other programs' way: lowest CPU priority, idle I/O class.
-void LowerPriority() {
-    ::setpriority(PRIO_PROCESS, 0, 19);
-    constexpr int kIoprioWhoProcess = 1, kIoprioClassIdle = 3, kIoprioClassShift = 13;
-    ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIoprioClassIdle << kIoprioClassShift);
-}
-
+#ifndef _WIN32
 // --schedule: writes or removes the user's timer and service (schedule.h).
 int Schedule(const ScheduleRequest& request) {
     if (!request.error.empty()) return Refuse(request.error);
@@ -147,11 +115,15 @@ int Schedule(const ScheduleRequest& request) {
     std::fprintf(stderr, "%s\n", outcome.message.c_str());
     return outcome.status == ScheduleStatus::Refused ? ExitBadArguments : ExitNotScheduled;
 }
+#endif
 
 int Main(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<std::string_view> args(arguments.begin(), arguments.end());
+#ifndef _WIN32
     if (const ScheduleRequest schedule = ParseScheduleRequest(args); schedule.asked)
         return Schedule(schedule);
+#endif
     const ParsedArguments parsed = ParseRunnerArguments(args);
     if (!parsed.error.empty()) return Refuse(parsed.error);
     const RunnerArguments& a = parsed.arguments;
@@ -238,8 +210,7 @@ int Main(int argc, char** argv) {
     if (values.drive.empty())
         return Refuse(Message(Translated("Runner", "no drive to clean: --drive is empty")));
 
-    struct stat st;
-    if (::stat(values.drive.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!IsDirectory(values.drive))
         return Refuse(Message(Translated("Runner", "not a directory: %1"), {Quoted(values.drive)}));
 
     JsonOutput json;
@@ -250,7 +221,7 @@ int Main(int argc, char** argv) {
     }
 
     if (values.serverMode) LowerPriority();
-    TerminalDisplay display(!a.quiet && ::isatty(STDERR_FILENO));
+    TerminalDisplay display(!a.quiet && StandardErrorIsTerminal());
     std::optional<JsonReport> jsonReport;
     if (json.File() != nullptr)
         jsonReport.emplace(json.File(), json.Identity(), JsonRunLineOf(values, sources), display);

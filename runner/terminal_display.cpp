@@ -1,40 +1,18 @@
 #include "runner/terminal_display.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 
 #include "engine/summary.h"
 #include "engine/text.h"
 #include "engine/translate.h"
-
-extern char** environ;
+#include "runner/platform.h"
 
 namespace sweepkin {
 namespace {
 
-static_assert(std::atomic<bool>::is_always_lock_free, "Cancel is requested from a signal handler");
-CancelToken* interruptCancels = nullptr;
-
-void OnInterrupt(int) {
-    if (interruptCancels != nullptr) interruptCancels->Request();
-}
-
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
-
-int TerminalWidth() {
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-    return 80;
-}
 
 }  // namespace
 
@@ -45,13 +23,7 @@ TerminalDisplay::~TerminalDisplay() {
 }
 
 void TerminalDisplay::CatchInterrupts(CancelToken& cancel) {
-    interruptCancels = &cancel;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    ::sweepkin::CatchInterrupts(cancel);
 }
 
 void TerminalDisplay::Progress(int percent, std::string_view folder) {
@@ -77,7 +49,7 @@ void TerminalDisplay::Draw() {
     line_.append(figure);
 
     // The folder's tail fills what is left of the line, cut on a character boundary.
-    const std::size_t width = static_cast<std::size_t>(TerminalWidth() - 1);
+    const std::size_t width = static_cast<std::size_t>(TerminalColumns() - 1);
     const std::size_t used = line_.size() - 1;
     const std::size_t room = width > used ? width - used : 0;
     const std::size_t folder = line_.size();
@@ -111,22 +83,13 @@ void TerminalDisplay::Finished(const RunReport& report) {
 void TerminalDisplay::OpenLog(const std::string& path) {
     ClearLine();
     // Started, not waited for: the viewer outlives the run.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    char program[] = "xdg-open";
-    std::string file = path;
-    char* argv[] = {program, file.data(), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0) {
+    if (!StartViewer(path)) {
         std::string shown;
         AppendEscaped(shown, path);
-        const std::string message =
-            FormatText(Translated("Runner", "could not start xdg-open on %1"), {shown});
+        const std::string message = FormatText(Translated("Runner", "could not start %1 on %2"),
+                                               {std::string(ViewerName()), shown});
         std::fprintf(stderr, "sweepkin-run: %s\n", message.c_str());
     }
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 }  // namespace sweepkin

@@ -1,0 +1,41 @@
+// What sweepkin-run needs of the system beside the engine: the command line, the
+// terminal, Ctrl-C, the report viewer, priority and a few path checks. One file for
+// each system implements it (platform_posix.cpp, platform_win32.cpp).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/drive_list.h"
+#include "engine/run_observer.h"
+
+namespace sweepkin {
+
+// The arguments after the program's name, in UTF-8.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Whether standard error is a terminal that can show the progress line.
+bool StandardErrorIsTerminal();
+// Its width in columns; 80 when unknown.
+int TerminalColumns();
+
+// Ctrl-C (and SIGTERM, or closing the console) requests `cancel`; a second one ends
+// the program the usual way.
+void CatchInterrupts(CancelToken& cancel);
+
+// Starts the user's viewer on the report log, without waiting for it; false when it
+// could not be started.
+bool StartViewer(const std::string& path);
+// The viewer's name for messages: "xdg-open", "Notepad".
+const char* ViewerName();
+
+// Server mode: the lowest CPU and I/O priority the system offers.
+void LowerPriority();
+
+bool IsDirectory(const std::string& path);
+
+// Opens the mount table the user named for the drive list and points `sources` at
+// it; returns the refusal, empty when it can be read.
+std::string OpenMountTable(const std::string& path, DriveSources& sources);
+
+}  // namespace sweepkin

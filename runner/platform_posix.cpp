@@ -1,0 +1,114 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/text.h"
+#include "engine/translate.h"
+#include "runner/platform.h"
+
+extern char** environ;
+
+namespace sweepkin {
+namespace {
+
+static_assert(std::atomic<bool>::is_always_lock_free, "Cancel is requested from a signal handler");
+CancelToken* interruptCancels = nullptr;
+
+void OnInterrupt(int) {
+    if (interruptCancels != nullptr) interruptCancels->Request();
+}
+
+std::string Quoted(std::string_view path) {
+    std::string quoted = "'";
+    AppendEscaped(quoted, path);
+    quoted += '\'';
+    return quoted;
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool StandardErrorIsTerminal() {
+    return ::isatty(STDERR_FILENO) != 0;
+}
+
+int TerminalColumns() {
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+}
+
+void CatchInterrupts(CancelToken& cancel) {
+    interruptCancels = &cancel;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool StartViewer(const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    char program[] = "xdg-open";
+    std::string file = path;
+    char* argv[] = {program, file.data(), nullptr};
+    pid_t pid;
+    const bool started = posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
+}
+
+const char* ViewerName() {
+    return "xdg-open";
+}
+
+void LowerPriority() {
+    ::setpriority(PRIO_PROCESS, 0, 19);
+    constexpr int kIoprioWhoProcess = 1, kIoprioClassIdle = 3, kIoprioClassShift = 13;
+    ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIoprioClassIdle << kIoprioClassShift);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Opens the table without waiting on a FIFO, and takes only a readable regular file.
+// It is then read through the descriptor, so the file checked is the file read.
+std::string OpenMountTable(const std::string& path, DriveSources& sources) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const std::string error = std::strerror(errno);
+        return "sweepkin-run: " +
+               FormatText(Translated("Runner", "cannot read the mount table %1: %2"),
+                          {Quoted(path), error});
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "sweepkin-run: " +
+               FormatText(Translated("Runner", "the mount table %1 is not a regular file"),
+                          {Quoted(path)});
+    }
+    // Left open for the rest of the run.
+    sources.mountInfo = "/proc/self/fd/" + std::to_string(fd);
+    return {};
+}
+
+}  // namespace sweepkin

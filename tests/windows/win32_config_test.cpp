@@ -1,0 +1,141 @@
+// The settings file's place and writes, and the drive list, on Windows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/choices.h"
+#include "config/drive_list.h"
+#include "config/settings.h"
+#include "engine/win32_text.h"
+#include "tests/windows/win_tree.h"
+
+namespace sweepkin {
+namespace {
+
+using testing::WinTree;
+
+bool UnderWine() {
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+TEST(Win32Settings, WritesWithCrLfAndReplacesTheFileWhole) {
+    WinTree tree;
+    const std::string path = tree.Path("config\\deeper\\Sweepkin.ini");
+    Settings settings(path);
+    EXPECT_EQ(settings.ReadInteger("Options", "Agressivity", 2), 2);
+    settings.WriteBool("About", "Show", true);
+    settings.WriteInteger("Options", "Agressivity", 3);
+    settings.WriteInteger("Options", "Agressivity", 1);
+    EXPECT_EQ(tree.Read("config\\deeper\\Sweepkin.ini"),
+              "[About]\r\nShow=1\r\n[Options]\r\nAgressivity=1\r\n");
+    EXPECT_TRUE(Settings(path).ReadBool("about", "SHOW", false));
+    EXPECT_EQ(Settings(path).ReadInteger("Options", "Agressivity", 2), 1);
+    // Nothing but the file is left in its folder.
+    WIN32_FIND_DATAW found;
+    HANDLE find =
+        ::FindFirstFileW(WinTree::LongForm(tree.Path("config\\deeper\\*")).c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    int files = 0;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            ++files;
+            EXPECT_EQ(name, L"Sweepkin.ini");
+        }
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    EXPECT_EQ(files, 1);
+}
+
+TEST(Win32Settings, AReadOnlyFileIsNeverReplaced) {
+    WinTree tree;
+    tree.File("Sweepkin.ini", 0);
+    const std::string path = tree.Path("Sweepkin.ini");
+    Settings(path).WriteText("Drive", "Drive", "4");
+    tree.SetAttributes("Sweepkin.ini", FILE_ATTRIBUTE_READONLY);
+    Settings settings(path);
+    try {
+        settings.WriteText("Drive", "Drive", "5");
+        FAIL() << "the write went through";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_STREQ(error.what(), "Unable to write to Sweepkin.ini");
+    }
+    EXPECT_EQ(settings.ReadInteger("Drive", "Drive", 0), 4);
+}
+
+TEST(Win32Settings, TheWindowsDirectoryWhenWritableElseApplicationData) {
+    WinTree tree;
+    tree.Dir("windows");
+    EXPECT_EQ(SettingsFolder(tree.Path("windows"), tree.Path("appdata")), tree.Path("windows"));
+    EXPECT_EQ(SettingsFolder(tree.Path("missing"), tree.Path("appdata")),
+              tree.Path("appdata") + "\\Sweepkin");
+    EXPECT_EQ(SettingsFolder(tree.Path("missing"), ""), "");
+    // The probe leaves nothing behind.
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileW(WinTree::LongForm(tree.Path("windows\\*")).c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    int entries = 0;
+    do ++entries;
+    while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    EXPECT_EQ(entries, 2);  // "." and ".."
+}
+
+TEST(Win32Drives, DriveLettersInLetterOrderUpperCased) {
+    const std::vector<DriveEntry> drives = ListDrives();
+    ASSERT_FALSE(drives.empty());
+    char previous = '@';
+    for (const DriveEntry& drive : drives) {
+        SCOPED_TRACE(drive.text);
+        ASSERT_GE(drive.text.size(), 2u);
+        EXPECT_GT(drive.text[0], previous);
+        previous = drive.text[0];
+        EXPECT_TRUE(drive.text[0] >= 'A' && drive.text[0] <= 'Z');
+        EXPECT_EQ(drive.text[1], ':');
+        EXPECT_EQ(drive.drive, drive.text.substr(0, 2) + "\\");
+        for (const char c : drive.text) EXPECT_FALSE(c >= 'a' && c <= 'z');
+        if (drive.type == kDriveFixed || drive.type == kDriveCdRom || drive.type == kDriveRamDisk) {
+            EXPECT_EQ(drive.text[2], ' ');
+            EXPECT_EQ(drive.text[3], '[');
+            EXPECT_EQ(drive.text.back(), ']');
+        }
+        if (drive.type == kDriveRemovable) {
+            EXPECT_EQ(drive.text.size(), 2u);
+        }
+        EXPECT_EQ(QueryDriveType(drive.drive), drive.type);
+        EXPECT_EQ(MountPointOf(drive.drive), drive.drive);
+    }
+    WinTree tree;
+    EXPECT_EQ(QueryDriveType(tree.Path("missing")), kDriveUnexistent);
+    EXPECT_EQ(MountPointOf(tree.Root()), tree.Root().substr(0, 3));
+    EXPECT_TRUE(QueryDriveSpace(drives.front().drive).has_value());
+}
+
+// The drive index and the drive beside it go through the real settings file, so
+// only in a throwaway Wine prefix; the file is put back as it was.
+TEST(Win32Drives, TheSavedDriveIndexNamesItsDriveLetter) {
+    if (!UnderWine()) GTEST_SKIP() << "writes the settings file in the Windows directory";
+    const std::wstring path = LongPath(SettingsPath());
+    ASSERT_FALSE(path.empty());
+    const DWORD before = ::GetFileAttributesW(path.c_str());
+    const std::wstring keep = path + L".kept-by-test";
+    if (before != INVALID_FILE_ATTRIBUTES) {
+        ASSERT_TRUE(::MoveFileExW(path.c_str(), keep.c_str(), 0));
+    }
+    const std::vector<DriveEntry> drives = ListDrives();
+    ASSERT_FALSE(drives.empty());
+    const std::size_t last = drives.size() - 1;
+    SaveDrive(static_cast<int>(last), drives[last].drive);
+    const Choices choices = LoadSavedChoices();
+    EXPECT_EQ(choices.drive.index, static_cast<int>(last));
+    EXPECT_EQ(choices.drive.mountPoint, drives[last].drive);
+    const std::string text = Settings(SettingsPath()).ReadText("Drive", "Drive", "");
+    EXPECT_EQ(text, std::to_string(last));
+    ::DeleteFileW(path.c_str());
+    if (before != INVALID_FILE_ATTRIBUTES) ::MoveFileExW(keep.c_str(), path.c_str(), 0);
+}
+
+}  // namespace
+}  // namespace sweepkin
