@@ -118,13 +118,16 @@ void EmptyTrashFolders(RunContext& context, DirHandle root, const std::string& r
     FileSystem& fs = context.fs;
     CleanDefaultEntry handler(context, true);
     const auto cancelled = [&context] { return context.cancel.Requested(); };
+    const auto kept = [&context, &rootPath](const std::string& relative) {
+        return !context.keep.Empty() && !context.keep.CoveringPattern(rootPath + relative).empty();
+    };
     for (const std::string& trash : fs.DriveTrashFolders()) {
         if (cancelled()) return;
-        WalkTrash(context, root, rootPath, trash, false, handler);
+        if (!kept(trash)) WalkTrash(context, root, rootPath, trash, false, handler);
     }
     if (const std::string homeTrash = fs.HomeTrashBeneath(root); !homeTrash.empty()) {
         if (cancelled()) return;
-        WalkTrash(context, root, rootPath, homeTrash, true, handler);
+        if (!kept(homeTrash)) WalkTrash(context, root, rootPath, homeTrash, true, handler);
     }
 }
 

@@ -42,7 +42,6 @@ bool ReadLine(std::FILE* in, std::string& line, std::string& error) {
 }
 
 struct Listed {
-    std::string heading;  // "N entries ..." follows from the count
     std::vector<std::string> paths;
     std::int64_t count = 0;
 

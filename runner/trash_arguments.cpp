@@ -1,6 +1,5 @@
 // The trash, keep and restore options of sweepkin-run, checked apart from the rest.
 #include "config/choices.h"
-#include "config/settings.h"
 #include "engine/keep_list.h"
 #include "runner/arguments.h"
 
@@ -27,14 +26,15 @@ std::string CheckTrashArguments(const RunnerArguments& a, bool preview) {
 }
 
 std::string KeepListHelp() {
+    // Fixed words, not this machine's path: the manual page is made from --help.
     std::string help =
-        "Keep list: the [Keep] section of " + SettingsPath() +
-        " (Count=N, then Pattern1 to PatternN) holds the patterns every run keeps; without "
-        "it, the default list:\n";
+        "Keep list: every run keeps what the patterns in the [Keep] section of\n"
+        "$XDG_CONFIG_HOME/Sweepkin.ini (by default ~/.config/Sweepkin.ini) match:\n"
+        "Count=N, then Pattern1 to PatternN. Without a Count, the default list:\n";
     for (const std::string& pattern : DefaultKeepPatterns())
         help.append("  ").append(pattern).append("\n");
     help.append(
-        "The wizard writes the default list there at its first run; remove a line to drop a "
+        "The wizard writes the default list there; remove a PatternN line to drop that\n"
         "pattern, or set Count=0 to keep nothing.\n");
     return help;
 }

@@ -522,6 +522,25 @@ TEST_F(RunnerTest, TrashRunAndRestorePutEverythingBack) {
     EXPECT_NE(refused.err.find("moved nothing to the trash"), std::string::npos) << refused.err;
 }
 
+// A preview's plan applied to the trash: exactly the listed entries go there, and the
+// apply run's own report puts them back.
+TEST_F(RunnerTest, ApplyMovesThePlanToTheTrash) {
+    ASSERT_EQ(runner
+                  .Run({"--drive", tree.Path("drive"), "--kinds", "temporary", "--preview",
+                        "--no-default", "--report", "create", "--json", tree.Path("plan.json")})
+                  .status,
+              0);
+    const Result apply =
+        runner.Run({"--apply", tree.Path("plan.json"), "--level", "1", "--to-trash", "--report",
+                    "create", "--json", tree.Path("applied.json")});
+    ASSERT_EQ(apply.status, 0) << apply.err;
+    EXPECT_NE(apply.out.find("1 entry was moved to the trash"), std::string::npos) << apply.out;
+    EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+    EXPECT_TRUE(tree.Exists("drive/sub/old.bak"));
+    EXPECT_EQ(runner.Run({"--restore", tree.Path("applied.json")}).status, 0);
+    EXPECT_EQ(tree.Read("drive/junk.tmp").size(), 3000u);
+}
+
 // A report is outside input: paths that leave the drive or its trash, or lead
 // through a link, put nothing anywhere.
 TEST_F(RunnerTest, RestoreTakesNoPathOutOfTheDriveOrThroughALink) {
