@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/text.h"
+#include "engine/translate.h"
 
 namespace sweepkin {
 namespace {
@@ -247,24 +248,25 @@ class LineParser {
 
     bool Parse(JsonObject& object) {
         SkipSpace();
-        if (!Take('{')) return Fail("the line is no object");
+        if (!Take('{')) return Fail(SWEEPKIN_TEXT("JsonReport", "the line is no object"));
         SkipSpace();
         if (!Take('}')) {
             do {
                 SkipSpace();
                 JsonMember& member = object.emplace_back();
-                if (At() != '"') return Fail("a key is no string");
+                if (At() != '"') return Fail(SWEEPKIN_TEXT("JsonReport", "a key is no string"));
                 if (!String(member.key)) return false;
                 SkipSpace();
-                if (!Take(':')) return Fail("a key has no colon");
+                if (!Take(':')) return Fail(SWEEPKIN_TEXT("JsonReport", "a key has no colon"));
                 SkipSpace();
                 if (!Value(member.value)) return false;
                 SkipSpace();
             } while (Take(','));
-            if (!Take('}')) return Fail("the object is not closed");
+            if (!Take('}')) return Fail(SWEEPKIN_TEXT("JsonReport", "the object is not closed"));
         }
         SkipSpace();
-        if (pos_ != s_.size()) return Fail("something follows the object");
+        if (pos_ != s_.size())
+            return Fail(SWEEPKIN_TEXT("JsonReport", "something follows the object"));
         return NoDuplicateKeys(object);
     }
 
@@ -284,8 +286,11 @@ class LineParser {
             ++pos_;
         }
     }
+    // `what` is a text marked with SWEEPKIN_TEXT("JsonReport", ...), translated only here,
+    // so that a sound line costs no lookup.
     bool Fail(std::string_view what) {
-        error.assign(what).append(" (at byte ").append(std::to_string(pos_)).append(")");
+        error = FormatText(Translated("JsonReport", "%1 (at byte %2)"),
+                           {TranslatedText("JsonReport", what), std::to_string(pos_)});
         return false;
     }
 
@@ -307,7 +312,7 @@ class LineParser {
             case 'n':
                 return Word("null");
             case '{':
-                return Fail("a value is an object");
+                return Fail(SWEEPKIN_TEXT("JsonReport", "a value is an object"));
             default:
                 value.type = JsonValue::Type::Integer;
                 return Integer(value);
@@ -315,14 +320,16 @@ class LineParser {
     }
 
     bool Word(std::string_view word) {
-        if (s_.substr(pos_, word.size()) != word) return Fail("unknown word");
+        if (s_.substr(pos_, word.size()) != word)
+            return Fail(SWEEPKIN_TEXT("JsonReport", "unknown word"));
         pos_ += word.size();
         return true;
     }
 
     bool Integer(JsonValue& value) {
         value.negative = Take('-');
-        if (AtEnd() || At() < '0' || At() > '9') return Fail("a value is no string or integer");
+        if (AtEnd() || At() < '0' || At() > '9')
+            return Fail(SWEEPKIN_TEXT("JsonReport", "a value is no string or integer"));
         const std::uint64_t limit =
             value.negative ? std::uint64_t{1} << 63 : std::numeric_limits<std::uint64_t>::max();
         if (Take('0')) {
@@ -331,14 +338,17 @@ class LineParser {
             std::uint64_t magnitude = 0;
             while (!AtEnd() && At() >= '0' && At() <= '9') {
                 const unsigned digit = static_cast<unsigned>(At() - '0');
-                if (magnitude > (limit - digit) / 10) return Fail("an integer is out of range");
+                if (magnitude > (limit - digit) / 10)
+                    return Fail(SWEEPKIN_TEXT("JsonReport", "an integer is out of range"));
                 magnitude = magnitude * 10 + digit;
                 ++pos_;
             }
             value.magnitude = magnitude;
         }
-        if (At() == '.' || At() == 'e' || At() == 'E') return Fail("a number is no integer");
-        if (At() >= '0' && At() <= '9') return Fail("an integer has a leading zero");
+        if (At() == '.' || At() == 'e' || At() == 'E')
+            return Fail(SWEEPKIN_TEXT("JsonReport", "a number is no integer"));
+        if (At() >= '0' && At() <= '9')
+            return Fail(SWEEPKIN_TEXT("JsonReport", "an integer has a leading zero"));
         if (value.magnitude == 0) value.negative = false;
         return true;
     }
@@ -349,21 +359,26 @@ class LineParser {
         if (Take(']')) return true;
         do {
             SkipSpace();
-            if (At() != '"') return Fail("an array holds something other than strings");
+            if (At() != '"')
+                return Fail(
+                    SWEEPKIN_TEXT("JsonReport", "an array holds something other than strings"));
             if (!String(strings.emplace_back())) return false;
             SkipSpace();
         } while (Take(','));
-        if (!Take(']')) return Fail("an array is not closed");
+        if (!Take(']')) return Fail(SWEEPKIN_TEXT("JsonReport", "an array is not closed"));
         return true;
     }
 
     // Four hexadecimal digits after "\u".
     bool Hex4(char32_t& code) {
-        if (s_.size() - pos_ < 4) return Fail("a \\u escape is cut short");
+        if (s_.size() - pos_ < 4)
+            return Fail(SWEEPKIN_TEXT("JsonReport", "a \\u escape is cut short"));
         code = 0;
         for (int i = 0; i < 4; ++i) {
             const int digit = HexDigitValue(s_[pos_]);
-            if (digit < 0) return Fail("a \\u escape has no four hexadecimal digits");
+            if (digit < 0)
+                return Fail(
+                    SWEEPKIN_TEXT("JsonReport", "a \\u escape has no four hexadecimal digits"));
             code = (code << 4) | static_cast<char32_t>(digit);
             ++pos_;
         }
@@ -379,13 +394,14 @@ class LineParser {
                 ++pos_;
             }
             out.append(s_.substr(run, pos_ - run));
-            if (AtEnd()) return Fail("a string is not closed");
+            if (AtEnd()) return Fail(SWEEPKIN_TEXT("JsonReport", "a string is not closed"));
             const char c = s_[pos_];
             if (c == '"') {
                 ++pos_;
                 return true;
             }
-            if (c != '\\') return Fail("a string holds a control character");
+            if (c != '\\')
+                return Fail(SWEEPKIN_TEXT("JsonReport", "a string holds a control character"));
             ++pos_;
             const char escaped = At();
             ++pos_;
@@ -413,13 +429,16 @@ class LineParser {
                 case 'u': {
                     char32_t code = 0;
                     if (!Hex4(code)) return false;
-                    if (code >= 0xDC00 && code <= 0xDFFF) return Fail("a lone low surrogate");
+                    if (code >= 0xDC00 && code <= 0xDFFF)
+                        return Fail(SWEEPKIN_TEXT("JsonReport", "a lone low surrogate"));
                     if (code >= 0xD800 && code <= 0xDBFF) {
                         char32_t low = 0;
-                        if (s_.substr(pos_, 2) != "\\u") return Fail("a lone high surrogate");
+                        if (s_.substr(pos_, 2) != "\\u")
+                            return Fail(SWEEPKIN_TEXT("JsonReport", "a lone high surrogate"));
                         pos_ += 2;
                         if (!Hex4(low)) return false;
-                        if (low < 0xDC00 || low > 0xDFFF) return Fail("a lone high surrogate");
+                        if (low < 0xDC00 || low > 0xDFFF)
+                            return Fail(SWEEPKIN_TEXT("JsonReport", "a lone high surrogate"));
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     }
                     AppendUtf8(out, code);
@@ -427,7 +446,7 @@ class LineParser {
                 }
                 default:
                     --pos_;
-                    return Fail("an invalid escape");
+                    return Fail(SWEEPKIN_TEXT("JsonReport", "an invalid escape"));
             }
         }
     }
@@ -438,7 +457,7 @@ class LineParser {
         for (const JsonMember& member : object) keys.push_back(member.key);
         std::sort(keys.begin(), keys.end());
         if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) {
-            error = "a key appears twice";
+            error = Translated("JsonReport", "a key appears twice");
             return false;
         }
         return true;
@@ -464,19 +483,21 @@ class Fields {
         return nullptr;
     }
 
+    // `what` is a text marked with SWEEPKIN_TEXT("JsonReport", ...), translated only on
+    // failure; FailKey's has the key for %1.
     bool Fail(std::string_view what) {
-        if (error.empty()) error.assign(what);
+        if (error.empty()) error.assign(TranslatedText("JsonReport", what));
         return false;
     }
     bool FailKey(std::string_view key, std::string_view what) {
-        if (error.empty()) error.append("\"").append(key).append("\" ").append(what);
+        if (error.empty()) error = FormatText(TranslatedText("JsonReport", what), {key});
         return false;
     }
 
     const JsonValue* Typed(std::string_view key, JsonValue::Type type, std::string_view what) {
         const JsonValue* value = Find(key);
         if (value == nullptr) {
-            FailKey(key, "is missing");
+            FailKey(key, SWEEPKIN_TEXT("JsonReport", "\"%1\" is missing"));
             return nullptr;
         }
         if (value->type != type) {
@@ -487,7 +508,8 @@ class Fields {
     }
 
     bool Text(std::string_view key, std::string& out) {
-        const JsonValue* value = Typed(key, JsonValue::Type::String, "is no string");
+        const JsonValue* value =
+            Typed(key, JsonValue::Type::String, SWEEPKIN_TEXT("JsonReport", "\"%1\" is no string"));
         if (value == nullptr) return false;
         out = value->text;
         return true;
@@ -496,7 +518,8 @@ class Fields {
     bool Is(std::string_view key, std::string_view expected) {
         std::string text;
         if (!Text(key, text)) return false;
-        return text == expected || FailKey(key, "has an unexpected value");
+        return text == expected ||
+               FailKey(key, SWEEPKIN_TEXT("JsonReport", "\"%1\" has an unexpected value"));
     }
 
     template <std::size_t N>
@@ -506,22 +529,24 @@ class Fields {
         for (index = 0; index < N; ++index) {
             if (names[index] == text) return true;
         }
-        return FailKey(key, "has an unknown value");
+        return FailKey(key, SWEEPKIN_TEXT("JsonReport", "\"%1\" has an unknown value"));
     }
 
     bool Bool(std::string_view key, bool& out) {
-        const JsonValue* value = Typed(key, JsonValue::Type::Boolean, "is no boolean");
+        const JsonValue* value = Typed(key, JsonValue::Type::Boolean,
+                                       SWEEPKIN_TEXT("JsonReport", "\"%1\" is no boolean"));
         if (value == nullptr) return false;
         out = value->boolean;
         return true;
     }
 
     bool Int64(std::string_view key, std::int64_t& out, std::int64_t lowest, std::int64_t highest) {
-        const JsonValue* value = Typed(key, JsonValue::Type::Integer, "is no integer");
+        const JsonValue* value = Typed(key, JsonValue::Type::Integer,
+                                       SWEEPKIN_TEXT("JsonReport", "\"%1\" is no integer"));
         if (value == nullptr) return false;
         const std::optional<std::int64_t> number = value->AsInt64();
         if (!number || *number < lowest || *number > highest) {
-            return FailKey(key, "is out of range");
+            return FailKey(key, SWEEPKIN_TEXT("JsonReport", "\"%1\" is out of range"));
         }
         out = *number;
         return true;
@@ -532,16 +557,19 @@ class Fields {
     }
 
     bool Uint64(std::string_view key, std::uint64_t& out) {
-        const JsonValue* value = Typed(key, JsonValue::Type::Integer, "is no integer");
+        const JsonValue* value = Typed(key, JsonValue::Type::Integer,
+                                       SWEEPKIN_TEXT("JsonReport", "\"%1\" is no integer"));
         if (value == nullptr) return false;
         const std::optional<std::uint64_t> number = value->AsUint64();
-        if (!number) return FailKey(key, "is out of range");
+        if (!number) return FailKey(key, SWEEPKIN_TEXT("JsonReport", "\"%1\" is out of range"));
         out = *number;
         return true;
     }
 
     const std::vector<std::string>* Strings(std::string_view key) {
-        const JsonValue* value = Typed(key, JsonValue::Type::Strings, "is no array of strings");
+        const JsonValue* value =
+            Typed(key, JsonValue::Type::Strings,
+                  SWEEPKIN_TEXT("JsonReport", "\"%1\" is no array of strings"));
         return value == nullptr ? nullptr : &value->strings;
     }
 
@@ -555,25 +583,32 @@ class Fields {
         base64Key.append("Base64");
         if (const JsonValue* encoded = Find(base64Key); encoded != nullptr) {
             if (encoded->type != JsonValue::Type::String) {
-                return FailKey(base64Key, "is no string");
+                return FailKey(base64Key, SWEEPKIN_TEXT("JsonReport", "\"%1\" is no string"));
             }
             std::optional<std::string> bytes = Base64Decode(encoded->text);
-            if (!bytes) return FailKey(base64Key, "is no valid base64");
-            if (IsValidUtf8(*bytes)) return FailKey(base64Key, "is given for a UTF-8 name");
+            if (!bytes)
+                return FailKey(base64Key, SWEEPKIN_TEXT("JsonReport", "\"%1\" is no valid base64"));
+            if (IsValidUtf8(*bytes))
+                return FailKey(base64Key,
+                               SWEEPKIN_TEXT("JsonReport", "\"%1\" is given for a UTF-8 name"));
             if (Readable(*bytes) != text) {
-                return FailKey(base64Key, "names other bytes than the readable form");
+                return FailKey(
+                    base64Key,
+                    SWEEPKIN_TEXT("JsonReport", "\"%1\" names other bytes than the readable form"));
             }
             out = std::move(*bytes);
         } else {
             out = std::move(text);
         }
-        if (out.find('\0') != std::string::npos) return FailKey(key, "holds a NUL byte");
+        if (out.find('\0') != std::string::npos)
+            return FailKey(key, SWEEPKIN_TEXT("JsonReport", "\"%1\" holds a NUL byte"));
         return true;
     }
 
     bool NothingElse() {
         if (std::find(used_.begin(), used_.end(), false) != used_.end()) {
-            return Fail("the line has a key that does not belong to it");
+            return Fail(
+                SWEEPKIN_TEXT("JsonReport", "the line has a key that does not belong to it"));
         }
         return true;
     }
@@ -754,11 +789,11 @@ JsonResult<JsonObject> ParseJsonLine(std::string_view line) {
     JsonResult<JsonObject> result;
     try {
         if (line.size() > kMaxJsonLineLength) {
-            result.error = "the line is too long";
+            result.error = Translated("JsonReport", "the line is too long");
             return result;
         }
         if (!IsValidUtf8(line)) {
-            result.error = "the line is no UTF-8";
+            result.error = Translated("JsonReport", "the line is no UTF-8");
             return result;
         }
         LineParser parser(line);
@@ -795,7 +830,9 @@ JsonResult<JsonRunLine> ParseRunLine(const JsonObject& object) {
         }
         if (version == kJsonTrashReportVersion) {
             if (!fields.Bool("toTrash", line.toTrash)) return false;
-            if (!line.toTrash) return fields.Fail("\"toTrash\" is false in a version 2 report");
+            if (!line.toTrash)
+                return fields.Fail(
+                    SWEEPKIN_TEXT("JsonReport", "\"toTrash\" is false in a version 2 report"));
         }
         if (!fields.Text("program", line.program) || !fields.Path("drive", line.drive) ||
             !fields.Path("mountPoint", line.mountPoint) || !fields.Int64("level", level, 0, 3)) {
@@ -807,9 +844,11 @@ JsonResult<JsonRunLine> ParseRunLine(const JsonObject& object) {
         bool* const chosen[] = {&line.temporary, &line.unneeded, &line.installation};
         for (const std::string& kind : *kinds) {
             const auto at = std::find(std::begin(kKinds), std::end(kKinds), kind);
-            if (at == std::end(kKinds)) return fields.Fail("\"kinds\" holds an unknown kind");
+            if (at == std::end(kKinds))
+                return fields.Fail(SWEEPKIN_TEXT("JsonReport", "\"kinds\" holds an unknown kind"));
             bool& flag = *chosen[at - std::begin(kKinds)];
-            if (flag) return fields.Fail("\"kinds\" holds a kind twice");
+            if (flag)
+                return fields.Fail(SWEEPKIN_TEXT("JsonReport", "\"kinds\" holds a kind twice"));
             flag = true;
         }
         if (!fields.Bool("defaultLocations", line.defaultLocations) ||
@@ -826,7 +865,7 @@ JsonResult<JsonEntryLine> ParseEntryLine(const JsonObject& object) {
     return ReadTyped<JsonEntryLine>(object, "entry", [](Fields& fields, JsonEntryLine& line) {
         std::size_t status = 0;
         if (!fields.Path("path", line.path)) return false;
-        if (line.path.empty()) return fields.Fail("\"path\" is empty");
+        if (line.path.empty()) return fields.Fail(SWEEPKIN_TEXT("JsonReport", "\"path\" is empty"));
         if (!fields.OneOf("status", kStatuses, status)) return false;
         line.status = static_cast<JsonEntryStatus>(status);
         if (!fields.Count("size", line.size) || !fields.Uint64("device", line.device) ||
@@ -837,11 +876,13 @@ JsonResult<JsonEntryLine> ParseEntryLine(const JsonObject& object) {
         }
         if (line.status == JsonEntryStatus::Trashed) {
             if (!fields.Path("trashPath", line.trashPath)) return false;
-            if (line.trashPath.empty()) return fields.Fail("\"trashPath\" is empty");
+            if (line.trashPath.empty())
+                return fields.Fail(SWEEPKIN_TEXT("JsonReport", "\"trashPath\" is empty"));
         }
         if (CarriesCause(line.status)) return fields.Text("cause", line.cause);
         if (fields.Find("cause") != nullptr) {
-            return fields.Fail("\"cause\" belongs to failed and skipped entries only");
+            return fields.Fail(SWEEPKIN_TEXT(
+                "JsonReport", "\"cause\" belongs to failed and skipped entries only"));
         }
         return true;
     });

@@ -1,5 +1,7 @@
 #include "engine/keep_list.h"
 
+#include "engine/translate.h"
+
 namespace sweepkin {
 
 bool MatchesKeepPattern(std::string_view pattern, std::string_view path) {
@@ -50,9 +52,10 @@ bool MatchesKeepPattern(std::string_view pattern, std::string_view path) {
 }
 
 std::string KeepPatternProblem(std::string_view pattern) {
-    if (pattern.empty()) return "the pattern is empty";
+    if (pattern.empty()) return std::string(Translated("KeepList", "the pattern is empty"));
     if (!pattern.starts_with('/') && !pattern.starts_with("**"))
-        return "a pattern matches full paths: start it with / or **";
+        return std::string(
+            Translated("KeepList", "a pattern matches full paths: start it with / or **"));
     return {};
 }
 

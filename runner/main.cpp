@@ -203,9 +203,9 @@ int Main(int argc, char** argv) {
     if (a.toTrash) values.toTrash = true;
     values.keep.insert(values.keep.end(), a.keep.begin(), a.keep.end());
     if (a.toTrash && values.aggressiveness == 0)
-        return Refuse(
-            "sweepkin-run: --to-trash moves what a run removes, and the saved level 0 "
-            "only lists; give --level 1, 2 or 3");
+        return Refuse(Message(Translated("Runner",
+                                         "--to-trash moves what a run removes, and the saved "
+                                         "level 0 only lists; give --level 1, 2 or 3")));
 
     if (values.drive.empty())
         return Refuse(Message(Translated("Runner", "no drive to clean: --drive is empty")));

@@ -8,6 +8,7 @@
 #include "engine/cleanup.h"
 #include "engine/json_lines.h"
 #include "engine/text.h"
+#include "engine/translate.h"
 #include "engine/trash.h"
 
 namespace sweepkin {
@@ -28,13 +29,14 @@ bool ReadLine(std::FILE* in, std::string& line, std::string& error) {
     while (std::fgets(piece, sizeof piece, in) != nullptr) {
         line.append(piece);
         if (line.size() > kMaxJsonLineLength + 2) {
-            error = "a line is longer than a report's lines";
+            error = Translated("Restore", "a line is longer than a report's lines");
             return false;
         }
         if (line.back() == '\n') break;
     }
     if (line.empty()) {
-        if (std::ferror(in)) error = std::string("cannot be read: ") + std::strerror(errno);
+        if (std::ferror(in))
+            error = FormatText(Translated("Restore", "cannot be read: %1"), {std::strerror(errno)});
         return false;
     }
     if (line.back() == '\n') line.pop_back();
@@ -54,13 +56,17 @@ struct Listed {
         paths.push_back(std::move(shown));
     }
 
+    // `one` and `many` carry the count as %1.
     void AppendTo(std::string& out, std::string_view one, std::string_view many) const {
         if (count == 0) return;
-        out.append("\n").append(std::to_string(count)).append(" ");
-        out.append(count == 1 ? one : many).append(":\n");
+        out.append("\n").append(FormatText(count == 1 ? one : many, {std::to_string(count)}));
+        out.append(":\n");
         for (const std::string& path : paths) out.append("  ").append(path).append("\n");
         if (count > static_cast<std::int64_t>(paths.size()))
-            out.append("  and ").append(std::to_string(count - paths.size())).append(" more\n");
+            out.append("  ")
+                .append(FormatText(Translated("Restore", "and %1 more"),
+                                   {std::to_string(count - paths.size())}))
+                .append("\n");
     }
 };
 
@@ -70,28 +76,36 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
     RestoreOutcome outcome;
     std::string shownPath;
     AppendEscaped(shownPath, path);
-    const auto refuse = [&](const std::string& why) {
+    const auto refuse = [&](std::string_view why) {
         outcome.exitStatus = 2;
-        outcome.summary = "sweepkin-run: the report '" + shownPath + "' " + why;
+        outcome.summary = "sweepkin-run: " +
+                          FormatText(Translated("Restore", "the report '%1' %2"), {shownPath, why});
         return outcome;
     };
     const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "re"));
-    if (!in) return refuse(std::string("cannot be opened: ") + std::strerror(errno));
+    if (!in)
+        return refuse(
+            FormatText(Translated("Restore", "cannot be opened: %1"), {std::strerror(errno)}));
     std::string line, error;
-    if (!ReadLine(in.get(), line, error)) return refuse(error.empty() ? "is empty" : error);
+    if (!ReadLine(in.get(), line, error))
+        return refuse(error.empty() ? Translated("Restore", "is empty") : error);
     JsonResult<JsonRunLine> run = ParseRunLine(line);
     if (!run.value)
-        return refuse("is no Sweepkin report this version reads (line 1: " + run.error + ")");
+        return refuse(FormatText(
+            Translated("Restore", "is no Sweepkin report this version reads (line 1: %1)"),
+            {run.error}));
     if (!run.value->toTrash)
-        return refuse("is the report of a run that moved nothing to the trash");
+        return refuse(
+            Translated("Restore", "is the report of a run that moved nothing to the trash"));
 
     TrashRestorer restorer(fs, makeFolders);
     const std::string rootPath = RootOf(run.value->drive);
     if (const std::error_code cause = restorer.Open(rootPath)) {
         std::string drive;
         AppendEscaped(drive, rootPath);
-        return refuse("names the drive '" + drive +
-                      "', which cannot be opened: " + cause.message());
+        return refuse(
+            FormatText(Translated("Restore", "names the drive '%1', which cannot be opened: %2"),
+                       {drive, cause.message()}));
     }
 
     std::int64_t trashed = 0, restored = 0, alreadyBack = 0;
@@ -103,7 +117,8 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
         lineNumber += 1;
         JsonResult<JsonObject> object = ParseJsonLine(line);
         if (!object.value) {
-            stopped = "line " + std::to_string(lineNumber) + ": " + object.error;
+            stopped = FormatText(Translated("Restore", "line %1: %2"),
+                                 {std::to_string(lineNumber), object.error});
             break;
         }
         if (JsonLineType(*object.value) == "end") {
@@ -112,7 +127,8 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
         }
         JsonResult<JsonEntryLine> entry = ParseEntryLine(*object.value);
         if (!entry.value) {
-            stopped = "line " + std::to_string(lineNumber) + ": " + entry.error;
+            stopped = FormatText(Translated("Restore", "line %1: %2"),
+                                 {std::to_string(lineNumber), entry.error});
             break;
         }
         if (entry.value->status != JsonEntryStatus::Trashed) continue;
@@ -146,35 +162,59 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
         }
     }
     if (stopped.empty() && !ended)
-        stopped = error.empty() ? "the report ends before its end line" : error;
+        stopped = error.empty()
+                      ? std::string(Translated("Restore", "the report ends before its end line"))
+                      : error;
 
     std::string& out = outcome.summary;
-    out = "Put back " + std::to_string(restored) + " of " + std::to_string(trashed) +
-          (trashed == 1 ? " entry" : " entries") + " that the run moved to the trash.\n";
+    out = FormatText(trashed == 1 ? Translated("Restore",
+                                               "Put back %1 of %2 entry that the run moved to the "
+                                               "trash.")
+                                  : Translated("Restore",
+                                               "Put back %1 of %2 entries that the run moved to "
+                                               "the trash."),
+                     {std::to_string(restored), std::to_string(trashed)});
+    out.append("\n");
     if (alreadyBack > 0)
-        out.append(std::to_string(alreadyBack))
-            .append(alreadyBack == 1 ? " entry was" : " entries were")
-            .append(" back in place already.\n");
+        out.append(FormatText(alreadyBack == 1
+                                  ? Translated("Restore", "%1 entry was back in place already.")
+                                  : Translated("Restore", "%1 entries were back in place already."),
+                              {std::to_string(alreadyBack)}))
+            .append("\n");
     taken.AppendTo(out,
-                   "entry stays in the trash, since its name is taken (move the other away, then "
-                   "restore again)",
-                   "entries stay in the trash, since their names are taken (move the others away, "
-                   "then restore again)");
-    folderGone.AppendTo(
-        out,
-        "entry stays in the trash, since its folder is gone (--restore-parents makes it again)",
-        "entries stay in the trash, since their folders are gone (--restore-parents makes them "
-        "again)");
-    changed.AppendTo(
-        out, "entry in the trash is no longer the one the run moved, and was left alone",
-        "entries in the trash are no longer the ones the run moved, and were left alone");
-    goneFromTrash.AppendTo(out, "entry is no longer in the trash",
-                           "entries are no longer in the trash");
-    failed.AppendTo(out, "entry could not be put back", "entries could not be put back");
+                   Translated("Restore",
+                              "%1 entry stays in the trash, since its name is taken (move the "
+                              "other away, then restore again)"),
+                   Translated("Restore",
+                              "%1 entries stay in the trash, since their names are taken (move "
+                              "the others away, then restore again)"));
+    folderGone.AppendTo(out,
+                        Translated("Restore",
+                                   "%1 entry stays in the trash, since its folder is gone "
+                                   "(--restore-parents makes it again)"),
+                        Translated("Restore",
+                                   "%1 entries stay in the trash, since their folders are gone "
+                                   "(--restore-parents makes them again)"));
+    changed.AppendTo(out,
+                     Translated("Restore",
+                                "%1 entry in the trash is no longer the one the run moved, and "
+                                "was left alone"),
+                     Translated("Restore",
+                                "%1 entries in the trash are no longer the ones the run moved, "
+                                "and were left alone"));
+    goneFromTrash.AppendTo(out, Translated("Restore", "%1 entry is no longer in the trash"),
+                           Translated("Restore", "%1 entries are no longer in the trash"));
+    failed.AppendTo(out, Translated("Restore", "%1 entry could not be put back"),
+                    Translated("Restore", "%1 entries could not be put back"));
     if (!stopped.empty()) {
-        out.append("\nThe report could not be read to its end (");
-        AppendEscaped(out, stopped);
-        out.append("); the entries after that point were left in the trash.\n");
+        std::string shown;
+        AppendEscaped(shown, stopped);
+        out.append("\n")
+            .append(FormatText(Translated("Restore",
+                                          "The report could not be read to its end (%1); the "
+                                          "entries after that point were left in the trash."),
+                               {shown}))
+            .append("\n");
     }
     if (!out.empty() && out.back() == '\n') out.pop_back();
     const bool allBack = restored + alreadyBack == trashed && stopped.empty();

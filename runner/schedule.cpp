@@ -13,6 +13,7 @@
 
 #include "engine/file_system.h"
 #include "engine/text.h"
+#include "engine/translate.h"
 #include "runner/saved_choices.h"
 #include "sweepkin/units.h"
 
@@ -24,10 +25,10 @@ namespace {
 constexpr std::string_view kWrittenMarker =
     "# Written by `sweepkin-run --schedule`; `sweepkin-run --schedule off` removes it.\n";
 
-constexpr std::string_view kNoManager =
-    "sweepkin-run: no systemd user manager answers for this user (`systemctl --user` "
-    "cannot reach one), so runs cannot be scheduled. Scheduling needs a login session "
-    "that runs systemd's user manager, or lingering (`loginctl enable-linger`).";
+// One of the runner's own messages: its name, then the text with %1... filled in.
+std::string Message(std::string_view text, std::initializer_list<std::string_view> args = {}) {
+    return "sweepkin-run: " + FormatText(text, args);
+}
 
 std::string Filled(std::string_view text, std::string_view token, std::string_view value) {
     std::string out;
@@ -51,6 +52,23 @@ std::string_view CalendarOf(Frequency frequency) {
             break;
     }
     return "weekly";
+}
+
+// What a request for `frequency` has done, with the drive for %1.
+std::string_view ScheduledText(Frequency frequency) {
+    switch (frequency) {
+        case Frequency::Daily:
+            return Translated("Schedule",
+                              "Sweepkin runs daily now, on %1 with the wizard's saved choices.");
+        case Frequency::Monthly:
+            return Translated("Schedule",
+                              "Sweepkin runs monthly now, on %1 with the wizard's saved choices.");
+        case Frequency::Weekly:
+        case Frequency::Off:
+            break;
+    }
+    return Translated("Schedule",
+                      "Sweepkin runs weekly now, on %1 with the wizard's saved choices.");
 }
 
 std::string Escaped(std::string_view text) {
@@ -134,6 +152,11 @@ ScheduleOutcome Failed(std::string message) {
     return {ScheduleStatus::Failed, std::move(message)};
 }
 
+// "`systemctl --user daemon-reload` failed", with the command's words after --user.
+ScheduleOutcome SystemctlFailed(std::string_view words) {
+    return Failed(Message(Translated("Schedule", "`systemctl --user %1` failed"), {words}));
+}
+
 ScheduleOutcome TurnOff(const std::string& folder) {
     const std::string timer = folder + "/" + std::string(kTimerUnitName);
     const std::string service = folder + "/" + std::string(kServiceUnitName);
@@ -147,13 +170,12 @@ ScheduleOutcome TurnOff(const std::string& folder) {
     }
     const int reloaded = Systemctl({"daemon-reload"});
     if (ours && disabled != 0)
-        return Failed("sweepkin-run: `systemctl --user disable --now " +
-                      std::string(kTimerUnitName) + "` failed");
+        return SystemctlFailed("disable --now " + std::string(kTimerUnitName));
     if (!removed)
-        return Failed("sweepkin-run: cannot remove the units in " + Escaped(folder) + ": " +
-                      std::strerror(errno));
-    if (reloaded != 0) return Failed("sweepkin-run: `systemctl --user daemon-reload` failed");
-    return {ScheduleStatus::Done, "Scheduled runs are off."};
+        return Failed(Message(Translated("Schedule", "cannot remove the units in %1: %2"),
+                              {Escaped(folder), std::strerror(errno)}));
+    if (reloaded != 0) return SystemctlFailed("daemon-reload");
+    return {ScheduleStatus::Done, std::string(Translated("Schedule", "Scheduled runs are off."))};
 }
 
 }  // namespace
@@ -174,15 +196,15 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
             option = option.substr(0, equals);
         }
         if (option != "--schedule" && option != "--mount-table") {
-            request.error =
-                "sweepkin-run: --schedule goes with no other option but "
-                "--mount-table; leave out '" +
-                std::string(option) + "'";
+            request.error = Message(Translated("Schedule",
+                                               "--schedule goes with no other option but "
+                                               "--mount-table; leave out '%1'"),
+                                    {option});
             break;
         }
         if (!value && i + 1 < args.size()) value = args[++i];
         if (!value) {
-            request.error = "sweepkin-run: " + std::string(option) + " needs a value";
+            request.error = Message(Translated("Runner", "%1 needs a value"), {option});
         } else if (option == "--mount-table") {
             request.mountTable = std::string(*value);
         } else {
@@ -199,8 +221,9 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
     } else if (*frequency == "off") {
         request.frequency = Frequency::Off;
     } else {
-        request.error = "sweepkin-run: bad value for --schedule: '" + std::string(*frequency) +
-                        "' (expected daily, weekly, monthly or off)";
+        request.error = Message(
+            Translated("Runner", "bad value for %1: '%2' (expected %3)"),
+            {"--schedule", *frequency, Translated("Schedule", "daily, weekly, monthly or off")});
     }
     return request;
 }
@@ -239,54 +262,61 @@ ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
         const SavedDrive saved = ResolveSavedDrive(choices.drive, sources);
         if (!saved.error.empty())
             return {ScheduleStatus::Refused,
-                    saved.error +
-                        "\nsweepkin-run: a scheduled run cleans the drive the wizard saved and "
-                        "no other; save one there, then schedule again"};
+                    saved.error + "\n" +
+                        Message(Translated("Schedule",
+                                           "a scheduled run cleans the drive the wizard saved "
+                                           "and no other; save one there, then schedule again"))};
         drive = saved.drive;
         const std::string program = ThisProgram();
-        if (program.empty()) return Failed("sweepkin-run: cannot tell this program's own path");
+        if (program.empty())
+            return Failed(Message(Translated("Schedule", "cannot tell this program's own path")));
         service = ServiceUnit(program);
         if (!service)
-            return Failed("sweepkin-run: this program's path " + Escaped(program) +
-                          " holds a quote, a backslash or a control character, which systemd "
-                          "takes in no program's name; install it elsewhere to schedule it");
+            return Failed(Message(Translated("Schedule",
+                                             "this program's path %1 holds a quote, a backslash "
+                                             "or a control character, which systemd takes in no "
+                                             "program's name; install it elsewhere to schedule "
+                                             "it"),
+                                  {Escaped(program)}));
     }
 
     const std::string config = UserFolder("XDG_CONFIG_HOME", "/.config");
     if (config.empty())
-        return Failed(
-            "sweepkin-run: no folder for the units: neither XDG_CONFIG_HOME nor HOME "
-            "names one");
+        return Failed(Message(Translated(
+            "Schedule", "no folder for the units: neither XDG_CONFIG_HOME nor HOME names one")));
     const std::string folder = config + "/systemd/user";
 
     // Asked first, so that nothing is written where nothing can be enabled.
     const int manager = Systemctl({"show-environment"}, true);
     if (manager == 127)
-        return Failed(
-            "sweepkin-run: systemctl could not be started, so runs cannot be "
-            "scheduled; scheduling needs systemd");
-    if (manager != 0) return Failed(std::string(kNoManager));
+        return Failed(Message(Translated("Schedule",
+                                         "systemctl could not be started, so runs cannot be "
+                                         "scheduled; scheduling needs systemd")));
+    if (manager != 0)
+        return Failed(Message(Translated(
+            "Schedule",
+            "no systemd user manager answers for this user (`systemctl --user` cannot reach "
+            "one), so runs cannot be scheduled. Scheduling needs a login session that runs "
+            "systemd's user manager, or lingering (`loginctl enable-linger`).")));
 
     if (frequency == Frequency::Off) return TurnOff(folder);
 
     if (MakeFolders(folder) || !WriteWhole(folder, kServiceUnitName, *service) ||
         !WriteWhole(folder, kTimerUnitName, TimerUnit(frequency)))
-        return Failed("sweepkin-run: cannot write the units into " + Escaped(folder) + ": " +
-                      std::strerror(errno));
-    if (Systemctl({"daemon-reload"}) != 0)
-        return Failed("sweepkin-run: `systemctl --user daemon-reload` failed");
+        return Failed(Message(Translated("Schedule", "cannot write the units into %1: %2"),
+                              {Escaped(folder), std::strerror(errno)}));
+    if (Systemctl({"daemon-reload"}) != 0) return SystemctlFailed("daemon-reload");
     // Restarted, not only started, so that a timer already running takes the new time.
     for (const char* verb : {"enable", "restart"}) {
         if (Systemctl({verb, kTimerUnitName.data()}) != 0)
-            return Failed("sweepkin-run: `systemctl --user " + std::string(verb) + " " +
-                          std::string(kTimerUnitName) + "` failed");
+            return SystemctlFailed(std::string(verb) + " " + std::string(kTimerUnitName));
     }
-    return {ScheduleStatus::Done, "Sweepkin runs " + std::string(CalendarOf(frequency)) +
-                                      " now, on " + Escaped(drive) +
-                                      " with the wizard's saved choices.\n"
-                                      "The units are in " +
-                                      Escaped(folder) + "; `systemctl --user list-timers " +
-                                      std::string(kTimerUnitName) + "` shows the next run."};
+    return {ScheduleStatus::Done,
+            FormatText(ScheduledText(frequency), {Escaped(drive)}) + "\n" +
+                FormatText(Translated("Schedule",
+                                      "The units are in %1; `systemctl --user list-timers %2` "
+                                      "shows the next run."),
+                           {Escaped(folder), kTimerUnitName})};
 }
 
 }  // namespace sweepkin

@@ -32,8 +32,8 @@
     <message>
         <location line="+14"/>
         <location line="+88"/>
-        <source>Agressivity level (from lower to higher)</source>
-        <translation>Gründlichkeit (von niedrig bis hoch)</translation>
+        <source>Agressivity level (from lower to higher); entries on the keep list ([Keep] in Sweepkin.ini) are never touched</source>
+        <translation>Gründlichkeit (von niedrig bis hoch); Einträge auf der Schutzliste ([Keep] in Sweepkin.ini) werden nie angerührt</translation>
     </message>
     <message>
         <location line="-85"/>
@@ -94,6 +94,16 @@
         <location line="+3"/>
         <source>Create and &amp;view</source>
         <translation>Erstellen und a&amp;nzeigen</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Removed files go to the drive&apos;s trash, from where a file manager puts them back; their space is freed when the trash is emptied. Folders on the keep list ([Keep] in Sweepkin.ini) are never touched</source>
+        <translation>Entfernte Dateien kommen in den Papierkorb des Laufwerks, aus dem ein Dateimanager sie zurücklegt; ihr Platz wird frei, wenn der Papierkorb geleert wird. Ordner auf der Schutzliste ([Keep] in Sweepkin.ini) werden nie angerührt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Move to the &amp;trash instead of removing</source>
+        <translation>In den &amp;Papierkorb verschieben statt entfernen</translation>
     </message>
 </context>
 <context>
@@ -256,9 +266,9 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>sie nennt die Wurzel des Laufwerks %1</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>it names /</source>
-        <translation>sie nennt /</translation>
+        <location line="+4"/>
+        <source>it names %1</source>
+        <translation>sie nennt %1</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -266,7 +276,22 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>sie nennt Ihren persönlichen Ordner</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+31"/>
+        <source>it lies outside the drive, and a run to the trash moves nothing off its drive</source>
+        <translation>sie liegt außerhalb des Laufwerks, und ein Lauf in den Papierkorb verschiebt nichts von seinem Laufwerk weg</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>it cannot be reached beneath the drive&apos;s root on its file system without a link (%1), and a run to the trash moves nothing off its drive</source>
+        <translation>sie ist unterhalb der Wurzel des Laufwerks in dessen Dateisystem nicht ohne Link erreichbar (%1), und ein Lauf in den Papierkorb verschiebt nichts von seinem Laufwerk weg</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>it is kept by the pattern %1</source>
+        <translation>sie ist durch das Muster %1 geschützt</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>%1 was not emptied: %2.</source>
         <translation>%1 wurde nicht geleert: %2.</translation>
     </message>
@@ -274,7 +299,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
 <context>
     <name>DriveList</name>
     <message>
-        <location filename="../config/drive_list.cpp" line="+308"/>
+        <location filename="../config/drive_common.cpp" line="+12"/>
         <source>(Unknown)</source>
         <translation>(Unbekannt)</translation>
     </message>
@@ -483,6 +508,241 @@ die entfernt werden soll.
     </message>
 </context>
 <context>
+    <name>JsonReport</name>
+    <message>
+        <location filename="../engine/json_lines.cpp" line="+251"/>
+        <source>the line is no object</source>
+        <translation>die Zeile ist kein Objekt</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>a key is no string</source>
+        <translation>ein Schlüssel ist keine Zeichenkette</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a key has no colon</source>
+        <translation>einem Schlüssel fehlt der Doppelpunkt</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the object is not closed</source>
+        <translation>das Objekt ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>something follows the object</source>
+        <translation>auf das Objekt folgt noch etwas</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>%1 (at byte %2)</source>
+        <translation>%1 (bei Byte %2)</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>a value is an object</source>
+        <translation>ein Wert ist ein Objekt</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>unknown word</source>
+        <translation>unbekanntes Wort</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>a value is no string or integer</source>
+        <translation>ein Wert ist weder Zeichenkette noch ganze Zahl</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>an integer is out of range</source>
+        <translation>eine ganze Zahl liegt außerhalb des Wertebereichs</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>a number is no integer</source>
+        <translation>eine Zahl ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>an integer has a leading zero</source>
+        <translation>eine ganze Zahl hat eine führende Null</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>an array holds something other than strings</source>
+        <translation>ein Array enthält etwas anderes als Zeichenketten</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>an array is not closed</source>
+        <translation>ein Array ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>a \u escape is cut short</source>
+        <translation>eine \u-Escape-Sequenz ist abgeschnitten</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>a \u escape has no four hexadecimal digits</source>
+        <translation>eine \u-Escape-Sequenz hat keine vier Hexadezimalziffern</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>a string is not closed</source>
+        <translation>eine Zeichenkette ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>a string holds a control character</source>
+        <translation>eine Zeichenkette enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>a lone low surrogate</source>
+        <translation>ein alleinstehendes unteres Surrogat</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+4"/>
+        <source>a lone high surrogate</source>
+        <translation>ein alleinstehendes oberes Surrogat</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>an invalid escape</source>
+        <translation>eine ungültige Escape-Sequenz</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>a key appears twice</source>
+        <translation>ein Schlüssel kommt zweimal vor</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>&quot;%1&quot; is missing</source>
+        <translation>&quot;%1&quot; fehlt</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+74"/>
+        <source>&quot;%1&quot; is no string</source>
+        <translation>&quot;%1&quot; ist keine Zeichenkette</translation>
+    </message>
+    <message>
+        <location line="-64"/>
+        <source>&quot;%1&quot; has an unexpected value</source>
+        <translation>&quot;%1&quot; hat einen unerwarteten Wert</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>&quot;%1&quot; has an unknown value</source>
+        <translation>&quot;%1&quot; hat einen unbekannten Wert</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&quot;%1&quot; is no boolean</source>
+        <translation>&quot;%1&quot; ist kein Wahrheitswert</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+16"/>
+        <source>&quot;%1&quot; is no integer</source>
+        <translation>&quot;%1&quot; ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <location line="+15"/>
+        <source>&quot;%1&quot; is out of range</source>
+        <translation>&quot;%1&quot; liegt außerhalb des Wertebereichs</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>&quot;%1&quot; is no array of strings</source>
+        <translation>&quot;%1&quot; ist kein Array aus Zeichenketten</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>&quot;%1&quot; is no valid base64</source>
+        <translation>&quot;%1&quot; ist kein gültiges Base64</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&quot;%1&quot; is given for a UTF-8 name</source>
+        <translation>&quot;%1&quot; steht bei einem UTF-8-Namen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&quot;%1&quot; names other bytes than the readable form</source>
+        <translation>&quot;%1&quot; nennt andere Bytes als die lesbare Form</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&quot;%1&quot; holds a NUL byte</source>
+        <translation>&quot;%1&quot; enthält ein NUL-Byte</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>the line has a key that does not belong to it</source>
+        <translation>die Zeile hat einen Schlüssel, der nicht zu ihr gehört</translation>
+    </message>
+    <message>
+        <location line="+181"/>
+        <source>the line is too long</source>
+        <translation>die Zeile ist zu lang</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the line is no UTF-8</source>
+        <translation>die Zeile ist kein UTF-8</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>&quot;toTrash&quot; is false in a version 2 report</source>
+        <translation>&quot;toTrash&quot; ist false in einem Bericht der Version 2</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>&quot;kinds&quot; holds an unknown kind</source>
+        <translation>&quot;kinds&quot; enthält eine unbekannte Art</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&quot;kinds&quot; holds a kind twice</source>
+        <translation>&quot;kinds&quot; enthält eine Art zweimal</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>&quot;path&quot; is empty</source>
+        <translation>&quot;path&quot; ist leer</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>&quot;trashPath&quot; is empty</source>
+        <translation>&quot;trashPath&quot; ist leer</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&quot;cause&quot; belongs to failed and skipped entries only</source>
+        <translation>&quot;cause&quot; gehört nur zu fehlgeschlagenen und übersprungenen Einträgen</translation>
+    </message>
+</context>
+<context>
+    <name>KeepList</name>
+    <message>
+        <location filename="../engine/keep_list.cpp" line="+55"/>
+        <source>the pattern is empty</source>
+        <translation>das Muster ist leer</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a pattern matches full paths: start it with / or **</source>
+        <translation>ein Muster passt auf vollständige Pfade: beginnen Sie es mit / oder **</translation>
+    </message>
+</context>
+<context>
     <name>MessageBoxes</name>
     <message>
         <location filename="../flow/message_box.h" line="+21"/>
@@ -513,7 +773,7 @@ die entfernt werden soll.
 <context>
     <name>Plan</name>
     <message>
-        <location filename="../runner/json_report.cpp" line="+187"/>
+        <location filename="../runner/json_report.cpp" line="+195"/>
         <source>line %1 is longer than a report&apos;s lines</source>
         <translation>Zeile %1 ist länger als jede Zeile eines Berichts</translation>
     </message>
@@ -687,24 +947,180 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>on the keep list</source>
+        <translation>auf der Schutzliste</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a link or no folder</source>
+        <translation>ein Link oder kein Ordner</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>open to other users</source>
+        <translation>für andere Benutzer offen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>not your trash on this drive</source>
+        <translation>nicht Ihr Papierkorb auf diesem Laufwerk</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>refused</source>
         <translation>abgelehnt</translation>
+    </message>
+</context>
+<context>
+    <name>Restore</name>
+    <message>
+        <location filename="../runner/restore.cpp" line="+32"/>
+        <source>a line is longer than a report&apos;s lines</source>
+        <translation>eine Zeile ist länger als jede Zeile eines Berichts</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>cannot be read: %1</source>
+        <translation>kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>the report &apos;%1&apos; %2</source>
+        <translation>der Bericht &apos;%1&apos; %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>cannot be opened: %1</source>
+        <translation>kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>is empty</source>
+        <translation>ist leer</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>is no Sweepkin report this version reads (line 1: %1)</source>
+        <translation>ist kein Sweepkin-Bericht, den diese Version lesen kann (Zeile 1: %1)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>is the report of a run that moved nothing to the trash</source>
+        <translation>ist der Bericht eines Laufs, der nichts in den Papierkorb verschoben hat</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>names the drive &apos;%1&apos;, which cannot be opened: %2</source>
+        <translation>nennt das Laufwerk &apos;%1&apos;, das sich nicht öffnen lässt: %2</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+10"/>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>the report ends before its end line</source>
+        <translation>der Bericht endet vor seiner Schlusszeile</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Put back %1 of %2 entry that the run moved to the trash.</source>
+        <translation>%1 von %2 Eintrag, den der Lauf in den Papierkorb verschoben hat, zurückgelegt.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Put back %1 of %2 entries that the run moved to the trash.</source>
+        <translation>%1 von %2 Einträgen, die der Lauf in den Papierkorb verschoben hat, zurückgelegt.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 entry was back in place already.</source>
+        <translation>%1 Eintrag war schon wieder an seinem Platz.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 entries were back in place already.</source>
+        <translation>%1 Einträge waren schon wieder an ihrem Platz.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 entry stays in the trash, since its name is taken (move the other away, then restore again)</source>
+        <translation>%1 Eintrag bleibt im Papierkorb, da sein Name vergeben ist (verschieben Sie den anderen, dann stellen Sie erneut wieder her)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 entries stay in the trash, since their names are taken (move the others away, then restore again)</source>
+        <translation>%1 Einträge bleiben im Papierkorb, da ihre Namen vergeben sind (verschieben Sie die anderen, dann stellen Sie erneut wieder her)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 entry stays in the trash, since its folder is gone (--restore-parents makes it again)</source>
+        <translation>%1 Eintrag bleibt im Papierkorb, da sein Ordner fehlt (--restore-parents legt ihn neu an)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 entries stay in the trash, since their folders are gone (--restore-parents makes them again)</source>
+        <translation>%1 Einträge bleiben im Papierkorb, da ihre Ordner fehlen (--restore-parents legt sie neu an)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 entry in the trash is no longer the one the run moved, and was left alone</source>
+        <translation>%1 Eintrag im Papierkorb ist nicht mehr der, den der Lauf verschoben hat, und wurde nicht angerührt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 entries in the trash are no longer the ones the run moved, and were left alone</source>
+        <translation>%1 Einträge im Papierkorb sind nicht mehr die, die der Lauf verschoben hat, und wurden nicht angerührt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 entry is no longer in the trash</source>
+        <translation>%1 Eintrag ist nicht mehr im Papierkorb</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 entries are no longer in the trash</source>
+        <translation>%1 Einträge sind nicht mehr im Papierkorb</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 entry could not be put back</source>
+        <translation>%1 Eintrag konnte nicht zurückgelegt werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 entries could not be put back</source>
+        <translation>%1 Einträge konnten nicht zurückgelegt werden</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The report could not be read to its end (%1); the entries after that point were left in the trash.</source>
+        <translation>Der Bericht ließ sich nicht bis zum Ende lesen (%1); die Einträge danach blieben im Papierkorb.</translation>
     </message>
 </context>
 <context>
     <name>Runner</name>
     <message>
         <location filename="../runner/arguments.cpp" line="+34"/>
+        <location filename="../runner/schedule.cpp" line="+225"/>
         <source>bad value for %1: &apos;%2&apos; (expected %3)</source>
         <translation>ungültiger Wert für %1: &apos;%2&apos; (erwartet: %3)</translation>
     </message>
     <message>
         <location line="+25"/>
+        <location filename="../runner/schedule.cpp" line="-18"/>
         <source>%1 needs a value</source>
         <translation>%1 braucht einen Wert</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>%1 takes no value</source>
         <translation>%1 nimmt keinen Wert</translation>
     </message>
@@ -724,12 +1140,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>disabled, create oder view</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+27"/>
         <source>unknown option &apos;%1&apos;</source>
         <translation>unbekannte Option &apos;%1&apos;</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>--preview only lists; it cannot go with --level %1</source>
         <translation>--preview listet nur auf; es passt nicht zu --level %1</translation>
     </message>
@@ -744,20 +1160,17 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>--apply nimmt die Arten der Auflistung, die es ausführt, und leert keine Standardorte; lassen Sie --kinds, --default und --no-default weg</translation>
     </message>
     <message>
-        <location filename="../runner/arguments.h" line="+16"/>
-        <source>usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]
-                    [--default | --no-default] [--report disabled|create|view]
-                    [--server] [--quiet] [--json FILE|-] [--apply FILE]
-                    [--list-drives] [--mount-table FILE] [--help] [--version]
-</source>
-        <translation>Aufruf: sweepkin-run [--drive ORDNER] [--kinds LISTE] [--level 0-3] [--preview]
-                     [--default | --no-default] [--report disabled|create|view]
-                     [--server] [--quiet] [--json DATEI|-] [--apply DATEI]
-                     [--list-drives] [--mount-table DATEI] [--help] [--version]
-</translation>
+        <location filename="../runner/platform_posix.cpp" line="+99"/>
+        <source>cannot read the mount table %1: %2</source>
+        <translation>die Einhängetabelle %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location filename="../runner/main.cpp" line="+34"/>
+        <location line="+7"/>
+        <source>the mount table %1 is not a regular file</source>
+        <translation>die Einhängetabelle %1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location filename="../runner/main.cpp" line="+37"/>
         <source>Removes junk files from one drive, as the Sweepkin wizard does, with the choices
 the wizard saved in Sweepkin.ini; each option overrides one of them.
 
@@ -778,21 +1191,36 @@ the wizard saved in Sweepkin.ini; each option overrides one of them.
   --apply FILE         remove exactly the entries that the JSON report of a listing
                        run (--preview --json FILE) lists, each checked again first;
                        needs --level 1-3, takes drive and kinds from the report
+  --to-trash           move what the level would remove into the drive&apos;s trash
+                       (ROOT/.Trash-UID, or the home trash on the home&apos;s drive)
+                       instead of removing it; a file manager or --restore puts it
+                       back. The wizard&apos;s saved trash choice turns this on too
+  --keep PATTERN       keep what matches PATTERN, beside the saved keep list:
+                       never selected, and a folder never entered. PATTERN is a
+                       full path; * stands for part of a name, ** for any folders
+  --restore FILE       put back every entry that the JSON report of a run to the
+                       trash (--to-trash --json FILE) moved and that is still
+                       there, never over an existing name
+  --restore-parents    with --restore, make folders removed meanwhile again
   --mount-table FILE   read the drive list from FILE, not /proc/self/mountinfo
+  --schedule WHEN      daily, weekly or monthly: run with the saved choices on the
+                       saved drive from now on (a systemd user timer); off: no more
   --help, --version
 
-Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete.
+Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete
+(with --restore: some entries stayed in the trash), 4 not scheduled (no systemd
+user manager, or systemctl failed).
 </source>
-        <translation>Entfernt überflüssige Dateien von einem Laufwerk wie der Sweepkin-Assistent, mit
-den Einstellungen, die der Assistent in Sweepkin.ini gespeichert hat; jede Option
-ersetzt eine davon.
+        <translation>Entfernt überflüssige Dateien von einem Laufwerk wie der Sweepkin-Assistent,
+mit den Einstellungen, die der Assistent in Sweepkin.ini gespeichert hat; jede
+Option ersetzt eine davon.
 
   --drive ORDNER       der aufzuräumende Ordner, meist ein Einhängepunkt; der
-                       Durchlauf bleibt in seinem Dateisystem, das Protokoll geht
-                       nach ORDNER/Sweepkin.log
+                       Durchlauf bleibt in seinem Dateisystem, das Protokoll
+                       geht nach ORDNER/Sweepkin.log
   --kinds LISTE        durch Kommas getrennt: temporary, unneeded, installation
-  --level 0-3          0 listet nur auf; 1 und 3 entfernen auch schreibgeschützte
-                       Dateien, 2 nicht
+  --level 0-3          0 listet nur auf; 1 und 3 entfernen auch
+                       schreibgeschützte Dateien, 2 nicht
   --preview            dasselbe wie --level 0
   --default            zuerst die Papierkörbe sowie $TEMP und $TMP leeren
   --no-default         diese nicht anrühren
@@ -801,33 +1229,44 @@ ersetzt eine davon.
   --server             niedrige Priorität, gibt den Prozessor laufend frei
   --quiet              keine Fortschrittszeile auf der Standardfehlerausgabe
   --list-drives        die Laufwerksliste ausgeben: Index, Text und Typ
-  --json DATEI         den Lauf zusätzlich als JSON Lines in DATEI schreiben (- für
-                       die Standardausgabe; die Zusammenfassung geht dann auf die
-                       Standardfehlerausgabe)
+  --json DATEI         den Lauf zusätzlich als JSON Lines in DATEI schreiben
+                       (- für die Standardausgabe; die Zusammenfassung geht
+                       dann auf die Standardfehlerausgabe)
   --apply DATEI        genau die Einträge entfernen, die der JSON-Bericht eines
-                       auflistenden Laufs (--preview --json DATEI) aufführt, jeden
-                       zuvor erneut geprüft; braucht --level 1-3, nimmt Laufwerk
-                       und Arten aus dem Bericht
+                       auflistenden Laufs (--preview --json DATEI) aufführt,
+                       jeden zuvor erneut geprüft; braucht --level 1-3, nimmt
+                       Laufwerk und Arten aus dem Bericht
+  --to-trash           was die Stufe entfernen würde, stattdessen in den
+                       Papierkorb des Laufwerks verschieben (WURZEL/.Trash-UID,
+                       oder den im persönlichen Ordner auf dessen Laufwerk);
+                       ein Dateimanager oder --restore legt es zurück. Auch die
+                       gespeicherte Papierkorb-Wahl des Assistenten schaltet
+                       das ein
+  --keep MUSTER        schützen, was auf MUSTER passt, zusätzlich zur
+                       gespeicherten Schutzliste: nie ausgewählt, und ein
+                       Ordner nie betreten. MUSTER ist ein vollständiger Pfad;
+                       * steht für einen Teil eines Namens, ** für beliebig
+                       viele Ordner
+  --restore DATEI      jeden Eintrag zurücklegen, den laut JSON-Bericht ein
+                       Lauf in den Papierkorb (--to-trash --json DATEI)
+                       verschoben hat und der noch dort ist, nie über einen
+                       vorhandenen Namen
+  --restore-parents    mit --restore: inzwischen entfernte Ordner neu anlegen
   --mount-table DATEI  die Laufwerksliste aus DATEI lesen, nicht aus
                        /proc/self/mountinfo
+  --schedule WANN      daily, weekly oder monthly: ab jetzt mit den
+                       gespeicherten Einstellungen auf dem gespeicherten
+                       Laufwerk laufen (ein Benutzer-Timer von systemd); off:
+                       nicht mehr
   --help, --version
 
 Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
-3 Durchlauf unvollständig.
+3 Durchlauf unvollständig (mit --restore: Einträge blieben im Papierkorb),
+4 nicht geplant (kein Benutzer-Manager von systemd, oder systemctl scheiterte).
 </translation>
     </message>
     <message>
-        <location line="+54"/>
-        <source>cannot read the mount table %1: %2</source>
-        <translation>die Einhängetabelle %1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>the mount table %1 is not a regular file</source>
-        <translation>die Einhängetabelle %1 ist keine gewöhnliche Datei</translation>
-    </message>
-    <message>
-        <location line="+55"/>
+        <location line="+135"/>
         <source>the plan %1 %2</source>
         <translation>der Plan %1 %2</translation>
     </message>
@@ -842,12 +1281,17 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
         <translation>der Plan %1 nennt das Laufwerk %2, nicht %3</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
+        <source>--to-trash moves what a run removes, and the saved level 0 only lists; give --level 1, 2 or 3</source>
+        <translation>--to-trash verschiebt, was ein Lauf entfernt, und die gespeicherte Stufe 0 listet nur auf; geben Sie --level 1, 2 oder 3 an</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>no drive to clean: --drive is empty</source>
         <translation>kein Laufwerk zum Aufräumen: --drive ist leer</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>not a directory: %1</source>
         <translation>kein Ordner: %1</translation>
     </message>
@@ -892,15 +1336,162 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
         <translation>das gespeicherte Laufwerk &apos;%1&apos; ist nicht mehr Eintrag %2 der Laufwerksliste, das ist jetzt &apos;%3&apos; (--list-drives)</translation>
     </message>
     <message>
-        <location filename="../runner/terminal_display.cpp" line="+126"/>
-        <source>could not start xdg-open on %1</source>
-        <translation>xdg-open konnte für %1 nicht gestartet werden</translation>
+        <location filename="../runner/arguments.h" line="+16"/>
+        <source>usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]
+                    [--default | --no-default] [--report disabled|create|view]
+                    [--server] [--quiet] [--json FILE|-] [--apply FILE]
+                    [--to-trash] [--keep PATTERN]... [--restore FILE [--restore-parents]]
+                    [--list-drives] [--mount-table FILE] [--help] [--version]
+       sweepkin-run --schedule daily|weekly|monthly|off
+</source>
+        <translation>Aufruf: sweepkin-run [--drive ORDNER] [--kinds LISTE] [--level 0-3] [--preview]
+                     [--default | --no-default] [--report disabled|create|view]
+                     [--server] [--quiet] [--json DATEI|-] [--apply DATEI]
+                     [--to-trash] [--keep MUSTER]...
+                     [--restore DATEI [--restore-parents]]
+                     [--list-drives] [--mount-table DATEI] [--help] [--version]
+        sweepkin-run --schedule daily|weekly|monthly|off
+</translation>
+    </message>
+    <message>
+        <location filename="../runner/platform_win32.cpp" line="+97"/>
+        <source>--mount-table is for Linux; on Windows the drives are the drive letters</source>
+        <translation>--mount-table gibt es nur unter Linux; unter Windows sind die Laufwerke die Laufwerksbuchstaben</translation>
+    </message>
+    <message>
+        <location filename="../runner/terminal_display.cpp" line="+89"/>
+        <source>could not start %1 on %2</source>
+        <translation>%1 konnte für %2 nicht gestartet werden</translation>
+    </message>
+    <message>
+        <location filename="../runner/trash_arguments.cpp" line="+19"/>
+        <source>bad value for --keep: &apos;%1&apos; (%2)</source>
+        <translation>ungültiger Wert für --keep: &apos;%1&apos; (%2)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>--restore-parents goes with --restore FILE</source>
+        <translation>--restore-parents gehört zu --restore DATEI</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--restore puts back what a run to the trash moved; it goes with --restore-parents and --quiet only</source>
+        <translation>--restore legt zurück, was ein Lauf in den Papierkorb verschoben hat; es passt nur zu --restore-parents und --quiet</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--to-trash moves what a run removes, and a listing run removes nothing; give it --level 1, 2 or 3</source>
+        <translation>--to-trash verschiebt, was ein Lauf entfernt, und ein auflistender Lauf entfernt nichts; geben Sie dazu --level 1, 2 oder 3 an</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Keep list: every run keeps what the patterns in the [Keep] section of
+$XDG_CONFIG_HOME/Sweepkin.ini (by default ~/.config/Sweepkin.ini) match:
+Count=N, then Pattern1 to PatternN. Without a Count, the default list:
+</source>
+        <translation>Schutzliste: jeder Lauf schützt, worauf die Muster im Abschnitt [Keep] von
+$XDG_CONFIG_HOME/Sweepkin.ini (standardmäßig ~/.config/Sweepkin.ini) passen:
+Count=N, dann Pattern1 bis PatternN. Ohne Count gilt die Standardliste:
+</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The wizard writes the default list there; remove a PatternN line to drop that
+pattern, or set Count=0 to keep nothing.
+</source>
+        <translation>Der Assistent schreibt die Standardliste dorthin; entfernen Sie eine Zeile
+PatternN, um dieses Muster aufzugeben, oder setzen Sie Count=0, um nichts zu
+schützen.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Schedule</name>
+    <message>
+        <location filename="../runner/schedule.cpp" line="-146"/>
+        <source>Sweepkin runs daily now, on %1 with the wizard&apos;s saved choices.</source>
+        <translation>Sweepkin läuft jetzt täglich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sweepkin runs monthly now, on %1 with the wizard&apos;s saved choices.</source>
+        <translation>Sweepkin läuft jetzt monatlich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sweepkin runs weekly now, on %1 with the wizard&apos;s saved choices.</source>
+        <translation>Sweepkin läuft jetzt wöchentlich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>`systemctl --user %1` failed</source>
+        <translation>`systemctl --user %1` schlug fehl</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>cannot remove the units in %1: %2</source>
+        <translation>die Unit-Dateien in %1 können nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Scheduled runs are off.</source>
+        <translation>Geplante Läufe sind ausgeschaltet.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>--schedule goes with no other option but --mount-table; leave out &apos;%1&apos;</source>
+        <translation>--schedule passt zu keiner anderen Option außer --mount-table; lassen Sie &apos;%1&apos; weg</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>daily, weekly, monthly or off</source>
+        <translation>daily, weekly, monthly oder off</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>a scheduled run cleans the drive the wizard saved and no other; save one there, then schedule again</source>
+        <translation>ein geplanter Lauf räumt das Laufwerk auf, das der Assistent gespeichert hat, und kein anderes; speichern Sie dort eines und planen Sie dann erneut</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>cannot tell this program&apos;s own path</source>
+        <translation>der eigene Pfad dieses Programms lässt sich nicht ermitteln</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>this program&apos;s path %1 holds a quote, a backslash or a control character, which systemd takes in no program&apos;s name; install it elsewhere to schedule it</source>
+        <translation>der Pfad %1 dieses Programms enthält ein Anführungszeichen, einen Backslash oder ein Steuerzeichen, was systemd in keinem Programmnamen annimmt; installieren Sie es woanders, um es zu planen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>no folder for the units: neither XDG_CONFIG_HOME nor HOME names one</source>
+        <translation>kein Ordner für die Unit-Dateien: weder XDG_CONFIG_HOME noch HOME nennt einen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>systemctl could not be started, so runs cannot be scheduled; scheduling needs systemd</source>
+        <translation>systemctl ließ sich nicht starten, daher können keine Läufe geplant werden; das Planen braucht systemd</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no systemd user manager answers for this user (`systemctl --user` cannot reach one), so runs cannot be scheduled. Scheduling needs a login session that runs systemd&apos;s user manager, or lingering (`loginctl enable-linger`).</source>
+        <translation>für diesen Benutzer antwortet kein Benutzer-Manager von systemd (`systemctl --user` erreicht keinen), daher können keine Läufe geplant werden. Das Planen braucht eine Anmeldesitzung, in der der Benutzer-Manager von systemd läuft, oder Lingering (`loginctl enable-linger`).</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>cannot write the units into %1: %2</source>
+        <translation>die Unit-Dateien können nicht nach %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The units are in %1; `systemctl --user list-timers %2` shows the next run.</source>
+        <translation>Die Unit-Dateien liegen in %1; `systemctl --user list-timers %2` zeigt den nächsten Lauf.</translation>
     </message>
 </context>
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../config/settings.cpp" line="+234"/>
+        <location filename="../config/settings_common.cpp" line="+9"/>
         <source>Unable to write to %1</source>
         <translation>%1 kann nicht geschrieben werden</translation>
     </message>
@@ -1058,7 +1649,27 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
         <translation>%1 Einträge</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+7"/>
+        <source>%1 moved to the trash at %2: a file manager puts entries back one by one, and sweepkin-run --restore puts back all that the run&apos;s JSON report lists. The space is freed when the trash is emptied, which a later run with the default locations does.</source>
+        <translation>%1 in den Papierkorb unter %2 verschoben: ein Dateimanager legt Einträge einzeln zurück, und sweepkin-run --restore legt alle zurück, die der JSON-Bericht des Laufs aufführt. Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 entry was</source>
+        <translation>%1 Eintrag wurde</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 entries were</source>
+        <translation>%1 Einträge wurden</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The trash at %1 could not be used (%2): nothing was moved to it or removed.</source>
+        <translation>Der Papierkorb unter %1 ließ sich nicht benutzen (%2): nichts wurde dorthin verschoben oder entfernt.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>KBytes freed as measured on the drive: %1 (the drive counts blocks: sparse files, hard links, files still open, reserved blocks and other programs&apos; writes make this differ from KBytes Freed).</source>
         <translation>Auf dem Laufwerk gemessen freigegebene KByte: %1 (das Laufwerk zählt Blöcke: Dateien mit Lücken, harte Links, noch offene Dateien, reservierte Blöcke und Schreibvorgänge anderer Programme lassen den Wert von „Freigegebene KByte“ abweichen).</translation>
     </message>
@@ -1088,9 +1699,29 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
         <translation>%1 waren</translation>
     </message>
     <message>
+        <location line="+4"/>
+        <source>%1 on the keep list: left alone.</source>
+        <translation>%1 auf der Schutzliste: nicht angerührt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 listed entry is</source>
+        <translation>%1 aufgeführter Eintrag steht</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 listed entries are</source>
+        <translation>%1 aufgeführte Einträge stehen</translation>
+    </message>
+    <message>
         <location line="+6"/>
         <source>The plan could not be read to its end (%1); the entries after that point were left alone.</source>
         <translation>Der Plan ließ sich nicht bis zum Ende lesen (%1); die Einträge danach wurden nicht angerührt.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The drive lies in a folder kept by the pattern %1: nothing beneath it was touched.</source>
+        <translation>Das Laufwerk liegt in einem Ordner, den das Muster %1 schützt: nichts darunter wurde angerührt.</translation>
     </message>
     <message>
         <location line="+11"/>

@@ -629,6 +629,20 @@ TEST_F(RunnerTest, SpeaksTheLanguageOfTheLocale) {
         << r.err;
     r = runner.Run({"--help"});
     EXPECT_NE(r.out.find("Rückgabewert: 0 fertig"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Schutzliste: jeder Lauf"), std::string::npos) << r.out;
+    // The trash and restore refusals too, down to the report reader's complaint.
+    r = runner.Run({"--restore-parents"});
+    EXPECT_EQ(r.err.rfind("sweepkin-run: --restore-parents gehört zu --restore DATEI\n", 0), 0u)
+        << r.err;
+    const std::string report = tree.Path("report.json");
+    std::ofstream(report) << "{\"type\":\"run\"}\n";
+    r = runner.Run({"--restore", report});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("der Bericht '" + report +
+                         "' ist kein Sweepkin-Bericht, den diese Version lesen kann (Zeile 1: "
+                         "\"format\" fehlt)"),
+              std::string::npos)
+        << r.err;
 
     tree.SetEnv("LC_ALL", "C");
     r = runner.Run({"--level", "7"});
