@@ -1,6 +1,7 @@
 #include "engine/walk.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -98,10 +99,10 @@ struct Slot {
 
     // A folder holds at most this many entries read ahead, so that a huge folder
     // costs no more than a small one; the walk lists the rest itself.
-    static constexpr std::size_t kMaxEntries = 1024;
-    static constexpr std::size_t kNameBytes = 64 * 1024;
+    static constexpr std::size_t kMaxEntries = 256;
+    static constexpr std::size_t kNameBytes = 16 * 1024;
     static constexpr std::size_t kLongestName = 256;  // NAME_MAX and its NUL
-    static constexpr std::size_t kBatchBytes = 32 * 1024;
+    static constexpr std::size_t kBatchBytes = 8 * 1024;
 
     State state = Free;
     int item = -1;                      // its place on the pending list; -1 once its turn came
@@ -148,7 +149,7 @@ struct Slot {
 class PendingDirs {
   public:
     // At most this many folders are held read ahead, whatever the tree's shape.
-    static constexpr int kSlots = 32;
+    static constexpr int kSlots = 128;
 
     PendingDirs(FileSystem& fs, DirHandle root, bool readAhead)
         : fs_(fs), root_(root), readAhead_(readAhead) {
@@ -199,6 +200,7 @@ class PendingDirs {
         starts_.push_back(paths_.size());
         slotOf_.push_back(-1);
         paths_.append(parent).append(name).push_back('/');
+        changes_.fetch_add(1, std::memory_order_release);
         if (workerIdle_) {
             workerIdle_ = false;
             workToDo_.notify_one();
@@ -234,6 +236,7 @@ class PendingDirs {
         slot.dir = {};
         slot.Reset(fs_);
         slot.state = Slot::Free;
+        changes_.fetch_add(1, std::memory_order_release);
         if (workerIdle_) {
             workerIdle_ = false;
             workToDo_.notify_one();
@@ -251,6 +254,13 @@ class PendingDirs {
             while (!stop_.load(std::memory_order_relaxed)) {
                 slot = Claim();
                 if (slot == nullptr) {
+                    // Waking a sleeping thread costs about as much as reading a small
+                    // folder: wait a few microseconds awake for the next folder first.
+                    const std::uint32_t seen = changes_.load(std::memory_order_relaxed);
+                    lock.unlock();
+                    const bool changed = AwaitChange(seen);
+                    lock.lock();
+                    if (changed || changes_.load(std::memory_order_relaxed) != seen) continue;
                     workerIdle_ = true;
                     workToDo_.wait(lock);
                     continue;
@@ -275,6 +285,20 @@ class PendingDirs {
                 if (slot->item < 0) slotReady_.notify_one();
             }
         }
+    }
+
+    bool AwaitChange(std::uint32_t seen) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        while (changes_.load(std::memory_order_acquire) == seen) {
+            if (stop_.load(std::memory_order_relaxed)) return true;
+            for (int i = 0; i < 64; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+            }
+            if (std::chrono::steady_clock::now() > until) return false;
+        }
+        return true;
     }
 
     // Under the lock: a slot for the topmost folder not read ahead, or nullptr.
@@ -361,6 +385,7 @@ class PendingDirs {
     std::condition_variable workToDo_;
     std::condition_variable slotReady_;
     bool workerIdle_ = false;
+    std::atomic<std::uint32_t> changes_{0};  // pushes and releases, for the waiting thread
     std::atomic<bool> stop_{false};
     std::thread worker_;
 };
