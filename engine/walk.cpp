@@ -260,7 +260,10 @@ class PendingDirs {
                     lock.unlock();
                     const bool changed = AwaitChange(seen);
                     lock.lock();
-                    if (changed || changes_.load(std::memory_order_relaxed) != seen) continue;
+                    // The stop is set under the lock: checked here, it cannot be missed.
+                    if (changed || stop_.load(std::memory_order_relaxed) ||
+                        changes_.load(std::memory_order_relaxed) != seen)
+                        continue;
                     workerIdle_ = true;
                     workToDo_.wait(lock);
                     continue;
