@@ -28,6 +28,11 @@ void NoteWalk(RunReport& report, WalkResult result) {
         report.cutShort = result;
 }
 
+// Server mode keeps the run to one thread, at its low priority.
+ReadAhead WalkReadAhead(const RunContext& context) {
+    return context.options.ServerMode() ? ReadAhead::Off : ReadAhead::Allowed;
+}
+
 // Where the report log went, so that it can be removed after the run.
 struct LogPlace {
     OpenDir ownFolder;  // the state folder, when the log went there
@@ -90,7 +95,7 @@ void WalkTrash(RunContext& context, DirHandle root, const std::string& rootPath,
     } else if (mustBeOwned && !stat.ownedByUser) {
         handler.Failed(path, WalkFailure::Enter, Refusal::NotOwned);
     } else {
-        NoteWalk(context.report, WalkTree(fs, dir, path, handler));
+        NoteWalk(context.report, WalkTree(fs, dir, path, handler, WalkReadAhead(context)));
     }
 }
 
@@ -178,10 +183,11 @@ void CleanTemporaryFolders(RunContext& context, DirHandle root, const std::strin
             continue;
         }
         if (context.trash == nullptr) {
-            NoteWalk(context.report, WalkTree(fs, RootOf(folder), handler));
+            NoteWalk(context.report, WalkTree(fs, RootOf(folder), handler, WalkReadAhead(context)));
         } else if (beneath.IsOpen()) {
             const OpenDir closer(fs, beneath);
-            NoteWalk(context.report, WalkTree(fs, beneath, RootOf(folder), handler));
+            NoteWalk(context.report,
+                     WalkTree(fs, beneath, RootOf(folder), handler, WalkReadAhead(context)));
         }
     }
 }
@@ -309,7 +315,8 @@ RunOutcome RunCleanup(const CleanOptions& options, RunObserver& observer, const 
         return Run(options, observer, cancel, report, fs, true, -1,
                    [&fs](RunContext& context, const Drive& drive, bool defaultPassRan) {
                        CleanFoundEntry handler(context, defaultPassRan ? 1 : 0);
-                       NoteWalk(context.report, WalkTree(fs, drive.root, drive.rootPath, handler));
+                       NoteWalk(context.report, WalkTree(fs, drive.root, drive.rootPath, handler,
+                                                         WalkReadAhead(context)));
                    });
     });
 }

@@ -104,6 +104,9 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
+    // Whether two threads may call it at once (a walk reads ahead only then).
+    virtual bool UsableFromTwoThreads() const { return false; }
+
     // Opens a directory named by the user (a drive, a TEMP folder): the path is taken
     // as the user wrote it, links and all. Fills `stat` for the directory itself.
     virtual std::error_code OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) = 0;

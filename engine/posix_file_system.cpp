@@ -73,6 +73,9 @@ bool Openat2Allowed() {
 
 class PosixFileSystem final : public FileSystem {
   public:
+    // Every call works on its arguments alone; the one flag it keeps is atomic.
+    bool UsableFromTwoThreads() const override { return true; }
+
     std::error_code OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) override {
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return LastError();

@@ -1,39 +1,29 @@
 #include "engine/walk.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace sweepkin {
 namespace {
 
-// The directories found but not yet walked, as paths relative to the root, each
-// ending in kPathSeparator. A stack: all paths live end to end in one buffer, so pushing and
-// popping allocate nothing once the buffer has grown.
-class PendingDirs {
-  public:
-    PendingDirs() { starts_.reserve(kMaxPendingDirs + 1); }
+bool Gone(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory;
+}
 
-    bool Empty() const { return starts_.empty(); }
-    std::size_t Size() const { return starts_.size(); }
-
-    void PushRoot() { starts_.push_back(paths_.size()); }
-
-    void Push(std::string_view parent, std::string_view name) {
-        starts_.push_back(paths_.size());
-        paths_.append(parent).append(name).push_back(kPathSeparator);
-    }
-
-    void PopInto(std::string& path) {
-        const std::size_t start = starts_.back();
-        starts_.pop_back();
-        path.assign(paths_, start);
-        paths_.resize(start);
-    }
-
-  private:
-    std::string paths_;
-    std::vector<std::size_t> starts_;
-};
+// Tests run the engine once more with the read-ahead turned off, to compare.
+bool ReadAheadAllowedHere() {
+    const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
+    return off == nullptr || *off == '\0';
+}
 
 // The open folders on the way from the root to the folder listed last, so that the
 // next folder opens relative to its nearest open ancestor: one component at a time
@@ -49,7 +39,7 @@ class OpenAncestors {
     // Opens `relative` (a folder path below the root, ending in kPathSeparator); the ancestors
     // keep the handle, which stays open until the next Open.
     std::error_code Open(const std::string& relative, DirHandle& dir) {
-        while (!open_.empty() && !IsAncestor(open_.back().length, relative)) open_.pop_back();
+        DropStrangers(relative);
         DirHandle base = root_;
         std::size_t from = 0;
         if (!open_.empty()) {
@@ -58,10 +48,14 @@ class OpenAncestors {
         }
         if (const std::error_code error = fs_.OpenBeneath(base, relative.c_str() + from, dir))
             return error;
-        if (open_.size() == kMaxOpen) open_.erase(open_.begin());
-        open_.push_back({relative.size(), OpenDir(fs_, dir)});
-        path_.assign(relative);
+        Keep(relative, dir);
         return {};
+    }
+
+    // Takes over `dir`, opened elsewhere for `relative`, as if Open had opened it.
+    void Adopt(const std::string& relative, DirHandle dir) {
+        DropStrangers(relative);
+        Keep(relative, dir);
     }
 
   private:
@@ -69,6 +63,16 @@ class OpenAncestors {
         std::size_t length;  // of its path, a prefix of path_
         OpenDir dir;
     };
+
+    void DropStrangers(const std::string& relative) {
+        while (!open_.empty() && !IsAncestor(open_.back().length, relative)) open_.pop_back();
+    }
+
+    void Keep(const std::string& relative, DirHandle dir) {
+        if (open_.size() == kMaxOpen) open_.erase(open_.begin());
+        open_.push_back({relative.size(), OpenDir(fs_, dir)});
+        path_.assign(relative);
+    }
 
     bool IsAncestor(std::size_t length, const std::string& relative) const {
         return length <= relative.size() && relative.compare(0, length, path_, 0, length) == 0;
@@ -80,11 +84,320 @@ class OpenAncestors {
     std::string path_;  // of the deepest open folder
 };
 
-bool Gone(std::error_code error) {
-    return error == std::errc::no_such_file_or_directory;
-}
+// One folder listed ahead of its turn: its handle, and its first entries statted,
+// in listing order. The rest of its listing, if any, goes on from `batch`.
+struct Listed {
+    EntryStat stat;
+    std::error_code error;  // of the stat; the stat is unset when there is one
+    std::uint32_t nameAt = 0;
+};
 
-WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkHandler& handler) {
+struct Slot {
+    // Free: unused; Working: being read ahead; Ready: read ahead, waiting for its
+    // turn; Taken: its turn came, the walk hands its entries over.
+    enum State : std::uint8_t { Free, Working, Ready, Taken };
+
+    // A folder holds at most this many entries read ahead, so that a huge folder
+    // costs no more than a small one; the walk lists the rest itself.
+    static constexpr std::size_t kMaxEntries = 256;
+    static constexpr std::size_t kNameBytes = 16 * 1024;
+    static constexpr std::size_t kLongestName = 256;  // NAME_MAX and its NUL
+    static constexpr std::size_t kBatchBytes = 8 * 1024;
+
+    State state = Free;
+    int item = -1;                      // its place on the pending list; -1 once its turn came
+    bool started = false;               // false: nothing was done, the walk does it all
+    std::atomic<bool> handOver{false};  // its turn came while it was Working
+    std::error_code openError;
+    DirHandle dir;
+    ListStep last = ListStep::End;  // Entry: the listing goes on from batch
+    std::vector<Listed> entries;
+    std::unique_ptr<char[]> names;
+    std::size_t namesUsed = 0;
+    DirBatch batch;
+
+    void Allocate() {
+        if (names) return;
+        entries.reserve(kMaxEntries);
+        batch.buffer.resize(kBatchBytes);
+        names.reset(new char[kNameBytes]);
+    }
+    void Reset(FileSystem& fs) {
+        if (dir.IsOpen()) fs.Close(dir);
+        dir = {};
+        started = false;
+        openError.clear();
+        last = ListStep::End;
+        entries.clear();
+        namesUsed = 0;
+        batch.filled = batch.offset = 0;
+        batch.error.clear();
+        handOver.store(false, std::memory_order_relaxed);
+        item = -1;
+    }
+    bool Full() const {
+        return entries.size() == kMaxEntries || namesUsed + kLongestName > kNameBytes;
+    }
+};
+
+// The directories found but not yet walked, as paths relative to the root, each
+// ending in kPathSeparator, and a second thread that opens, lists and stats the ones whose
+// turn comes soonest while the handler works on the calling thread. The list is a
+// stack: all paths live end to end in one buffer, so pushing and popping allocate
+// nothing once the buffer has grown. A folder is pushed only after the handler
+// answered for its own entry, so a skipped folder is never read ahead.
+class PendingDirs {
+  public:
+    // At most this many folders are held read ahead, whatever the tree's shape.
+    static constexpr int kSlots = 128;
+
+    PendingDirs(FileSystem& fs, DirHandle root, bool readAhead)
+        : fs_(fs), root_(root), readAhead_(readAhead) {
+        starts_.reserve(kMaxPendingDirs + 1);
+        slotOf_.reserve(kMaxPendingDirs + 1);
+    }
+
+    ~PendingDirs() {
+        if (worker_.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                stop_.store(true, std::memory_order_relaxed);
+            }
+            workToDo_.notify_one();
+            worker_.join();
+        }
+        if (slots_)
+            for (int i = 0; i < kSlots; ++i) slots_[i].Reset(fs_);
+    }
+
+    PendingDirs(const PendingDirs&) = delete;
+    PendingDirs& operator=(const PendingDirs&) = delete;
+
+    // Starts the second thread; the walk goes on without it where it cannot start.
+    void StartReadingAhead() {
+        readAhead_ = false;
+        try {
+            slots_ = std::make_unique<Slot[]>(kSlots);
+            worker_ = std::thread([this] { ReadAhead(); });
+        } catch (...) {
+            slots_.reset();
+        }
+    }
+
+    bool Empty() const { return starts_.empty(); }
+    std::size_t Size() const { return starts_.size(); }
+
+    void PushRoot() {
+        starts_.push_back(paths_.size());
+        slotOf_.push_back(-1);
+    }
+
+    void Push(std::string_view parent, std::string_view name) {
+        // Started with the first subfolder: a walk of one folder needs no thread.
+        if (readAhead_) StartReadingAhead();
+        std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+        if (slots_) lock.lock();
+        starts_.push_back(paths_.size());
+        slotOf_.push_back(-1);
+        paths_.append(parent).append(name).push_back(kPathSeparator);
+        changes_.fetch_add(1, std::memory_order_release);
+        if (workerIdle_) {
+            workerIdle_ = false;
+            workToDo_.notify_one();
+        }
+    }
+
+    // Takes the next folder off the list; the folder's slot when it was read
+    // ahead, else nullptr.
+    Slot* PopInto(std::string& path) {
+        std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+        if (slots_) lock.lock();
+        const std::size_t start = starts_.back();
+        const int slot = slotOf_.back();
+        starts_.pop_back();
+        slotOf_.pop_back();
+        path.assign(paths_, start);
+        paths_.resize(start);
+        if (slot < 0) return nullptr;
+        Slot& taken = slots_[slot];
+        taken.item = -1;
+        if (taken.state == Slot::Working) {
+            // Its turn came: the second thread stops after the entry in hand.
+            taken.handOver.store(true, std::memory_order_relaxed);
+            slotReady_.wait(lock, [&taken] { return taken.state == Slot::Ready; });
+        }
+        taken.state = Slot::Taken;
+        return &taken;
+    }
+
+    // The walk is done with a slot it took; its handle now belongs to the walk.
+    void Release(Slot& slot) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        slot.dir = {};
+        slot.Reset(fs_);
+        slot.state = Slot::Free;
+        changes_.fetch_add(1, std::memory_order_release);
+        if (workerIdle_) {
+            workerIdle_ = false;
+            workToDo_.notify_one();
+        }
+    }
+
+  private:
+    // The second thread: reads ahead the folder nearest the top of the list not yet
+    // read ahead, while a slot is free or holds a folder whose turn comes later.
+    void ReadAhead() {
+        std::string relative;
+        Slot* slot = nullptr;
+        try {
+            std::unique_lock<std::mutex> lock(mutex_);
+            while (!stop_.load(std::memory_order_relaxed)) {
+                slot = Claim();
+                if (slot == nullptr) {
+                    // Waking a sleeping thread costs about as much as reading a small
+                    // folder: wait a few microseconds awake for the next folder first.
+                    const std::uint32_t seen = changes_.load(std::memory_order_relaxed);
+                    lock.unlock();
+                    const bool changed = AwaitChange(seen);
+                    lock.lock();
+                    // The stop is set under the lock: checked here, it cannot be missed.
+                    if (changed || stop_.load(std::memory_order_relaxed) ||
+                        changes_.load(std::memory_order_relaxed) != seen)
+                        continue;
+                    workerIdle_ = true;
+                    workToDo_.wait(lock);
+                    continue;
+                }
+                PathOf(slot->item, relative);
+                lock.unlock();
+                slot->Allocate();
+                Read(relative, *slot);
+                lock.lock();
+                slot->state = Slot::Ready;
+                if (slot->item < 0) slotReady_.notify_one();
+                slot = nullptr;
+            }
+        } catch (...) {
+            // Out of memory: the walk goes on alone; a claimed folder is left to it.
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (slot != nullptr) {
+                slot->started = false;
+                if (slot->dir.IsOpen()) fs_.Close(slot->dir);
+                slot->dir = {};
+                slot->state = Slot::Ready;
+                if (slot->item < 0) slotReady_.notify_one();
+            }
+        }
+    }
+
+    bool AwaitChange(std::uint32_t seen) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        while (changes_.load(std::memory_order_acquire) == seen) {
+            if (stop_.load(std::memory_order_relaxed)) return true;
+            for (int i = 0; i < 64; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+            }
+            if (std::chrono::steady_clock::now() > until) return false;
+        }
+        return true;
+    }
+
+    // Under the lock: a slot for the topmost folder not read ahead, or nullptr.
+    Slot* Claim() {
+        int item = -1;
+        // At most kSlots folders are read ahead, so one of the top kSlots + 1 is not.
+        const int size = static_cast<int>(slotOf_.size());
+        for (int i = size - 1; i >= 0 && i >= size - kSlots - 1; --i) {
+            if (slotOf_[i] < 0) {
+                item = i;
+                break;
+            }
+        }
+        if (item < 0) return nullptr;
+        int free = -1;
+        int latest = -1;  // the Ready slot whose turn comes last
+        for (int s = 0; s < kSlots; ++s) {
+            if (slots_[s].state == Slot::Free) {
+                free = s;
+                break;
+            }
+            if (slots_[s].state == Slot::Ready && slots_[s].item >= 0 &&
+                (latest < 0 || slots_[s].item < slots_[latest].item))
+                latest = s;
+        }
+        if (free < 0) {
+            // All slots busy: give up the folder whose turn comes last for one whose
+            // turn comes sooner.
+            if (latest < 0 || slots_[latest].item > item) return nullptr;
+            slotOf_[slots_[latest].item] = -1;
+            slots_[latest].Reset(fs_);
+            slots_[latest].state = Slot::Free;
+            free = latest;
+        }
+        Slot& slot = slots_[free];
+        slot.state = Slot::Working;
+        slot.item = item;
+        slotOf_[item] = free;
+        return &slot;
+    }
+
+    // Under the lock: the path of the folder at `item` on the list.
+    void PathOf(int item, std::string& path) const {
+        const std::size_t start = starts_[item];
+        const std::size_t end =
+            static_cast<std::size_t>(item) + 1 < starts_.size() ? starts_[item + 1] : paths_.size();
+        path.assign(paths_, start, end - start);
+    }
+
+    // Opens, lists and stats `relative` into `slot` until its turn comes, the slot
+    // is full or the listing ends.
+    void Read(const std::string& relative, Slot& slot) {
+        slot.started = true;
+        if ((slot.openError = fs_.OpenBeneath(root_, relative.c_str(), slot.dir))) return;
+        std::string_view name;
+        while (!slot.Full()) {
+            if (stop_.load(std::memory_order_relaxed) ||
+                slot.handOver.load(std::memory_order_relaxed)) {
+                slot.last = ListStep::Entry;
+                return;
+            }
+            slot.last = fs_.NextName(slot.dir, slot.batch, name);
+            if (slot.last != ListStep::Entry) return;
+            if (name == "." || name == "..") continue;
+            Listed& listed = slot.entries.emplace_back();
+            listed.nameAt = static_cast<std::uint32_t>(slot.namesUsed);
+            std::memcpy(slot.names.get() + slot.namesUsed, name.data(), name.size());
+            slot.namesUsed += name.size();
+            slot.names[slot.namesUsed++] = '\0';
+            listed.error = fs_.Stat(slot.dir, slot.names.get() + listed.nameAt, listed.stat);
+        }
+        slot.last = ListStep::Entry;
+    }
+
+    FileSystem& fs_;
+    DirHandle root_;
+    bool readAhead_;
+    std::string paths_;
+    std::vector<std::size_t> starts_;
+    std::vector<int> slotOf_;  // each folder's slot, -1 for none
+
+    std::unique_ptr<Slot[]> slots_;  // null while nothing is read ahead
+    std::mutex mutex_;
+    std::condition_variable workToDo_;
+    std::condition_variable slotReady_;
+    bool workerIdle_ = false;
+    std::atomic<std::uint32_t> changes_{0};  // pushes and releases, for the waiting thread
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
+
+// Hands over one entry; returns a WalkResult to end the walk with, or 1 to go on.
+constexpr int kGoOn = 1;
+
+WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkHandler& handler,
+                bool readAhead) {
     // A mount point is a stranger's root even where the system cannot flag it.
     EntryStat rootStat;
     if (const std::error_code error = fs.Stat(root, ".", rootStat)) {
@@ -92,53 +405,93 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
         return WalkDone;
     }
 
-    PendingDirs pending;
+    PendingDirs pending(fs, root, readAhead);
     pending.PushRoot();
     std::string relative;
     std::string directory;
     directory.reserve(4096);
-    DirBatch batch;
-    batch.buffer.resize(64 * 1024);
+    DirBatch ownBatch;
+    ownBatch.buffer.resize(64 * 1024);
     FoundEntry entry;
     OpenAncestors ancestors(fs, root);
 
+    // Hands over the entry `name` of `dir` whose stat (or its failure) is in entry.stat.
+    const auto handOver = [&](std::string_view name, std::error_code statError) -> int {
+        // An entry gone between the listing and the stat is nothing to hand over.
+        if (statError) {
+            if (!Gone(statError))
+                handler.Failed(std::string(directory).append(name), WalkFailure::Examine,
+                               statError);
+            return kGoOn;
+        }
+        if (entry.stat.device != rootStat.device) entry.stat.mountPoint = true;
+        const bool isDirectory = entry.stat.type == EntryType::Directory;
+        entry.name = name;
+        entry.size = isDirectory ? 0 : entry.stat.size;
+        entry.attributes = AttributesOf(entry.stat, name);
+
+        const int answer = handler(directory, entry);
+        if (answer == WalkSkipFolder) return kGoOn;
+        if (answer != WalkGoOn) return WalkStopped;
+        if (isDirectory && !entry.stat.mountPoint) {
+            if (pending.Size() >= kMaxPendingDirs) return WalkListFull;
+            pending.Push(relative, name);
+        }
+        return kGoOn;
+    };
+
     while (!pending.Empty()) {
-        pending.PopInto(relative);
+        Slot* ahead = pending.PopInto(relative);
         directory.assign(rootPath).append(relative);
         DirHandle dir;
-        if (const std::error_code error = ancestors.Open(relative, dir)) {
-            if (!Gone(error)) handler.Failed(directory, WalkFailure::Enter, error);
+        std::error_code openError;
+        if (ahead != nullptr && ahead->started) {
+            openError = ahead->openError;
+            if (!openError) {
+                dir = ahead->dir;
+                ahead->dir = {};
+                ancestors.Adopt(relative, dir);
+            }
+        } else {
+            openError = ancestors.Open(relative, dir);
+        }
+        if (openError) {
+            if (ahead != nullptr) pending.Release(*ahead);
+            if (!Gone(openError)) handler.Failed(directory, WalkFailure::Enter, openError);
             continue;
         }
-        batch.filled = batch.offset = 0;
         entry.directory = dir;
 
-        std::string_view name;
-        ListStep step;
-        while ((step = fs.NextName(dir, batch, name)) == ListStep::Entry) {
-            if (name == "." || name == "..") continue;
-            // An entry gone between the listing and the stat is nothing to hand over.
-            if (const std::error_code error = fs.Stat(dir, name.data(), entry.stat)) {
-                if (!Gone(error))
-                    handler.Failed(std::string(directory).append(name), WalkFailure::Examine,
-                                   error);
-                continue;
+        DirBatch* batch = &ownBatch;
+        ListStep step = ListStep::Entry;
+        if (ahead != nullptr && ahead->started) {
+            for (const Listed& listed : ahead->entries) {
+                const char* name = ahead->names.get() + listed.nameAt;
+                entry.stat = listed.stat;
+                std::error_code statError = listed.error;
+                // A second name of a file may have gone since it was read ahead: the
+                // link count is taken again, as a walk without read-ahead would.
+                if (!statError && entry.stat.links > 1 && entry.stat.type != EntryType::Directory)
+                    statError = fs.Stat(dir, name, entry.stat);
+                if (const int result = handOver(name, statError); result != kGoOn)
+                    return static_cast<WalkResult>(result);
             }
-            if (entry.stat.device != rootStat.device) entry.stat.mountPoint = true;
-            const bool isDirectory = entry.stat.type == EntryType::Directory;
-            entry.name = name;
-            entry.size = isDirectory ? 0 : entry.stat.size;
-            entry.attributes = AttributesOf(entry.stat, name);
-
-            const int answer = handler(directory, entry);
-            if (answer == WalkSkipFolder) continue;
-            if (answer != WalkGoOn) return WalkStopped;
-            if (isDirectory && !entry.stat.mountPoint) {
-                if (pending.Size() >= kMaxPendingDirs) return WalkListFull;
-                pending.Push(relative, name);
+            step = ahead->last;
+            batch = &ahead->batch;
+        } else {
+            ownBatch.filled = ownBatch.offset = 0;
+        }
+        if (step == ListStep::Entry) {
+            std::string_view name;
+            while ((step = fs.NextName(dir, *batch, name)) == ListStep::Entry) {
+                if (name == "." || name == "..") continue;
+                const std::error_code statError = fs.Stat(dir, name.data(), entry.stat);
+                if (const int result = handOver(name, statError); result != kGoOn)
+                    return static_cast<WalkResult>(result);
             }
         }
-        if (step == ListStep::Failed) handler.Failed(directory, WalkFailure::List, batch.error);
+        if (step == ListStep::Failed) handler.Failed(directory, WalkFailure::List, batch->error);
+        if (ahead != nullptr) pending.Release(*ahead);
     }
     return WalkDone;
 }
@@ -159,16 +512,19 @@ std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {
     return attributes;
 }
 
-WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath,
-                    WalkHandler& handler) {
+WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkHandler& handler,
+                    ReadAhead readAhead) {
+    const bool ahead =
+        readAhead == ReadAhead::Allowed && fs.UsableFromTwoThreads() && ReadAheadAllowedHere();
     try {
-        return Walk(fs, root, rootPath, handler);
+        return Walk(fs, root, rootPath, handler, ahead);
     } catch (const std::bad_alloc&) {
         return WalkNoMemory;
     }
 }
 
-WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler) {
+WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler,
+                    ReadAhead readAhead) {
     DirHandle root;
     EntryStat stat;
     try {
@@ -180,7 +536,7 @@ WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& hand
         return WalkNoMemory;
     }
     OpenDir closer(fs, root);
-    return WalkTree(fs, root, rootPath, handler);
+    return WalkTree(fs, root, rootPath, handler, readAhead);
 }
 
 }  // namespace sweepkin

@@ -64,13 +64,20 @@ class WalkHandler {
     ~WalkHandler() = default;
 };
 
+// Whether a second thread may open, list and stat the folders whose turn comes next
+// while the handler works. The handler is still called on the calling thread alone,
+// with the same entries in the same order. It reads ahead only where the file system
+// is usable from two threads and SWEEPKIN_NO_READAHEAD is unset or empty.
+enum class ReadAhead { Allowed, Off };
+
 // Walks the directory `rootPath` (it ends in kPathSeparator), opened by the user's path. A root
 // that does not exist is walked like an empty one; one that cannot be opened is
 // reported to the handler.
-WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler);
+WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler,
+                    ReadAhead readAhead = ReadAhead::Allowed);
 
 // Walks an already open root; `rootPath` is its path for the handler's eyes only.
-WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath,
-                    WalkHandler& handler);
+WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkHandler& handler,
+                    ReadAhead readAhead = ReadAhead::Allowed);
 
 }  // namespace sweepkin

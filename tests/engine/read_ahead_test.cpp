@@ -1,0 +1,247 @@
+// The walk's read-ahead: the same entries in the same order as a walk without it,
+// a prompt and clean stop, and no way out of the root for a folder swapped after it
+// was read ahead. With SWEEPKIN_NO_READAHEAD set both sides walk alone and the
+// tests still hold.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "engine/walk.h"
+#include "tests/support/temp_tree.h"
+
+namespace sweepkin {
+namespace {
+
+using testing::TempTree;
+
+// What a handler sees of an entry, with the path relative to the walk's root.
+struct Seen {
+    std::string path;
+    EntryType type;
+    bool mountPoint;
+    std::int64_t size;
+    std::uint64_t links;
+    std::uint32_t attributes;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+    return out << seen.path << " type " << static_cast<int>(seen.type) << " links " << seen.links;
+}
+
+class Recorder final : public WalkHandler {
+  public:
+    explicit Recorder(std::string root) : root_(std::move(root)) {}
+
+    std::vector<Seen> seen;
+    std::vector<std::string> failures;
+    // Called after the entry is recorded; its answer is the handler's.
+    std::function<int(std::string_view directory, const FoundEntry&)> then =
+        [](std::string_view, const FoundEntry&) { return WalkGoOn; };
+
+    int operator()(std::string_view directory, const FoundEntry& entry) override {
+        seen.push_back({std::string(directory.substr(root_.size())).append(entry.name),
+                        entry.stat.type, entry.stat.mountPoint, entry.size, entry.stat.links,
+                        entry.attributes});
+        return then(directory, entry);
+    }
+    void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
+        failures.push_back(std::string(path.substr(root_.size())) + " " +
+                           std::to_string(static_cast<int>(what)) + " " + cause.message());
+    }
+
+  private:
+    std::string root_;
+};
+
+// A tree of a few hundred folders and a few thousand entries of every kind, the
+// same for the same seed: deep chains, a folder larger than a folder read ahead
+// may hold, empty folders, links, pipes, read-only files, files with two names in
+// two folders, and a folder that cannot be entered.
+void MakeTree(TempTree& tree, const std::string& top, std::uint32_t seed) {
+    std::uint32_t state = seed;
+    const auto next = [&state](std::uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    };
+    std::vector<std::string> dirs{top};
+    for (int i = 0; i < 300; ++i) {
+        const std::string parent = dirs[next(static_cast<std::uint32_t>(dirs.size()))];
+        dirs.push_back(parent + "/d" + std::to_string(i));
+        tree.Dir(dirs.back());
+    }
+    for (int i = 0; i < 3000; ++i) {
+        const std::string& dir = dirs[next(static_cast<std::uint32_t>(dirs.size()))];
+        const std::string name = dir + "/f" + std::to_string(i) + (i % 7 == 0 ? ".tmp" : "");
+        switch (next(20)) {
+            case 0:
+                tree.Link(name, "../elsewhere");
+                break;
+            case 1:
+                tree.Fifo(name);
+                break;
+            case 2:
+                tree.File(name, i, 0444);
+                break;
+            default:
+                tree.File(name, i);
+                break;
+        }
+    }
+    for (int i = 0; i < 700; ++i) tree.File(top + "/d7/big/e" + std::to_string(i) + ".tmp", 3);
+    for (int i = 0; i < 40; ++i) {
+        const std::string a = tree.File(top + "/d3/pair" + std::to_string(i) + ".tmp", 5);
+        const std::string b = tree.Path(dirs[next(static_cast<std::uint32_t>(dirs.size()))] +
+                                        "/second" + std::to_string(i) + ".tmp");
+        ASSERT_EQ(::link(a.c_str(), b.c_str()), 0) << b;
+    }
+    tree.File(top + "/d11/closed/inside");
+    ::chmod(tree.Path(top + "/d11/closed").c_str(), 0);
+}
+
+std::tuple<WalkResult, std::vector<Seen>, std::vector<std::string>> WalkOnce(
+    const std::string& root, ReadAhead readAhead,
+    const std::function<int(std::string_view, const FoundEntry&)>& then = {}) {
+    Recorder recorder(root);
+    if (then) recorder.then = then;
+    const WalkResult result = WalkTree(SystemFileSystem(), root, recorder, readAhead);
+    return {result, recorder.seen, recorder.failures};
+}
+
+int Count(const char* folder) {
+    int count = 0;
+    if (DIR* d = ::opendir(folder)) {
+        while (::readdir(d) != nullptr) ++count;
+        ::closedir(d);
+    }
+    return count;
+}
+
+TEST(ReadAhead, HandsTheSameEntriesInTheSameOrderAsAWalkWithout) {
+    TempTree tree;
+    MakeTree(tree, "r", 7);
+    const std::string root = tree.Path("r") + "/";
+    const auto alone = WalkOnce(root, ReadAhead::Off);
+    ASSERT_GT(std::get<1>(alone).size(), 3500u);
+    // As root the closed folder opens anyway; otherwise it is one failure.
+    EXPECT_LE(std::get<2>(alone).size(), 1u);
+    for (int round = 0; round < 5; ++round)
+        EXPECT_EQ(WalkOnce(root, ReadAhead::Allowed), alone) << "round " << round;
+    ::chmod(tree.Path("r/d11/closed").c_str(), 0755);
+}
+
+TEST(ReadAhead, RemovingAsItGoesLeavesTheSameResult) {
+    // The handler removes every *.tmp file as it is handed over. A file's second
+    // name, read ahead before its first name went, is handed with the link count a
+    // walk without read-ahead sees.
+    const auto removeTmp = [](std::string_view, const FoundEntry& entry) {
+        if (entry.stat.type == EntryType::File && entry.name.ends_with(".tmp"))
+            SystemFileSystem().RemoveFile(entry.directory, entry.name.data(), entry.stat, true);
+        return WalkGoOn;
+    };
+    TempTree alone, ahead;
+    MakeTree(alone, "r", 11);
+    MakeTree(ahead, "r", 11);
+    const auto withoutReadAhead = WalkOnce(alone.Path("r") + "/", ReadAhead::Off, removeTmp);
+    const auto withReadAhead = WalkOnce(ahead.Path("r") + "/", ReadAhead::Allowed, removeTmp);
+    EXPECT_EQ(withReadAhead, withoutReadAhead);
+    // Of each pair of names, the one handed over second was handed with one link.
+    int lastNames = 0;
+    for (const Seen& seen : std::get<1>(withoutReadAhead))
+        lastNames += (seen.path.find("pair") != std::string::npos ||
+                      seen.path.find("second") != std::string::npos) &&
+                     seen.links == 1;
+    EXPECT_EQ(lastNames, 40);
+    ::chmod(alone.Path("r/d11/closed").c_str(), 0755);
+    ::chmod(ahead.Path("r/d11/closed").c_str(), 0755);
+}
+
+TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
+    TempTree tree;
+    MakeTree(tree, "r", 3);
+    const std::string root = tree.Path("r") + "/";
+    const auto alone = std::get<1>(WalkOnce(root, ReadAhead::Off));
+    const int threads = Count("/proc/self/task");
+    const int descriptors = Count("/proc/self/fd");
+    for (const std::size_t stopAt : {std::size_t{0}, std::size_t{1}, std::size_t{57},
+                                     std::size_t{400}, std::size_t{1500}, alone.size() - 1}) {
+        std::size_t handed = 0;
+        const auto [result, seen, failures] =
+            WalkOnce(root, ReadAhead::Allowed, [&](std::string_view, const FoundEntry&) {
+                return handed++ == stopAt ? WalkStop : WalkGoOn;
+            });
+        EXPECT_EQ(result, WalkStopped) << stopAt;
+        ASSERT_EQ(seen.size(), stopAt + 1);
+        EXPECT_TRUE(std::equal(seen.begin(), seen.end(), alone.begin())) << stopAt;
+        EXPECT_EQ(Count("/proc/self/task"), threads) << "the read-ahead thread outlived the walk";
+        EXPECT_EQ(Count("/proc/self/fd"), descriptors) << "a descriptor outlived the walk";
+    }
+    ::chmod(tree.Path("r/d11/closed").c_str(), 0755);
+}
+
+// Whether this process holds a descriptor open on `path`.
+bool HoldsOpen(const std::string& path) {
+    DIR* d = ::opendir("/proc/self/fd");
+    bool found = false;
+    while (dirent* e = ::readdir(d)) {
+        char target[4096];
+        const std::string link = std::string("/proc/self/fd/") + e->d_name;
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+        if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == path)
+            found = true;
+    }
+    ::closedir(d);
+    return found;
+}
+
+TEST(ReadAhead, FolderSwappedForALinkAfterItWasReadAheadLeadsNowhere) {
+    TempTree tree;
+    tree.File("outside/secret");
+    tree.File("outside/deeper/secret2");
+    for (int i = 0; i < 6; ++i) {
+        tree.File("r/dir" + std::to_string(i) + "/inside");
+        tree.File("r/dir" + std::to_string(i) + "/sub/below");
+        tree.File("r/file" + std::to_string(i));
+    }
+    const std::string root = tree.Path("r") + "/";
+    std::string victim;
+    bool swapped = false;
+    bool readAhead = false;
+    const auto [result, seen, failures] =
+        WalkOnce(root, ReadAhead::Allowed, [&](std::string_view directory, const FoundEntry& e) {
+            if (directory != root || swapped) return WalkGoOn;
+            if (e.stat.type == EntryType::Directory) {
+                victim = std::string(e.name);  // pushed once this answer is given
+                return WalkGoOn;
+            }
+            if (victim.empty()) return WalkGoOn;
+            // The folder pushed last is read ahead first: wait until it is open.
+            const std::string path = root + victim;
+            for (int i = 0; i < 2000 && !(readAhead = HoldsOpen(path)); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ::rename(path.c_str(), (path + ".moved").c_str());
+            ::symlink(tree.Path("outside").c_str(), path.c_str());
+            swapped = true;
+            return WalkGoOn;
+        });
+    EXPECT_EQ(result, WalkDone);
+    ASSERT_TRUE(swapped);
+    const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
+    if (off == nullptr || *off == '\0') {
+        EXPECT_TRUE(readAhead) << "the swap came too early";
+    }
+    for (const Seen& s : seen) EXPECT_EQ(s.path.find("secret"), std::string::npos) << s.path;
+    EXPECT_TRUE(tree.Exists("outside/secret"));
+}
+
+}  // namespace
+}  // namespace sweepkin
