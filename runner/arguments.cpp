@@ -41,18 +41,18 @@ std::string Refusal(std::string_view text, std::initializer_list<std::string_vie
 
 }  // namespace
 
+OptionWord SplitOption(std::string_view word) {
+    const std::size_t equals = word.find('=');
+    if (!word.starts_with("--") || equals == std::string_view::npos) return {word, std::nullopt};
+    return {word.substr(0, equals), word.substr(equals + 1)};
+}
+
 ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) {
     ParsedArguments parsed;
     RunnerArguments& out = parsed.arguments;
     bool preview = false;
     for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
-        std::string_view option = args[i];
-        std::optional<std::string_view> inlineValue;
-        if (const std::size_t equals = option.find('=');
-            option.starts_with("--") && equals != std::string_view::npos) {
-            inlineValue = option.substr(equals + 1);
-            option = option.substr(0, equals);
-        }
+        const auto [option, inlineValue] = SplitOption(args[i]);
         const auto value = [&]() -> std::optional<std::string_view> {
             if (inlineValue) return inlineValue;
             if (i + 1 < args.size()) return args[++i];

@@ -56,6 +56,13 @@ struct ParsedArguments {
 
 ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args);
 
+// One command-line word: "--name=value" split at its first '=', any other word whole.
+struct OptionWord {
+    std::string_view name;
+    std::optional<std::string_view> value;
+};
+OptionWord SplitOption(std::string_view word);
+
 // The refusal of the trash and keep options that make no sense together or with the
 // others (runner/trash_arguments.cpp); empty when they do. `preview`: --preview was
 // given.

@@ -14,6 +14,7 @@
 #include "engine/file_system.h"
 #include "engine/text.h"
 #include "engine/translate.h"
+#include "runner/arguments.h"
 #include "runner/saved_choices.h"
 #include "sweepkin/units.h"
 
@@ -188,13 +189,7 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
 
     std::optional<std::string_view> frequency;
     for (std::size_t i = 0; i < args.size() && request.error.empty(); ++i) {
-        std::string_view option = args[i];
-        std::optional<std::string_view> value;
-        if (const std::size_t equals = option.find('=');
-            option.starts_with("--") && equals != std::string_view::npos) {
-            value = option.substr(equals + 1);
-            option = option.substr(0, equals);
-        }
+        auto [option, value] = SplitOption(args[i]);
         if (option != "--schedule" && option != "--mount-table") {
             request.error = Message(Translated("Schedule",
                                                "--schedule goes with no other option but "

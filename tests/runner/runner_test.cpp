@@ -1,8 +1,6 @@
 // sweepkin-run end to end: the real program on drives made by the test.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +14,8 @@
 #include <vector>
 
 #include "engine/json_lines.h"
+#include "tests/support/spawn.h"
 #include "tests/support/temp_tree.h"
-
-extern char** environ;
 
 namespace sweepkin {
 namespace {
@@ -37,19 +34,7 @@ class Runner {
     pid_t Start(const std::vector<std::string>& args) {
         std::vector<std::string> all = {SWEEPKIN_RUN};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, tree_.Path("stdout").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, tree_.Path("stderr").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid = testing::SpawnToFiles(all, tree_.Path("stdout"), tree_.Path("stderr"));
         return pid;
     }
 

@@ -1,9 +1,7 @@
 // sweepkin-run --schedule end to end, against a fake systemctl first on PATH that notes
 // its arguments: the machine's own service manager is never asked, and the units are
 // written under the test's own XDG_CONFIG_HOME.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +11,8 @@
 #include <vector>
 
 #include "runner/schedule.h"
+#include "tests/support/spawn.h"
 #include "tests/support/temp_tree.h"
-
-extern char** environ;
 
 namespace sweepkin {
 namespace {
@@ -28,25 +25,13 @@ struct Result {
 };
 
 Result RunCommand(TempTree& tree, const std::vector<std::string>& command) {
-    std::vector<std::string> all = command;
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, tree.Path("stdout").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, tree.Path("stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
     Result r;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (const pid_t pid = testing::SpawnToFiles(command, tree.Path("stdout"), tree.Path("stderr"));
+        pid > 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
     r.out = tree.Read("stdout");
     r.err = tree.Read("stderr");
     return r;
