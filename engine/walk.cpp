@@ -108,6 +108,7 @@ struct Slot {
     int item = -1;                      // its place on the pending list; -1 once its turn came
     bool started = false;               // false: nothing was done, the walk does it all
     std::atomic<bool> handOver{false};  // its turn came while it was Working
+    std::atomic<bool> readDone{false};  // the second thread is done reading it
     std::error_code openError;
     DirHandle dir;
     ListStep last = ListStep::End;  // Entry: the listing goes on from batch
@@ -133,6 +134,7 @@ struct Slot {
         batch.filled = batch.offset = 0;
         batch.error.clear();
         handOver.store(false, std::memory_order_relaxed);
+        readDone.store(false, std::memory_order_relaxed);
         item = -1;
     }
     bool Full() const {
@@ -261,6 +263,15 @@ class PendingDirs {
         if (taken.state == Slot::Working) {
             // Its turn came: the second thread stops after the entry in hand.
             taken.handOver.store(true, std::memory_order_relaxed);
+            // It stops within one stat: waiting awake costs less than being woken.
+            lock.unlock();
+            for (int spin = 0; spin < 4000 && !taken.readDone.load(std::memory_order_acquire);
+                 ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+            }
+            lock.lock();
             slotReady_.wait(lock, [&taken] { return taken.state == Slot::Ready; });
         }
         taken.state = Slot::Taken;
@@ -281,7 +292,9 @@ class PendingDirs {
     }
 
     // Whether a second thread runs that can share the statting of a folder.
-    bool Sharing() const { return slots_ != nullptr; }
+    bool Sharing() const {
+        return slots_ != nullptr;
+    }
 
     // The walk's run of entries; filled while it is not offered.
     SharedRun& Run() {
@@ -388,6 +401,7 @@ class PendingDirs {
                 lock.unlock();
                 slot->Allocate();
                 Read(relative, *slot);
+                slot->readDone.store(true, std::memory_order_release);
                 lock.lock();
                 slot->state = Slot::Ready;
                 if (slot->item < 0) slotReady_.notify_one();
