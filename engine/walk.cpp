@@ -437,14 +437,18 @@ class PendingDirs {
     // Under the lock: a slot for the topmost folder not read ahead, or nullptr.
     Slot* Claim() {
         int item = -1;
-        // At most kSlots folders are read ahead, so one of the top kSlots + 1 is not.
+        // The folder on top is the walk's next: reading it would mostly end in a
+        // hand-over part way, so the walk reads it itself while this thread reads
+        // the one after, unless no other is left. At most kSlots folders are read
+        // ahead, so one of the top kSlots + 2 is not.
         const int size = static_cast<int>(slotOf_.size());
-        for (int i = size - 1; i >= 0 && i >= size - kSlots - 1; --i) {
+        for (int i = size - 2; i >= 0 && i >= size - kSlots - 2; --i) {
             if (slotOf_[i] < 0) {
                 item = i;
                 break;
             }
         }
+        if (item < 0 && size > 0 && slotOf_[size - 1] < 0) item = size - 1;
         if (item < 0) return nullptr;
         int free = -1;
         int latest = -1;  // the Ready slot whose turn comes last
