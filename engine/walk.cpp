@@ -181,7 +181,8 @@ struct SharedRun {
 
 // The directories found but not yet walked, as paths relative to the root, each
 // ending in kPathSeparator, and a second thread that opens, lists and stats the ones whose
-// turn comes soonest while the handler works on the calling thread. The list is a
+// turn comes soonest while the handler works on the calling thread, and shares the
+// statting of a large folder's entries with the walk. The list is a
 // stack: all paths live end to end in one buffer, so pushing and popping allocate
 // nothing once the buffer has grown. A folder is pushed only after the handler
 // answered for its own entry, so a skipped folder is never read ahead.
