@@ -108,6 +108,7 @@ struct Slot {
     int item = -1;                      // its place on the pending list; -1 once its turn came
     bool started = false;               // false: nothing was done, the walk does it all
     std::atomic<bool> handOver{false};  // its turn came while it was Working
+    std::atomic<bool> readDone{false};  // the second thread is done reading it
     std::error_code openError;
     DirHandle dir;
     ListStep last = ListStep::End;  // Entry: the listing goes on from batch
@@ -133,6 +134,7 @@ struct Slot {
         batch.filled = batch.offset = 0;
         batch.error.clear();
         handOver.store(false, std::memory_order_relaxed);
+        readDone.store(false, std::memory_order_relaxed);
         item = -1;
     }
     bool Full() const {
@@ -140,9 +142,47 @@ struct Slot {
     }
 };
 
+// A run of entries of the folder the walk is on, listed by the walk and statted from
+// both ends: the walk from the front in its order, the second thread from the back,
+// until they meet. Each entry is claimed once, by whichever thread comes first.
+struct SharedRun {
+    // Unclaimed, claimed by the walk, claimed by the second thread, statted by it.
+    enum State : std::uint8_t { Open, Walk, Helper, Statted };
+
+    static constexpr std::size_t kMaxEntries = 1024;
+    static constexpr std::size_t kNameBytes = 32 * 1024;
+    // Fewer entries than this are not worth waking the second thread for.
+    static constexpr std::size_t kLeast = 16;
+
+    std::vector<Listed> entries;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> states;
+    std::unique_ptr<char[]> names;
+    std::size_t namesUsed = 0;
+    DirHandle dir;
+
+    void Allocate() {
+        if (names) return;
+        entries.reserve(kMaxEntries);
+        states.reset(new std::atomic<std::uint8_t>[kMaxEntries]);
+        names.reset(new char[kNameBytes]);
+    }
+    bool Full() const {
+        return entries.size() == kMaxEntries || namesUsed + Slot::kLongestName > kNameBytes;
+    }
+    void Add(std::string_view name) {
+        Listed& listed = entries.emplace_back();
+        listed.nameAt = static_cast<std::uint32_t>(namesUsed);
+        std::memcpy(names.get() + namesUsed, name.data(), name.size());
+        namesUsed += name.size();
+        names[namesUsed++] = '\0';
+    }
+    const char* NameOf(std::size_t i) const { return names.get() + entries[i].nameAt; }
+};
+
 // The directories found but not yet walked, as paths relative to the root, each
 // ending in kPathSeparator, and a second thread that opens, lists and stats the ones whose
-// turn comes soonest while the handler works on the calling thread. The list is a
+// turn comes soonest while the handler works on the calling thread, and shares the
+// statting of a large folder's entries with the walk. The list is a
 // stack: all paths live end to end in one buffer, so pushing and popping allocate
 // nothing once the buffer has grown. A folder is pushed only after the handler
 // answered for its own entry, so a skipped folder is never read ahead.
@@ -224,6 +264,15 @@ class PendingDirs {
         if (taken.state == Slot::Working) {
             // Its turn came: the second thread stops after the entry in hand.
             taken.handOver.store(true, std::memory_order_relaxed);
+            // It stops within one stat: waiting awake costs less than being woken.
+            lock.unlock();
+            for (int spin = 0; spin < 4000 && !taken.readDone.load(std::memory_order_acquire);
+                 ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+            }
+            lock.lock();
             slotReady_.wait(lock, [&taken] { return taken.state == Slot::Ready; });
         }
         taken.state = Slot::Taken;
@@ -243,7 +292,74 @@ class PendingDirs {
         }
     }
 
+    // Whether a second thread runs that can share the statting of a folder.
+    bool Sharing() const {
+        return slots_ != nullptr;
+    }
+
+    // The walk's run of entries; filled while it is not offered.
+    SharedRun& Run() {
+        run_.Allocate();
+        return run_;
+    }
+
+    // Offers the filled run of entries of `dir` to the second thread.
+    void Offer(DirHandle dir) {
+        run_.dir = dir;
+        for (std::size_t i = 0; i < run_.entries.size(); ++i)
+            run_.states[i].store(SharedRun::Open, std::memory_order_relaxed);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        runOffered_.store(true, std::memory_order_relaxed);
+        offers_.fetch_add(1, std::memory_order_relaxed);
+        changes_.fetch_add(1, std::memory_order_release);
+        if (workerIdle_) {
+            workerIdle_ = false;
+            workToDo_.notify_one();
+        }
+    }
+
+    // Whether the walk stats entry `i` of the offered run itself; if not, it waits
+    // until the second thread has.
+    bool ClaimOwn(std::size_t i) {
+        std::uint8_t open = SharedRun::Open;
+        if (run_.states[i].compare_exchange_strong(open, SharedRun::Walk,
+                                                   std::memory_order_acq_rel))
+            return true;
+        for (int spin = 0; spin < 2000; ++spin) {
+            if (run_.states[i].load(std::memory_order_acquire) == SharedRun::Statted) return false;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        std::uint8_t now;
+        while ((now = run_.states[i].load(std::memory_order_acquire)) != SharedRun::Statted)
+            run_.states[i].wait(now, std::memory_order_acquire);
+        return false;
+    }
+
+    // Takes the run back: the second thread has left it when this returns.
+    void Withdraw() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        runOffered_.store(false, std::memory_order_relaxed);
+        runLeft_.wait(lock, [this] { return !workerInRun_; });
+    }
+
   private:
+    // The second thread: stats the offered run from its back until it meets the walk.
+    void Help() {
+        for (std::size_t i = run_.entries.size(); i-- > 0;) {
+            if (!runOffered_.load(std::memory_order_relaxed)) return;
+            std::uint8_t open = SharedRun::Open;
+            if (!run_.states[i].compare_exchange_strong(open, SharedRun::Helper,
+                                                        std::memory_order_acq_rel))
+                return;
+            Listed& listed = run_.entries[i];
+            listed.error = fs_.Stat(run_.dir, run_.NameOf(i), listed.stat);
+            run_.states[i].store(SharedRun::Statted, std::memory_order_release);
+            run_.states[i].notify_one();
+        }
+    }
+
     // The second thread: reads ahead the folder nearest the top of the list not yet
     // read ahead, while a slot is free or holds a folder whose turn comes later.
     void ReadAhead() {
@@ -252,6 +368,20 @@ class PendingDirs {
         try {
             std::unique_lock<std::mutex> lock(mutex_);
             while (!stop_.load(std::memory_order_relaxed)) {
+                // The folder in hand comes before the folders whose turn comes later.
+                // Under the lock: an offer withdrawn before it was taken up is passed by.
+                const std::uint32_t offers = offers_.load(std::memory_order_relaxed);
+                const bool fresh = offers != helped_;
+                helped_ = offers;
+                if (fresh && runOffered_.load(std::memory_order_relaxed)) {
+                    workerInRun_ = true;
+                    lock.unlock();
+                    Help();
+                    lock.lock();
+                    workerInRun_ = false;
+                    runLeft_.notify_one();
+                    continue;
+                }
                 slot = Claim();
                 if (slot == nullptr) {
                     // Waking a sleeping thread costs about as much as reading a small
@@ -272,6 +402,7 @@ class PendingDirs {
                 lock.unlock();
                 slot->Allocate();
                 Read(relative, *slot);
+                slot->readDone.store(true, std::memory_order_release);
                 lock.lock();
                 slot->state = Slot::Ready;
                 if (slot->item < 0) slotReady_.notify_one();
@@ -307,14 +438,18 @@ class PendingDirs {
     // Under the lock: a slot for the topmost folder not read ahead, or nullptr.
     Slot* Claim() {
         int item = -1;
-        // At most kSlots folders are read ahead, so one of the top kSlots + 1 is not.
+        // The folder on top is the walk's next: reading it would mostly end in a
+        // hand-over part way, so the walk reads it itself while this thread reads
+        // the one after, unless no other is left. At most kSlots folders are read
+        // ahead, so one of the top kSlots + 2 is not.
         const int size = static_cast<int>(slotOf_.size());
-        for (int i = size - 1; i >= 0 && i >= size - kSlots - 1; --i) {
+        for (int i = size - 2; i >= 0 && i >= size - kSlots - 2; --i) {
             if (slotOf_[i] < 0) {
                 item = i;
                 break;
             }
         }
+        if (item < 0 && size > 0 && slotOf_[size - 1] < 0) item = size - 1;
         if (item < 0) return nullptr;
         int free = -1;
         int latest = -1;  // the Ready slot whose turn comes last
@@ -359,7 +494,9 @@ class PendingDirs {
         std::string_view name;
         while (!slot.Full()) {
             if (stop_.load(std::memory_order_relaxed) ||
-                slot.handOver.load(std::memory_order_relaxed)) {
+                slot.handOver.load(std::memory_order_relaxed) ||
+                (runOffered_.load(std::memory_order_relaxed) &&
+                 offers_.load(std::memory_order_relaxed) != helped_)) {
                 slot.last = ListStep::Entry;
                 return;
             }
@@ -390,6 +527,12 @@ class PendingDirs {
     bool workerIdle_ = false;
     std::atomic<std::uint32_t> changes_{0};  // pushes and releases, for the waiting thread
     std::atomic<bool> stop_{false};
+    SharedRun run_;
+    std::atomic<bool> runOffered_{false};
+    std::atomic<std::uint32_t> offers_{0};
+    std::uint32_t helped_ = 0;  // the second thread's: the last offer it took up
+    bool workerInRun_ = false;
+    std::condition_variable runLeft_;
     std::thread worker_;
 };
 
@@ -480,6 +623,42 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
             batch = &ahead->batch;
         } else {
             ownBatch.filled = ownBatch.offset = 0;
+        }
+        if (step == ListStep::Entry && pending.Sharing()) {
+            // Listed in runs, each statted by both threads from its two ends.
+            SharedRun& run = pending.Run();
+            std::string_view name;
+            while (step == ListStep::Entry) {
+                run.entries.clear();
+                run.namesUsed = 0;
+                while (!run.Full() && (step = fs.NextName(dir, *batch, name)) == ListStep::Entry)
+                    if (name != "." && name != "..") run.Add(name);
+                const bool shared = run.entries.size() >= SharedRun::kLeast;
+                if (shared) pending.Offer(dir);
+                // The run is taken back however the walk leaves it.
+                struct TakeBack {
+                    PendingDirs* pending;
+                    ~TakeBack() {
+                        if (pending != nullptr) pending->Withdraw();
+                    }
+                } takeBack{shared ? &pending : nullptr};
+                for (std::size_t i = 0; i < run.entries.size(); ++i) {
+                    const char* own = run.NameOf(i);
+                    std::error_code statError;
+                    if (!shared || pending.ClaimOwn(i)) {
+                        statError = fs.Stat(dir, own, entry.stat);
+                    } else {
+                        entry.stat = run.entries[i].stat;
+                        statError = run.entries[i].error;
+                        if (!statError && entry.stat.links > 1 &&
+                            entry.stat.type != EntryType::Directory)
+                            statError = fs.Stat(dir, own, entry.stat);
+                    }
+                    const std::string_view ownName(own, std::strlen(own));
+                    if (const int result = handOver(ownName, statError); result != kGoOn)
+                        return static_cast<WalkResult>(result);
+                }
+            }
         }
         if (step == ListStep::Entry) {
             std::string_view name;

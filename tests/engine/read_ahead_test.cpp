@@ -65,8 +65,8 @@ class Recorder final : public WalkHandler {
 
 // A tree of a few hundred folders and a few thousand entries of every kind, the
 // same for the same seed: deep chains, a folder larger than a folder read ahead
-// may hold, empty folders, links, pipes, read-only files, files with two names in
-// two folders, and a folder that cannot be entered.
+// may hold and larger than a run of entries both threads stat, empty folders, links, pipes,
+// read-only files, files with two names in two folders, and a folder that cannot be entered.
 void MakeTree(TempTree& tree, const std::string& top, std::uint32_t seed) {
     std::uint32_t state = seed;
     const auto next = [&state](std::uint32_t bound) {
@@ -97,7 +97,7 @@ void MakeTree(TempTree& tree, const std::string& top, std::uint32_t seed) {
                 break;
         }
     }
-    for (int i = 0; i < 700; ++i) tree.File(top + "/d7/big/e" + std::to_string(i) + ".tmp", 3);
+    for (int i = 0; i < 1500; ++i) tree.File(top + "/d7/big/e" + std::to_string(i) + ".tmp", 3);
     for (int i = 0; i < 40; ++i) {
         const std::string a = tree.File(top + "/d3/pair" + std::to_string(i) + ".tmp", 5);
         const std::string b = tree.Path(dirs[next(static_cast<std::uint32_t>(dirs.size()))] +
@@ -172,8 +172,14 @@ TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
     const auto alone = std::get<1>(WalkOnce(root, ReadAhead::Off));
     const int threads = Count("/proc/self/task");
     const int descriptors = Count("/proc/self/fd");
-    for (const std::size_t stopAt : {std::size_t{0}, std::size_t{1}, std::size_t{57},
-                                     std::size_t{400}, std::size_t{1500}, alone.size() - 1}) {
+    // Also in the large folder: in its part read ahead, in its first and second run
+    // of entries statted from both ends.
+    std::size_t big = 0;
+    while (big < alone.size() && alone[big].path.find("d7/big/") == std::string::npos) ++big;
+    ASSERT_LT(big + 1400, alone.size());
+    for (const std::size_t stopAt :
+         {std::size_t{0}, std::size_t{1}, std::size_t{57}, std::size_t{400}, std::size_t{1500},
+          big + 100, big + 300, big + 1000, big + 1400, alone.size() - 1}) {
         std::size_t handed = 0;
         const auto [result, seen, failures] =
             WalkOnce(root, ReadAhead::Allowed, [&](std::string_view, const FoundEntry&) {
