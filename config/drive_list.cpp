@@ -241,8 +241,7 @@ std::string VolumeLabel(const Mount& mount, const DriveSources& sources,
 // anyone's to choose); the text is shown and printed, so they come escaped.
 std::string EntryText(const Mount& mount, int type, const DriveSources& sources,
                       const std::map<std::string, std::string>& labels) {
-    std::string text;
-    AppendEscaped(text, mount.target);
+    std::string text = Escaped(mount.target);
     if (type == kDriveRemovable) return text;
     if (type == kDriveNetwork && !mount.source.empty() && mount.source != "none") {
         text += ' ';

@@ -39,12 +39,6 @@ std::string RemoteName(wchar_t letter) {
     return Utf8FromWide(remote);
 }
 
-std::string Escaped(std::string_view text) {
-    std::string out;
-    AppendEscaped(out, text);
-    return out;
-}
-
 int TypeOf(const std::wstring& root) {
     const UINT type = ::GetDriveTypeW(root.c_str());
     return type <= static_cast<UINT>(kDriveRamDisk) ? static_cast<int>(type) : kDriveUnknown;

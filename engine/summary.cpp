@@ -29,8 +29,7 @@ std::string FormatElapsed(std::int64_t seconds) {
 std::string FormatSummary(const RunReport& report) {
     std::string text(Translated("Summary", "Sweepkin has finished the clean-up"));
     text.append("\n\n");
-    std::string drive;
-    AppendEscaped(drive, report.drive);
+    const std::string drive = Escaped(report.drive);
     text.append(FormatText(Translated("Summary", "Report on drive %1"), {drive}));
     text.append("\n");
     text.append(68, '-').append("\n");
@@ -130,8 +129,7 @@ std::string FormatRunNotes(const RunReport& report) {
                      Translated("Summary", "%1 entries")),
              Number(report.listedBytes >> 10), Number(report.listedReadOnly)}));
     } else if (report.toTrash) {
-        std::string trash;
-        AppendEscaped(trash, report.trashPath);
+        const std::string trash = Escaped(report.trashPath);
         if (report.trashError.empty()) {
             notes.append("\n\n").append(FormatText(
                 Translated("Summary",
@@ -143,8 +141,7 @@ std::string FormatRunNotes(const RunReport& report) {
                          Translated("Summary", "%1 entries were")),
                  trash}));
         } else {
-            std::string error;
-            AppendEscaped(error, report.trashError);
+            const std::string error = Escaped(report.trashError);
             notes.append("\n\n").append(FormatText(
                 Translated("Summary",
                            "The trash at %1 could not be used (%2): nothing was moved to it or "
@@ -170,14 +167,13 @@ std::string FormatRunNotes(const RunReport& report) {
                      Translated("Summary", "%1 were"))}));
     }
     if (report.planKept > 0) {
-        notes.append("\n\n").append(FormatText(
-            Translated("Summary", "%1 on the keep list: left alone."),
-            {CountOf(report.planKept, Translated("Summary", "%1 listed entry is"),
-                     Translated("Summary", "%1 listed entries are"))}));
+        notes.append("\n\n").append(
+            FormatText(Translated("Summary", "%1 on the keep list: left alone."),
+                       {CountOf(report.planKept, Translated("Summary", "%1 listed entry is"),
+                                Translated("Summary", "%1 listed entries are"))}));
     }
     if (!report.planError.empty()) {
-        std::string error;
-        AppendEscaped(error, report.planError);
+        const std::string error = Escaped(report.planError);
         notes.append("\n\n").append(FormatText(
             Translated("Summary",
                        "The plan could not be read to its end (%1); the entries after that "
@@ -185,8 +181,7 @@ std::string FormatRunNotes(const RunReport& report) {
             {error}));
     }
     if (!report.rootKeptBy.empty()) {
-        std::string pattern;
-        AppendEscaped(pattern, report.rootKeptBy);
+        const std::string pattern = Escaped(report.rootKeptBy);
         notes.append("\n\n").append(FormatText(
             Translated("Summary",
                        "The drive lies in a folder kept by the pattern %1: nothing beneath it "
@@ -202,8 +197,7 @@ std::string FormatRunNotes(const RunReport& report) {
             notes.append("\n\n").append(Translated(
                 "Summary", "No report log could be created; the run went on without one."));
         } else if (!report.logAtRoot) {
-            std::string path;
-            AppendEscaped(path, report.logPath);
+            const std::string path = Escaped(report.logPath);
             notes.append("\n\n").append(FormatText(
                 Translated("Summary",
                            "The report log could not be created at the root of the drive; it "

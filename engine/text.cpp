@@ -86,6 +86,12 @@ int HexDigitValue(char c) {
     return -1;
 }
 
+std::string Escaped(std::string_view text) {
+    std::string out;
+    AppendEscaped(out, text);
+    return out;
+}
+
 void AppendEscaped(std::string& out, std::string_view s) {
     while (!s.empty()) {
         const unsigned char c = static_cast<unsigned char>(s.front());

@@ -15,6 +15,8 @@ namespace sweepkin {
 // screen (bidirectional controls such as U+202E, the line and paragraph separators)
 // as "\u202E", so that it shows as printable text on one line, in its own order.
 void AppendEscaped(std::string& out, std::string_view text);
+// The same, as a string of its own.
+std::string Escaped(std::string_view text);
 
 // Shortens `text` from byte `from` on to at most `width` characters, keeping its end
 // ("..." and the last characters) and never splitting a UTF-8 sequence; where even

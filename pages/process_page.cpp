@@ -90,8 +90,7 @@ void ProcessPage::Clean() {
     ui.nextButton->setToolTip(
         QCoreApplication::translate("ProcessPage", "Cancel the current process"));
     ui.progressBar->show();
-    std::string shownDrive;
-    AppendEscaped(shownDrive, drive);
+    const std::string shownDrive = Escaped(drive);
     SetInstructionsText(*ui.instructionsLabel, RunningText(ToQString(shownDrive)));
     ui.nextButton->repaint();
     ui.instructionsLabel->repaint();

@@ -50,8 +50,7 @@ struct Listed {
     void Add(const std::string& path, std::error_code cause) {
         count += 1;
         if (paths.size() >= kNamedPerList) return;
-        std::string shown;
-        AppendEscaped(shown, path);
+        std::string shown = Escaped(path);
         if (cause) shown.append(" (").append(cause.message()).append(")");
         paths.push_back(std::move(shown));
     }
@@ -74,8 +73,7 @@ struct Listed {
 
 RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, FileSystem& fs) {
     RestoreOutcome outcome;
-    std::string shownPath;
-    AppendEscaped(shownPath, path);
+    const std::string shownPath = Escaped(path);
     const auto refuse = [&](std::string_view why) {
         outcome.exitStatus = 2;
         outcome.summary = "sweepkin-run: " +
@@ -101,8 +99,7 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
     TrashRestorer restorer(fs, makeFolders);
     const std::string rootPath = RootOf(run.value->drive);
     if (const std::error_code cause = restorer.Open(rootPath)) {
-        std::string drive;
-        AppendEscaped(drive, rootPath);
+        const std::string drive = Escaped(rootPath);
         return refuse(
             FormatText(Translated("Restore", "names the drive '%1', which cannot be opened: %2"),
                        {drive, cause.message()}));
@@ -207,8 +204,7 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
     failed.AppendTo(out, Translated("Restore", "%1 entry could not be put back"),
                     Translated("Restore", "%1 entries could not be put back"));
     if (!stopped.empty()) {
-        std::string shown;
-        AppendEscaped(shown, stopped);
+        const std::string shown = Escaped(stopped);
         out.append("\n")
             .append(FormatText(Translated("Restore",
                                           "The report could not be read to its end (%1); the "

@@ -12,12 +12,6 @@ std::string Resave() {
                                   "page saves it) or give one with --drive DIR"));
 }
 
-std::string Escaped(std::string_view text) {
-    std::string out;
-    AppendEscaped(out, text);
-    return out;
-}
-
 }  // namespace
 
 SavedDrive ResolveSavedDrive(const DriveChoice& choice, const DriveSources& sources) {

@@ -72,7 +72,7 @@ std::string_view ScheduledText(Frequency frequency) {
                       "Sweepkin runs weekly now, on %1 with the wizard's saved choices.");
 }
 
-std::string Escaped(std::string_view text) {
+std::string Quoted(std::string_view text) {
     std::string out = "'";
     AppendEscaped(out, text);
     return out + "'";
@@ -174,7 +174,7 @@ ScheduleOutcome TurnOff(const std::string& folder) {
         return SystemctlFailed("disable --now " + std::string(kTimerUnitName));
     if (!removed)
         return Failed(Message(Translated("Schedule", "cannot remove the units in %1: %2"),
-                              {Escaped(folder), std::strerror(errno)}));
+                              {Quoted(folder), std::strerror(errno)}));
     if (reloaded != 0) return SystemctlFailed("daemon-reload");
     return {ScheduleStatus::Done, std::string(Translated("Schedule", "Scheduled runs are off."))};
 }
@@ -272,7 +272,7 @@ ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
                                              "or a control character, which systemd takes in no "
                                              "program's name; install it elsewhere to schedule "
                                              "it"),
-                                  {Escaped(program)}));
+                                  {Quoted(program)}));
     }
 
     const std::string config = UserFolder("XDG_CONFIG_HOME", "/.config");
@@ -299,7 +299,7 @@ ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
     if (MakeFolders(folder) || !WriteWhole(folder, kServiceUnitName, *service) ||
         !WriteWhole(folder, kTimerUnitName, TimerUnit(frequency)))
         return Failed(Message(Translated("Schedule", "cannot write the units into %1: %2"),
-                              {Escaped(folder), std::strerror(errno)}));
+                              {Quoted(folder), std::strerror(errno)}));
     if (Systemctl({"daemon-reload"}) != 0) return SystemctlFailed("daemon-reload");
     // Restarted, not only started, so that a timer already running takes the new time.
     for (const char* verb : {"enable", "restart"}) {
@@ -307,11 +307,11 @@ ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
             return SystemctlFailed(std::string(verb) + " " + std::string(kTimerUnitName));
     }
     return {ScheduleStatus::Done,
-            FormatText(ScheduledText(frequency), {Escaped(drive)}) + "\n" +
+            FormatText(ScheduledText(frequency), {Quoted(drive)}) + "\n" +
                 FormatText(Translated("Schedule",
                                       "The units are in %1; `systemctl --user list-timers %2` "
                                       "shows the next run."),
-                           {Escaped(folder), kTimerUnitName})};
+                           {Quoted(folder), kTimerUnitName})};
 }
 
 }  // namespace sweepkin

@@ -84,8 +84,7 @@ void TerminalDisplay::OpenLog(const std::string& path) {
     ClearLine();
     // Started, not waited for: the viewer outlives the run.
     if (!StartViewer(path)) {
-        std::string shown;
-        AppendEscaped(shown, path);
+        const std::string shown = Escaped(path);
         const std::string message = FormatText(Translated("Runner", "could not start %1 on %2"),
                                                {std::string(ViewerName()), shown});
         std::fprintf(stderr, "sweepkin-run: %s\n", message.c_str());
