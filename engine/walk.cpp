@@ -25,6 +25,54 @@ bool ReadAheadAllowedHere() {
     return off == nullptr || *off == '\0';
 }
 
+// Folder handles the walk is done with. Closing one costs about as much as a stat,
+// so while a second thread runs, that thread closes them: a queue of one writer (the
+// walk) and one reader, and the walk closes a handle itself when the queue is full.
+class LateCloser {
+  public:
+    static constexpr std::size_t kMax = 64;
+
+    explicit LateCloser(FileSystem& fs) : fs_(fs) {}
+    ~LateCloser() { CloseQueued(); }
+
+    LateCloser(const LateCloser&) = delete;
+    LateCloser& operator=(const LateCloser&) = delete;
+
+    // From the walk's thread, before the second thread starts.
+    void Queue() { queue_ = true; }
+
+    // The walk's thread.
+    void Close(DirHandle dir) {
+        const std::size_t tail = tail_.load(std::memory_order_relaxed);
+        if (!queue_ || tail - head_.load(std::memory_order_acquire) == kMax) {
+            fs_.Close(dir);
+            return;
+        }
+        queued_[tail % kMax] = dir;
+        tail_.store(tail + 1, std::memory_order_release);
+    }
+
+    // The second thread, or the walk's once that has ended.
+    void CloseQueued() {
+        std::size_t head = head_.load(std::memory_order_relaxed);
+        const std::size_t tail = tail_.load(std::memory_order_acquire);
+        if (head == tail) return;
+        for (; head != tail; ++head) fs_.Close(queued_[head % kMax]);
+        head_.store(head, std::memory_order_release);
+    }
+
+    bool Waiting() const {
+        return head_.load(std::memory_order_relaxed) != tail_.load(std::memory_order_relaxed);
+    }
+
+  private:
+    FileSystem& fs_;
+    bool queue_ = false;
+    DirHandle queued_[kMax];
+    std::atomic<std::size_t> head_{0};
+    std::atomic<std::size_t> tail_{0};
+};
+
 // The open folders on the way from the root to the folder listed last, so that the
 // next folder opens relative to its nearest open ancestor: one component at a time
 // going down, whatever the depth, and never more than kMaxOpen descriptors.
@@ -32,9 +80,16 @@ class OpenAncestors {
   public:
     static constexpr std::size_t kMaxOpen = 32;
 
-    OpenAncestors(FileSystem& fs, DirHandle root) : fs_(fs), root_(root) {
+    OpenAncestors(FileSystem& fs, DirHandle root, LateCloser& closer)
+        : fs_(fs), root_(root), closer_(closer) {
         open_.reserve(kMaxOpen + 1);
     }
+    ~OpenAncestors() {
+        for (const Ancestor& ancestor : open_) closer_.Close(ancestor.dir);
+    }
+
+    OpenAncestors(const OpenAncestors&) = delete;
+    OpenAncestors& operator=(const OpenAncestors&) = delete;
 
     // Opens `relative` (a folder path below the root, ending in kPathSeparator); the ancestors
     // keep the handle, which stays open until the next Open.
@@ -43,7 +98,7 @@ class OpenAncestors {
         DirHandle base = root_;
         std::size_t from = 0;
         if (!open_.empty()) {
-            base = open_.back().dir.Get();
+            base = open_.back().dir;
             from = open_.back().length;
         }
         if (const std::error_code error = fs_.OpenBeneath(base, relative.c_str() + from, dir))
@@ -61,16 +116,22 @@ class OpenAncestors {
   private:
     struct Ancestor {
         std::size_t length;  // of its path, a prefix of path_
-        OpenDir dir;
+        DirHandle dir;
     };
 
     void DropStrangers(const std::string& relative) {
-        while (!open_.empty() && !IsAncestor(open_.back().length, relative)) open_.pop_back();
+        while (!open_.empty() && !IsAncestor(open_.back().length, relative)) {
+            closer_.Close(open_.back().dir);
+            open_.pop_back();
+        }
     }
 
     void Keep(const std::string& relative, DirHandle dir) {
-        if (open_.size() == kMaxOpen) open_.erase(open_.begin());
-        open_.push_back({relative.size(), OpenDir(fs_, dir)});
+        if (open_.size() == kMaxOpen) {
+            closer_.Close(open_.front().dir);
+            open_.erase(open_.begin());
+        }
+        open_.push_back({relative.size(), dir});
         path_.assign(relative);
     }
 
@@ -80,6 +141,7 @@ class OpenAncestors {
 
     FileSystem& fs_;
     DirHandle root_;
+    LateCloser& closer_;
     std::vector<Ancestor> open_;
     std::string path_;  // of the deepest open folder
 };
@@ -192,7 +254,7 @@ class PendingDirs {
     static constexpr int kSlots = 128;
 
     PendingDirs(FileSystem& fs, DirHandle root, bool readAhead)
-        : fs_(fs), root_(root), readAhead_(readAhead) {
+        : fs_(fs), root_(root), readAhead_(readAhead), closer_(fs) {
         starts_.reserve(kMaxPendingDirs + 1);
         slotOf_.reserve(kMaxPendingDirs + 1);
     }
@@ -206,6 +268,7 @@ class PendingDirs {
             workToDo_.notify_one();
             worker_.join();
         }
+        closer_.CloseQueued();
         if (slots_)
             for (int i = 0; i < kSlots; ++i) slots_[i].Reset(fs_);
     }
@@ -218,11 +281,14 @@ class PendingDirs {
         readAhead_ = false;
         try {
             slots_ = std::make_unique<Slot[]>(kSlots);
+            closer_.Queue();
             worker_ = std::thread([this] { ReadAhead(); });
         } catch (...) {
             slots_.reset();
         }
     }
+
+    LateCloser& Closer() { return closer_; }
 
     bool Empty() const { return starts_.empty(); }
     std::size_t Size() const { return starts_.size(); }
@@ -382,6 +448,12 @@ class PendingDirs {
                     runLeft_.notify_one();
                     continue;
                 }
+                if (closer_.Waiting()) {
+                    lock.unlock();
+                    closer_.CloseQueued();
+                    lock.lock();
+                    continue;
+                }
                 slot = Claim();
                 if (slot == nullptr) {
                     // Waking a sleeping thread costs about as much as reading a small
@@ -424,7 +496,7 @@ class PendingDirs {
     bool AwaitChange(std::uint32_t seen) const {
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
         while (changes_.load(std::memory_order_acquire) == seen) {
-            if (stop_.load(std::memory_order_relaxed)) return true;
+            if (stop_.load(std::memory_order_relaxed) || closer_.Waiting()) return true;
             for (int i = 0; i < 64; ++i) {
 #if defined(__x86_64__) || defined(__i386__)
                 __builtin_ia32_pause();
@@ -516,6 +588,7 @@ class PendingDirs {
     FileSystem& fs_;
     DirHandle root_;
     bool readAhead_;
+    LateCloser closer_;
     std::string paths_;
     std::vector<std::size_t> starts_;
     std::vector<int> slotOf_;  // each folder's slot, -1 for none
@@ -556,7 +629,7 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
     DirBatch ownBatch;
     ownBatch.buffer.resize(64 * 1024);
     FoundEntry entry;
-    OpenAncestors ancestors(fs, root);
+    OpenAncestors ancestors(fs, root, pending.Closer());
 
     // Hands over the entry `name` of `dir` whose stat (or its failure) is in entry.stat.
     const auto handOver = [&](std::string_view name, std::error_code statError) -> int {
