@@ -213,8 +213,10 @@ struct SharedRun {
 
     static constexpr std::size_t kMaxEntries = 1024;
     static constexpr std::size_t kNameBytes = 32 * 1024;
-    // Fewer entries than this are not worth waking the second thread for.
+    // Fewer entries than this are not worth stopping the second thread's reading
+    // ahead for; while it waits awake for work, two are.
     static constexpr std::size_t kLeast = 16;
+    static constexpr std::size_t kLeastWhenIdle = 2;
 
     std::vector<Listed> entries;
     std::unique_ptr<std::atomic<std::uint8_t>[]> states;
@@ -363,6 +365,14 @@ class PendingDirs {
         return slots_ != nullptr;
     }
 
+    // Whether a run of `entries` is worth offering to the second thread now: a small
+    // run only while that thread waits awake for work, as an offer stops its reading
+    // ahead part way.
+    bool WorthOffering(std::size_t entries) const {
+        return entries >= SharedRun::kLeast ||
+               (entries >= SharedRun::kLeastWhenIdle && idle_.load(std::memory_order_relaxed));
+    }
+
     // The walk's run of entries; filled while it is not offered.
     SharedRun& Run() {
         run_.Allocate();
@@ -493,18 +503,24 @@ class PendingDirs {
         }
     }
 
-    bool AwaitChange(std::uint32_t seen) const {
+    bool AwaitChange(std::uint32_t seen) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        idle_.store(true, std::memory_order_relaxed);
+        bool changed = true;
         while (changes_.load(std::memory_order_acquire) == seen) {
-            if (stop_.load(std::memory_order_relaxed) || closer_.Waiting()) return true;
+            if (stop_.load(std::memory_order_relaxed) || closer_.Waiting()) break;
             for (int i = 0; i < 64; ++i) {
 #if defined(__x86_64__) || defined(__i386__)
                 __builtin_ia32_pause();
 #endif
             }
-            if (std::chrono::steady_clock::now() > until) return false;
+            if (std::chrono::steady_clock::now() > until) {
+                changed = false;
+                break;
+            }
         }
-        return true;
+        idle_.store(false, std::memory_order_relaxed);
+        return changed;
     }
 
     // Under the lock: a slot for the topmost folder not read ahead, or nullptr.
@@ -600,6 +616,7 @@ class PendingDirs {
     bool workerIdle_ = false;
     std::atomic<std::uint32_t> changes_{0};  // pushes and releases, for the waiting thread
     std::atomic<bool> stop_{false};
+    std::atomic<bool> idle_{false};  // the second thread waits awake for work
     SharedRun run_;
     std::atomic<bool> runOffered_{false};
     std::atomic<std::uint32_t> offers_{0};
@@ -706,7 +723,7 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
                 run.namesUsed = 0;
                 while (!run.Full() && (step = fs.NextName(dir, *batch, name)) == ListStep::Entry)
                     if (name != "." && name != "..") run.Add(name);
-                const bool shared = run.entries.size() >= SharedRun::kLeast;
+                const bool shared = pending.WorthOffering(run.entries.size());
                 if (shared) pending.Offer(dir);
                 // The run is taken back however the walk leaves it.
                 struct TakeBack {
