@@ -25,6 +25,45 @@ bool ReadAheadAllowedHere() {
     return off == nullptr || *off == '\0';
 }
 
+// Tells the processor this thread waits awake for another.
+inline void CpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// The read-ahead's lock, held for a few hundred nanoseconds at a time by each
+// thread: waiting awake for it costs less than sleeping in the kernel and being
+// woken, which std::mutex does at the first contention.
+class BriefMutex {
+  public:
+    void lock() {
+        for (int spin = 0; spin < 1000; ++spin) {
+            int unlocked = 0;
+            if (state_.load(std::memory_order_relaxed) == kUnlocked &&
+                state_.compare_exchange_weak(unlocked, kLocked, std::memory_order_acquire))
+                return;
+            CpuPause();
+        }
+        while (state_.exchange(kLockedAndWaited, std::memory_order_acquire) != kUnlocked)
+            state_.wait(kLockedAndWaited, std::memory_order_relaxed);
+    }
+    bool try_lock() {
+        int unlocked = kUnlocked;
+        return state_.compare_exchange_strong(unlocked, kLocked, std::memory_order_acquire);
+    }
+    void unlock() {
+        if (state_.exchange(kUnlocked, std::memory_order_release) == kLockedAndWaited)
+            state_.notify_one();
+    }
+
+  private:
+    static constexpr int kUnlocked = 0;
+    static constexpr int kLocked = 1;
+    static constexpr int kLockedAndWaited = 2;
+    std::atomic<int> state_{kUnlocked};
+};
+
 // Folder handles the walk is done with. Closing one costs about as much as a stat,
 // so while a second thread runs, that thread closes them: a queue of one writer (the
 // walk) and one reader, and the walk closes a handle itself when the queue is full.
@@ -264,7 +303,7 @@ class PendingDirs {
     ~PendingDirs() {
         if (worker_.joinable()) {
             {
-                const std::lock_guard<std::mutex> lock(mutex_);
+                const std::lock_guard<BriefMutex> lock(mutex_);
                 stop_.store(true, std::memory_order_relaxed);
             }
             workToDo_.notify_one();
@@ -303,7 +342,7 @@ class PendingDirs {
     void Push(std::string_view parent, std::string_view name) {
         // Started with the first subfolder: a walk of one folder needs no thread.
         if (readAhead_) StartReadingAhead();
-        std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+        std::unique_lock<BriefMutex> lock(mutex_, std::defer_lock);
         if (slots_) lock.lock();
         starts_.push_back(paths_.size());
         slotOf_.push_back(-1);
@@ -318,7 +357,7 @@ class PendingDirs {
     // Takes the next folder off the list; the folder's slot when it was read
     // ahead, else nullptr.
     Slot* PopInto(std::string& path) {
-        std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+        std::unique_lock<BriefMutex> lock(mutex_, std::defer_lock);
         if (slots_) lock.lock();
         const std::size_t start = starts_.back();
         const int slot = slotOf_.back();
@@ -335,11 +374,8 @@ class PendingDirs {
             // It stops within one stat: waiting awake costs less than being woken.
             lock.unlock();
             for (int spin = 0; spin < 4000 && !taken.readDone.load(std::memory_order_acquire);
-                 ++spin) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#endif
-            }
+                 ++spin)
+                CpuPause();
             lock.lock();
             slotReady_.wait(lock, [&taken] { return taken.state == Slot::Ready; });
         }
@@ -349,7 +385,7 @@ class PendingDirs {
 
     // The walk is done with a slot it took; its handle now belongs to the walk.
     void Release(Slot& slot) {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<BriefMutex> lock(mutex_);
         slot.dir = {};
         slot.Reset(fs_);
         slot.state = Slot::Free;
@@ -361,9 +397,7 @@ class PendingDirs {
     }
 
     // Whether a second thread runs that can share the statting of a folder.
-    bool Sharing() const {
-        return slots_ != nullptr;
-    }
+    bool Sharing() const { return slots_ != nullptr; }
 
     // Whether a run of `entries` is worth offering to the second thread now: a small
     // run only while that thread waits awake for work, as an offer stops its reading
@@ -384,7 +418,7 @@ class PendingDirs {
         run_.dir = dir;
         for (std::size_t i = 0; i < run_.entries.size(); ++i)
             run_.states[i].store(SharedRun::Open, std::memory_order_relaxed);
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<BriefMutex> lock(mutex_);
         runOffered_.store(true, std::memory_order_relaxed);
         offers_.fetch_add(1, std::memory_order_relaxed);
         changes_.fetch_add(1, std::memory_order_release);
@@ -403,9 +437,7 @@ class PendingDirs {
             return true;
         for (int spin = 0; spin < 2000; ++spin) {
             if (run_.states[i].load(std::memory_order_acquire) == SharedRun::Statted) return false;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
+            CpuPause();
         }
         std::uint8_t now;
         while ((now = run_.states[i].load(std::memory_order_acquire)) != SharedRun::Statted)
@@ -415,7 +447,7 @@ class PendingDirs {
 
     // Takes the run back: the second thread has left it when this returns.
     void Withdraw() {
-        std::unique_lock<std::mutex> lock(mutex_);
+        std::unique_lock<BriefMutex> lock(mutex_);
         runOffered_.store(false, std::memory_order_relaxed);
         runLeft_.wait(lock, [this] { return !workerInRun_; });
     }
@@ -442,7 +474,7 @@ class PendingDirs {
         std::string relative;
         Slot* slot = nullptr;
         try {
-            std::unique_lock<std::mutex> lock(mutex_);
+            std::unique_lock<BriefMutex> lock(mutex_);
             while (!stop_.load(std::memory_order_relaxed)) {
                 // The folder in hand comes before the folders whose turn comes later.
                 // Under the lock: an offer withdrawn before it was taken up is passed by.
@@ -492,7 +524,7 @@ class PendingDirs {
             }
         } catch (...) {
             // Out of memory: the walk goes on alone; a claimed folder is left to it.
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::lock_guard<BriefMutex> lock(mutex_);
             if (slot != nullptr) {
                 slot->started = false;
                 if (slot->dir.IsOpen()) fs_.Close(slot->dir);
@@ -509,11 +541,7 @@ class PendingDirs {
         bool changed = true;
         while (changes_.load(std::memory_order_acquire) == seen) {
             if (stop_.load(std::memory_order_relaxed) || closer_.Waiting()) break;
-            for (int i = 0; i < 64; ++i) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#endif
-            }
+            for (int i = 0; i < 64; ++i) CpuPause();
             if (std::chrono::steady_clock::now() > until) {
                 changed = false;
                 break;
@@ -610,9 +638,9 @@ class PendingDirs {
     std::vector<int> slotOf_;  // each folder's slot, -1 for none
 
     std::unique_ptr<Slot[]> slots_;  // null while nothing is read ahead
-    std::mutex mutex_;
-    std::condition_variable workToDo_;
-    std::condition_variable slotReady_;
+    BriefMutex mutex_;
+    std::condition_variable_any workToDo_;
+    std::condition_variable_any slotReady_;
     bool workerIdle_ = false;
     std::atomic<std::uint32_t> changes_{0};  // pushes and releases, for the waiting thread
     std::atomic<bool> stop_{false};
@@ -622,7 +650,7 @@ class PendingDirs {
     std::atomic<std::uint32_t> offers_{0};
     std::uint32_t helped_ = 0;  // the second thread's: the last offer it took up
     bool workerInRun_ = false;
-    std::condition_variable runLeft_;
+    std::condition_variable_any runLeft_;
     std::thread worker_;
 };
 
