@@ -191,7 +191,25 @@ struct Listed {
     EntryStat stat;
     std::error_code error;  // of the stat; the stat is unset when there is one
     std::uint32_t nameAt = 0;
+    std::uint16_t nameLength = 0;
 };
+
+// Appends `name` and a NUL to `names` at `used`, and lists it last in `entries`.
+Listed& AddListed(std::vector<Listed>& entries, char* names, std::size_t& used,
+                  std::string_view name) {
+    Listed& listed = entries.emplace_back();
+    listed.nameAt = static_cast<std::uint32_t>(used);
+    listed.nameLength = static_cast<std::uint16_t>(name.size());
+    std::memcpy(names + used, name.data(), name.size());
+    used += name.size();
+    names[used++] = '\0';
+    return listed;
+}
+
+// The name of a listed entry; it is NUL-terminated behind the view.
+std::string_view NameOf(const char* names, const Listed& listed) {
+    return {names + listed.nameAt, listed.nameLength};
+}
 
 struct Slot {
     // Free: unused; Working: being read ahead; Ready: read ahead, waiting for its
@@ -272,14 +290,10 @@ struct SharedRun {
     bool Full() const {
         return entries.size() == kMaxEntries || namesUsed + Slot::kLongestName > kNameBytes;
     }
-    void Add(std::string_view name) {
-        Listed& listed = entries.emplace_back();
-        listed.nameAt = static_cast<std::uint32_t>(namesUsed);
-        std::memcpy(names.get() + namesUsed, name.data(), name.size());
-        namesUsed += name.size();
-        names[namesUsed++] = '\0';
+    void Add(std::string_view name) { AddListed(entries, names.get(), namesUsed, name); }
+    std::string_view NameOf(std::size_t i) const {
+        return sweepkin::NameOf(names.get(), entries[i]);
     }
-    const char* NameOf(std::size_t i) const { return names.get() + entries[i].nameAt; }
 };
 
 // The directories found but not yet walked, as paths relative to the root, each
@@ -462,7 +476,7 @@ class PendingDirs {
                                                         std::memory_order_acq_rel))
                 return;
             Listed& listed = run_.entries[i];
-            listed.error = fs_.Stat(run_.dir, run_.NameOf(i), listed.stat);
+            listed.error = fs_.Stat(run_.dir, run_.NameOf(i).data(), listed.stat);
             run_.states[i].store(SharedRun::Statted, std::memory_order_release);
             run_.states[i].notify_one();
         }
@@ -619,12 +633,8 @@ class PendingDirs {
             slot.last = fs_.NextName(slot.dir, slot.batch, name);
             if (slot.last != ListStep::Entry) return;
             if (name == "." || name == "..") continue;
-            Listed& listed = slot.entries.emplace_back();
-            listed.nameAt = static_cast<std::uint32_t>(slot.namesUsed);
-            std::memcpy(slot.names.get() + slot.namesUsed, name.data(), name.size());
-            slot.namesUsed += name.size();
-            slot.names[slot.namesUsed++] = '\0';
-            listed.error = fs_.Stat(slot.dir, slot.names.get() + listed.nameAt, listed.stat);
+            Listed& listed = AddListed(slot.entries, slot.names.get(), slot.namesUsed, name);
+            listed.error = fs_.Stat(slot.dir, NameOf(slot.names.get(), listed).data(), listed.stat);
         }
         slot.last = ListStep::Entry;
     }
@@ -727,13 +737,13 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
         ListStep step = ListStep::Entry;
         if (ahead != nullptr && ahead->started) {
             for (const Listed& listed : ahead->entries) {
-                const char* name = ahead->names.get() + listed.nameAt;
+                const std::string_view name = NameOf(ahead->names.get(), listed);
                 entry.stat = listed.stat;
                 std::error_code statError = listed.error;
                 // A second name of a file may have gone since it was read ahead: the
                 // link count is taken again, as a walk without read-ahead would.
                 if (!statError && entry.stat.links > 1 && entry.stat.type != EntryType::Directory)
-                    statError = fs.Stat(dir, name, entry.stat);
+                    statError = fs.Stat(dir, name.data(), entry.stat);
                 if (const int result = handOver(name, statError); result != kGoOn)
                     return static_cast<WalkResult>(result);
             }
@@ -761,19 +771,18 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
                     }
                 } takeBack{shared ? &pending : nullptr};
                 for (std::size_t i = 0; i < run.entries.size(); ++i) {
-                    const char* own = run.NameOf(i);
+                    const std::string_view own = run.NameOf(i);
                     std::error_code statError;
                     if (!shared || pending.ClaimOwn(i)) {
-                        statError = fs.Stat(dir, own, entry.stat);
+                        statError = fs.Stat(dir, own.data(), entry.stat);
                     } else {
                         entry.stat = run.entries[i].stat;
                         statError = run.entries[i].error;
                         if (!statError && entry.stat.links > 1 &&
                             entry.stat.type != EntryType::Directory)
-                            statError = fs.Stat(dir, own, entry.stat);
+                            statError = fs.Stat(dir, own.data(), entry.stat);
                     }
-                    const std::string_view ownName(own, std::strlen(own));
-                    if (const int result = handOver(ownName, statError); result != kGoOn)
+                    if (const int result = handOver(own, statError); result != kGoOn)
                         return static_cast<WalkResult>(result);
                 }
             }
