@@ -259,6 +259,11 @@ struct Slot {
     bool Full() const {
         return entries.size() == kMaxEntries || namesUsed + kLongestName > kNameBytes;
     }
+    // Read ahead part way, not full and waiting for its turn: reading may go on.
+    bool Resumable() const {
+        return state == Ready && item >= 0 && started && !openError && last == ListStep::Entry &&
+               !Full();
+    }
 };
 
 // A run of entries of the folder the walk is on, listed by the walk and statted from
@@ -361,6 +366,8 @@ class PendingDirs {
         starts_.push_back(paths_.size());
         slotOf_.push_back(-1);
         paths_.append(parent).append(name).push_back(kPathSeparator);
+        pushes_.fetch_add(1, std::memory_order_relaxed);
+        size_.store(static_cast<int>(slotOf_.size()), std::memory_order_relaxed);
         changes_.fetch_add(1, std::memory_order_release);
         if (workerIdle_) {
             workerIdle_ = false;
@@ -377,6 +384,7 @@ class PendingDirs {
         const int slot = slotOf_.back();
         starts_.pop_back();
         slotOf_.pop_back();
+        size_.store(static_cast<int>(slotOf_.size()), std::memory_order_relaxed);
         path.assign(paths_, start);
         paths_.resize(start);
         if (slot < 0) return nullptr;
@@ -565,7 +573,8 @@ class PendingDirs {
         return changed;
     }
 
-    // Under the lock: a slot for the topmost folder not read ahead, or nullptr.
+    // Under the lock: a slot for the topmost folder not read ahead or read ahead
+    // part way, or nullptr.
     Slot* Claim() {
         int item = -1;
         // The folder on top is the walk's next: reading it would mostly end in a
@@ -577,6 +586,13 @@ class PendingDirs {
             if (slotOf_[i] < 0) {
                 item = i;
                 break;
+            }
+            if (Slot& slot = slots_[slotOf_[i]]; slot.Resumable()) {
+                slot.state = Slot::Working;
+                slot.readDone.store(false, std::memory_order_relaxed);
+                claimedAt_ = pushes_.load(std::memory_order_relaxed);
+                claimedItem_ = i;
+                return &slot;
             }
         }
         if (item < 0 && size > 0 && slotOf_[size - 1] < 0) item = size - 1;
@@ -601,11 +617,21 @@ class PendingDirs {
             slots_[latest].state = Slot::Free;
             free = latest;
         }
+        claimedAt_ = pushes_.load(std::memory_order_relaxed);
+        claimedItem_ = item;
         Slot& slot = slots_[free];
         slot.state = Slot::Working;
         slot.item = item;
         slotOf_[item] = free;
         return &slot;
+    }
+
+    // Whether a folder was pushed since the slot in hand was claimed that leaves some
+    // other than the walk's next between the top and the slot's folder (a guess,
+    // without the lock).
+    bool SoonerPushed() const {
+        return pushes_.load(std::memory_order_relaxed) != claimedAt_ &&
+               size_.load(std::memory_order_relaxed) - 2 > claimedItem_;
     }
 
     // Under the lock: the path of the folder at `item` on the list.
@@ -616,14 +642,17 @@ class PendingDirs {
         path.assign(paths_, start, end - start);
     }
 
-    // Opens, lists and stats `relative` into `slot` until its turn comes, the slot
-    // is full or the listing ends.
+    // Opens (unless it goes on from where it stopped), lists and stats `relative`
+    // into `slot` until its turn comes, the slot is full or the listing ends, or it
+    // stops part way for a shared run or a folder whose turn comes sooner.
     void Read(const std::string& relative, Slot& slot) {
-        slot.started = true;
-        if ((slot.openError = fs_.OpenBeneath(root_, relative.c_str(), slot.dir))) return;
+        if (!slot.started) {
+            slot.started = true;
+            if ((slot.openError = fs_.OpenBeneath(root_, relative.c_str(), slot.dir))) return;
+        }
         std::string_view name;
         while (!slot.Full()) {
-            if (stop_.load(std::memory_order_relaxed) ||
+            if (stop_.load(std::memory_order_relaxed) || SoonerPushed() ||
                 slot.handOver.load(std::memory_order_relaxed) ||
                 (runOffered_.load(std::memory_order_relaxed) &&
                  offers_.load(std::memory_order_relaxed) != helped_)) {
@@ -657,6 +686,11 @@ class PendingDirs {
     std::atomic<bool> idle_{false};  // the second thread waits awake for work
     SharedRun run_;
     std::atomic<bool> runOffered_{false};
+    // For the second thread's guess whether a folder whose turn comes sooner waits.
+    std::atomic<std::uint32_t> pushes_{0};
+    std::atomic<int> size_{0};     // of the list
+    std::uint32_t claimedAt_ = 0;  // pushes_ when the slot in hand was claimed
+    int claimedItem_ = 0;          // and its place on the list then
     std::atomic<std::uint32_t> offers_{0};
     std::uint32_t helped_ = 0;  // the second thread's: the last offer it took up
     bool workerInRun_ = false;
