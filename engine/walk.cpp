@@ -341,8 +341,8 @@ class PendingDirs {
         readAhead_ = false;
         try {
             slots_ = std::make_unique<Slot[]>(kSlots);
-            closer_.Queue();
             worker_ = std::thread([this] { ReadAhead(); });
+            closer_.Queue();
         } catch (...) {
             slots_.reset();
         }
