@@ -22,10 +22,7 @@ namespace {
 
 using testing::TempTree;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using testing::Result;
 
 class Runner {
   public:
@@ -34,19 +31,10 @@ class Runner {
     pid_t Start(const std::vector<std::string>& args) {
         std::vector<std::string> all = {SWEEPKIN_RUN};
         all.insert(all.end(), args.begin(), args.end());
-        const pid_t pid = testing::SpawnToFiles(all, tree_.Path("stdout"), tree_.Path("stderr"));
-        return pid;
+        return testing::SpawnInto(tree_, all);
     }
 
-    Result Wait(pid_t pid) {
-        Result r;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = tree_.Read("stdout");
-        r.err = tree_.Read("stderr");
-        return r;
-    }
+    Result Wait(pid_t pid) { return testing::WaitAndReadBack(pid, tree_); }
 
     Result Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
 

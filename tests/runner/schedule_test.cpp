@@ -17,24 +17,11 @@
 namespace sweepkin {
 namespace {
 
+using testing::Result;
 using testing::TempTree;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
 Result RunCommand(TempTree& tree, const std::vector<std::string>& command) {
-    Result r;
-    if (const pid_t pid = testing::SpawnToFiles(command, tree.Path("stdout"), tree.Path("stderr"));
-        pid > 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    r.out = tree.Read("stdout");
-    r.err = tree.Read("stderr");
-    return r;
+    return testing::WaitAndReadBack(testing::SpawnInto(tree, command), tree);
 }
 
 // The words of an ExecStart line as systemd splits them, for the quoting --schedule

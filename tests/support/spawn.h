@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_tree.h"
 
 extern char** environ;
 
@@ -30,6 +33,31 @@ inline pid_t SpawnToFiles(const std::vector<std::string>& command, const std::st
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// How a program ended (its exit status, 128 + the signal that ended it, or -1 when it
+// did not start) and what it wrote.
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Starts `command` with its output into "stdout" and "stderr" of `tree`.
+inline pid_t SpawnInto(TempTree& tree, const std::vector<std::string>& command) {
+    return SpawnToFiles(command, tree.Path("stdout"), tree.Path("stderr"));
+}
+
+// Waits for `pid` from SpawnInto (-1: it did not start) and reads back what it wrote.
+inline Result WaitAndReadBack(pid_t pid, const TempTree& tree) {
+    Result r;
+    if (pid > 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    r.out = tree.Read("stdout");
+    r.err = tree.Read("stderr");
+    return r;
 }
 
 }  // namespace sweepkin::testing
