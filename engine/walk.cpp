@@ -185,8 +185,7 @@ class OpenAncestors {
     std::string path_;  // of the deepest open folder
 };
 
-// One folder listed ahead of its turn: its handle, and its first entries statted,
-// in listing order. The rest of its listing, if any, goes on from `batch`.
+// An entry listed and statted ahead of its turn.
 struct Listed {
     EntryStat stat;
     std::error_code error;  // of the stat; the stat is unset when there is one
@@ -194,33 +193,52 @@ struct Listed {
     std::uint16_t nameLength = 0;
 };
 
-// Appends `name` and a NUL to `names` at `used`, and lists it last in `entries`.
-Listed& AddListed(std::vector<Listed>& entries, char* names, std::size_t& used,
-                  std::string_view name) {
-    Listed& listed = entries.emplace_back();
-    listed.nameAt = static_cast<std::uint32_t>(used);
-    listed.nameLength = static_cast<std::uint16_t>(name.size());
-    std::memcpy(names + used, name.data(), name.size());
-    used += name.size();
-    names[used++] = '\0';
-    return listed;
-}
+// Entries of one folder in listing order, their names end to end in one buffer;
+// both buffers are allocated once and reused.
+template <std::size_t MaxEntries, std::size_t NameBytes>
+struct ListedNames {
+    static constexpr std::size_t kMaxEntries = MaxEntries;
+    static constexpr std::size_t kLongestName = 256;  // NAME_MAX and its NUL
 
-// The name of a listed entry; it is NUL-terminated behind the view.
-std::string_view NameOf(const char* names, const Listed& listed) {
-    return {names + listed.nameAt, listed.nameLength};
-}
+    std::vector<Listed> entries;
+    std::unique_ptr<char[]> names;
+    std::size_t namesUsed = 0;
 
-struct Slot {
+    void AllocateNames() {
+        entries.reserve(MaxEntries);
+        names.reset(new char[NameBytes]);
+    }
+    void ClearNames() {
+        entries.clear();
+        namesUsed = 0;
+    }
+    bool Full() const {
+        return entries.size() == MaxEntries || namesUsed + kLongestName > NameBytes;
+    }
+    Listed& Add(std::string_view name) {
+        Listed& listed = entries.emplace_back();
+        listed.nameAt = static_cast<std::uint32_t>(namesUsed);
+        listed.nameLength = static_cast<std::uint16_t>(name.size());
+        std::memcpy(names.get() + namesUsed, name.data(), name.size());
+        namesUsed += name.size();
+        names[namesUsed++] = '\0';
+        return listed;
+    }
+    // NUL-terminated behind the view.
+    std::string_view NameOf(const Listed& listed) const {
+        return {names.get() + listed.nameAt, listed.nameLength};
+    }
+};
+
+// One folder listed ahead of its turn: its handle, and its first entries statted,
+// in listing order. The rest of its listing, if any, goes on from `batch`.
+// A folder holds at most 256 entries read ahead, so that a huge folder costs no
+// more than a small one; the walk lists the rest itself.
+struct Slot : ListedNames<256, 16 * 1024> {
     // Free: unused; Working: being read ahead; Ready: read ahead, waiting for its
     // turn; Taken: its turn came, the walk hands its entries over.
     enum State : std::uint8_t { Free, Working, Ready, Taken };
 
-    // A folder holds at most this many entries read ahead, so that a huge folder
-    // costs no more than a small one; the walk lists the rest itself.
-    static constexpr std::size_t kMaxEntries = 256;
-    static constexpr std::size_t kNameBytes = 16 * 1024;
-    static constexpr std::size_t kLongestName = 256;  // NAME_MAX and its NUL
     static constexpr std::size_t kBatchBytes = 8 * 1024;
 
     State state = Free;
@@ -231,16 +249,12 @@ struct Slot {
     std::error_code openError;
     DirHandle dir;
     ListStep last = ListStep::End;  // Entry: the listing goes on from batch
-    std::vector<Listed> entries;
-    std::unique_ptr<char[]> names;
-    std::size_t namesUsed = 0;
     DirBatch batch;
 
     void Allocate() {
         if (names) return;
-        entries.reserve(kMaxEntries);
+        AllocateNames();
         batch.buffer.resize(kBatchBytes);
-        names.reset(new char[kNameBytes]);
     }
     void Reset(FileSystem& fs) {
         if (dir.IsOpen()) fs.Close(dir);
@@ -248,16 +262,12 @@ struct Slot {
         started = false;
         openError.clear();
         last = ListStep::End;
-        entries.clear();
-        namesUsed = 0;
+        ClearNames();
         batch.filled = batch.offset = 0;
         batch.error.clear();
         handOver.store(false, std::memory_order_relaxed);
         readDone.store(false, std::memory_order_relaxed);
         item = -1;
-    }
-    bool Full() const {
-        return entries.size() == kMaxEntries || namesUsed + kLongestName > kNameBytes;
     }
     // Read ahead part way, not full and waiting for its turn: reading may go on.
     bool Resumable() const {
@@ -269,35 +279,22 @@ struct Slot {
 // A run of entries of the folder the walk is on, listed by the walk and statted from
 // both ends: the walk from the front in its order, the second thread from the back,
 // until they meet. Each entry is claimed once, by whichever thread comes first.
-struct SharedRun {
+struct SharedRun : ListedNames<1024, 32 * 1024> {
     // Unclaimed, claimed by the walk, claimed by the second thread, statted by it.
     enum State : std::uint8_t { Open, Walk, Helper, Statted };
 
-    static constexpr std::size_t kMaxEntries = 1024;
-    static constexpr std::size_t kNameBytes = 32 * 1024;
     // Fewer entries than this are not worth stopping the second thread's reading
     // ahead for; while it waits awake for work, two are.
     static constexpr std::size_t kLeast = 16;
     static constexpr std::size_t kLeastWhenIdle = 2;
 
-    std::vector<Listed> entries;
     std::unique_ptr<std::atomic<std::uint8_t>[]> states;
-    std::unique_ptr<char[]> names;
-    std::size_t namesUsed = 0;
     DirHandle dir;
 
     void Allocate() {
         if (names) return;
-        entries.reserve(kMaxEntries);
+        AllocateNames();
         states.reset(new std::atomic<std::uint8_t>[kMaxEntries]);
-        names.reset(new char[kNameBytes]);
-    }
-    bool Full() const {
-        return entries.size() == kMaxEntries || namesUsed + Slot::kLongestName > kNameBytes;
-    }
-    void Add(std::string_view name) { AddListed(entries, names.get(), namesUsed, name); }
-    std::string_view NameOf(std::size_t i) const {
-        return sweepkin::NameOf(names.get(), entries[i]);
     }
 };
 
@@ -484,7 +481,7 @@ class PendingDirs {
                                                         std::memory_order_acq_rel))
                 return;
             Listed& listed = run_.entries[i];
-            listed.error = fs_.Stat(run_.dir, run_.NameOf(i).data(), listed.stat);
+            listed.error = fs_.Stat(run_.dir, run_.NameOf(listed).data(), listed.stat);
             run_.states[i].store(SharedRun::Statted, std::memory_order_release);
             run_.states[i].notify_one();
         }
@@ -662,8 +659,8 @@ class PendingDirs {
             slot.last = fs_.NextName(slot.dir, slot.batch, name);
             if (slot.last != ListStep::Entry) return;
             if (name == "." || name == "..") continue;
-            Listed& listed = AddListed(slot.entries, slot.names.get(), slot.namesUsed, name);
-            listed.error = fs_.Stat(slot.dir, NameOf(slot.names.get(), listed).data(), listed.stat);
+            Listed& listed = slot.Add(name);
+            listed.error = fs_.Stat(slot.dir, slot.NameOf(listed).data(), listed.stat);
         }
         slot.last = ListStep::Entry;
     }
@@ -771,7 +768,7 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
         ListStep step = ListStep::Entry;
         if (ahead != nullptr && ahead->started) {
             for (const Listed& listed : ahead->entries) {
-                const std::string_view name = NameOf(ahead->names.get(), listed);
+                const std::string_view name = ahead->NameOf(listed);
                 entry.stat = listed.stat;
                 std::error_code statError = listed.error;
                 // A second name of a file may have gone since it was read ahead: the
@@ -791,8 +788,7 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
             SharedRun& run = pending.Run();
             std::string_view name;
             while (step == ListStep::Entry) {
-                run.entries.clear();
-                run.namesUsed = 0;
+                run.ClearNames();
                 while (!run.Full() && (step = fs.NextName(dir, *batch, name)) == ListStep::Entry)
                     if (name != "." && name != "..") run.Add(name);
                 const bool shared = pending.WorthOffering(run.entries.size());
@@ -805,7 +801,7 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
                     }
                 } takeBack{shared ? &pending : nullptr};
                 for (std::size_t i = 0; i < run.entries.size(); ++i) {
-                    const std::string_view own = run.NameOf(i);
+                    const std::string_view own = run.NameOf(run.entries[i]);
                     std::error_code statError;
                     if (!shared || pending.ClaimOwn(i)) {
                         statError = fs.Stat(dir, own.data(), entry.stat);
