@@ -531,6 +531,8 @@ class PendingDirs {
                     workToDo_.wait(lock);
                     continue;
                 }
+                claimedAt_ = pushes_.load(std::memory_order_relaxed);
+                claimedItem_ = slot->item;
                 PathOf(slot->item, relative);
                 lock.unlock();
                 slot->Allocate();
@@ -587,8 +589,6 @@ class PendingDirs {
             if (Slot& slot = slots_[slotOf_[i]]; slot.Resumable()) {
                 slot.state = Slot::Working;
                 slot.readDone.store(false, std::memory_order_relaxed);
-                claimedAt_ = pushes_.load(std::memory_order_relaxed);
-                claimedItem_ = i;
                 return &slot;
             }
         }
@@ -614,8 +614,6 @@ class PendingDirs {
             slots_[latest].state = Slot::Free;
             free = latest;
         }
-        claimedAt_ = pushes_.load(std::memory_order_relaxed);
-        claimedItem_ = item;
         Slot& slot = slots_[free];
         slot.state = Slot::Working;
         slot.item = item;
@@ -763,19 +761,22 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
             continue;
         }
         entry.directory = dir;
+        // The stat of an entry statted ahead of its turn.
+        const auto statAhead = [&](const Listed& listed, std::string_view name) {
+            entry.stat = listed.stat;
+            // A second name of a file may have gone since: the link count is taken
+            // again, as a walk without read-ahead would.
+            if (!listed.error && entry.stat.links > 1 && entry.stat.type != EntryType::Directory)
+                return fs.Stat(dir, name.data(), entry.stat);
+            return listed.error;
+        };
 
         DirBatch* batch = &ownBatch;
         ListStep step = ListStep::Entry;
         if (ahead != nullptr && ahead->started) {
             for (const Listed& listed : ahead->entries) {
                 const std::string_view name = ahead->NameOf(listed);
-                entry.stat = listed.stat;
-                std::error_code statError = listed.error;
-                // A second name of a file may have gone since it was read ahead: the
-                // link count is taken again, as a walk without read-ahead would.
-                if (!statError && entry.stat.links > 1 && entry.stat.type != EntryType::Directory)
-                    statError = fs.Stat(dir, name.data(), entry.stat);
-                if (const int result = handOver(name, statError); result != kGoOn)
+                if (const int result = handOver(name, statAhead(listed, name)); result != kGoOn)
                     return static_cast<WalkResult>(result);
             }
             step = ahead->last;
@@ -802,16 +803,9 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
                 } takeBack{shared ? &pending : nullptr};
                 for (std::size_t i = 0; i < run.entries.size(); ++i) {
                     const std::string_view own = run.NameOf(run.entries[i]);
-                    std::error_code statError;
-                    if (!shared || pending.ClaimOwn(i)) {
-                        statError = fs.Stat(dir, own.data(), entry.stat);
-                    } else {
-                        entry.stat = run.entries[i].stat;
-                        statError = run.entries[i].error;
-                        if (!statError && entry.stat.links > 1 &&
-                            entry.stat.type != EntryType::Directory)
-                            statError = fs.Stat(dir, own.data(), entry.stat);
-                    }
+                    const std::error_code statError = !shared || pending.ClaimOwn(i)
+                                                          ? fs.Stat(dir, own.data(), entry.stat)
+                                                          : statAhead(run.entries[i], own);
                     if (const int result = handOver(own, statError); result != kGoOn)
                         return static_cast<WalkResult>(result);
                 }
