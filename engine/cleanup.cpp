@@ -249,6 +249,9 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     const KeepList keep(options.KeepPatterns());
     report.rootKeptBy = keep.CoveringPattern(drive.rootPath);
     RunContext context{fs, options, observer, cancel, report, log, keep};
+    // Taken before anything is touched; a listing names them too.
+    const FilesInUse inUse(fs.FilesInUse());
+    context.inUse = &inUse;
     report.listing = options.Aggressiveness() <= 0;
     const bool removing = !report.listing;
     const bool cleanDefault = defaultLocations && options.CleanDefault();

@@ -71,12 +71,19 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     RunReport& report = context.report;
     if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return;
     const int level = context.options.Aggressiveness();
+    const bool inUse = context.inUse != nullptr && context.inUse->Holds(entry.stat);
     if (level <= 0) {
         context.log.Write(LogStatus::Error, directory, entry.name, entry.size);
         report.listedEntries += 1;
         report.listedBytes = SaturatingAdd(report.listedBytes, entry.size);
         if (entry.stat.readOnly) report.listedReadOnly += 1;
-        context.observer.Entry({EntryStatus::Listed, directory, entry.name, &entry.stat, {}, {}});
+        if (inUse) report.listedInUse += 1;
+        context.observer.Entry({EntryStatus::Listed,
+                                directory,
+                                entry.name,
+                                &entry.stat,
+                                inUse ? make_error_code(Refusal::InUse) : std::error_code{},
+                                {}});
         return;
     }
 
@@ -85,6 +92,12 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
     const bool liftsReadOnly = level == 1 || level == 3;
     if (entry.stat.readOnly && !isDirectory && !liftsReadOnly) return;
+    // As a removal the system refuses: the program would lose what it goes on writing.
+    if (inUse) {
+        NoteFailure(context, FailureKind::Remove, std::string(directory).append(name),
+                    Refusal::InUse, &entry.stat);
+        return;
+    }
     if (context.trash != nullptr && !emptiesTrash) {
         MoveToTrash(context, directory, entry);
         return;
@@ -104,10 +117,9 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
                                 ? fs.RemoveDirectory(entry.directory, name)
                                 : fs.RemoveFile(entry.directory, name, entry.stat, liftsReadOnly);
     if (error) {
-        // A folder that still holds entries keeps the write permission it was given:
-        // the walk goes in next and needs it to empty the folder.
-        if (unprotected && !(isDirectory && error == std::errc::directory_not_empty))
-            fs.SetAttributes(entry.directory, name, entry.stat, held);
+        // A folder that stays (it still holds entries) keeps its protection too: the
+        // walk goes in next and removes what its own protection lets go.
+        if (unprotected) fs.SetAttributes(entry.directory, name, entry.stat, held);
         if (!Expected(error, isDirectory))
             NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error,
                         &entry.stat);
@@ -119,6 +131,21 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     context.observer.Entry({EntryStatus::Removed, directory, entry.name, &entry.stat, {}, {}});
     report.cleanedFiles += 1;
     report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.size);
+}
+
+// An empty file that means something by being there: a dot file (.hushlogin,
+// .gitkeep, .parentlock), a Python package's __init__.py or py.typed, a lock.
+bool IsMarker(std::string_view name) {
+    if (name.front() == '.') return true;
+    const auto endsWith = [name](std::string_view tail) {
+        return name.size() >= tail.size() &&
+               std::equal(tail.begin(), tail.end(), name.end() - tail.size(),
+                          [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
+    };
+    const auto is = [&](std::string_view marker) {
+        return name.size() == marker.size() && endsWith(marker);
+    };
+    return is("__init__.py") || is("py.typed") || is("lock") || endsWith(".lock");
 }
 
 bool IsKept(const RunContext& context, std::string_view directory, const FoundEntry& entry) {
@@ -144,7 +171,8 @@ bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const Name
     if (options.Temporary() && (tail.Is(".TMP") || tail.Is(".$$$") || entry.name.front() == '~'))
         return true;
     if (options.Unneeded()) {
-        if (entry.stat.type == EntryType::File && entry.size == 0) return true;
+        if (entry.stat.type == EntryType::File && entry.size == 0 && !IsMarker(entry.name))
+            return true;
         for (std::string_view suffix : {".$$$", ".BAK", ".OLD", ".FTS", ".GID", ".HST", ".LOG"})
             if (tail.Is(suffix)) return true;
         if (tail.Last() == '~') return true;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/file_system.h"
+#include "engine/files_in_use.h"
 #include "engine/keep_list.h"
 #include "engine/report_log.h"
 #include "engine/run_observer.h"
@@ -35,6 +36,8 @@ struct RunContext {
     const KeepList& keep;
     // Where removed entries go instead, in a run to the trash; null otherwise.
     TrashCan* trash = nullptr;
+    // The files programs held open as the run began; none when null.
+    const FilesInUse* inUse = nullptr;
 };
 
 // The last four characters of a full name, upper-cased (a to z only), and the rules

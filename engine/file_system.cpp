@@ -32,6 +32,8 @@ class RefusalCategory final : public std::error_category {
                 return std::string(Translated("Refusal", "open to other users"));
             case Refusal::NotOwnTrash:
                 return std::string(Translated("Refusal", "not your trash on this drive"));
+            case Refusal::InUse:
+                return std::string(Translated("Refusal", "in use"));
         }
         return std::string(Translated("Refusal", "refused"));
     }

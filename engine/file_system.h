@@ -59,6 +59,13 @@ inline bool SameFile(const EntryStat& a, const EntryStat& b) {
     return a.device == b.device && a.inode == b.inode;
 }
 
+// A file's identity on the system, as EntryStat's device and inode give it.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    auto operator<=>(const FileId&) const = default;
+};
+
 // Sizes of a file system, in KBytes.
 struct DriveSpace {
     std::int64_t totalKBytes = 0;
@@ -89,6 +96,7 @@ enum class Refusal {
     NotFolder,     // a link or something else where a folder of the user's own was wanted
     OpenToOthers,  // a private folder that others may enter
     NotOwnTrash,   // a folder other than the user's own trash of the drive
+    InUse,         // a running program holds it open
 };
 std::error_code make_error_code(Refusal refusal);
 
@@ -184,6 +192,11 @@ class FileSystem {
     // alone, and writes `content` into it. A file left part-written is removed.
     virtual std::error_code CreateNewFile(DirHandle dir, const char* name,
                                           std::string_view content);
+
+    // The plain files that running programs hold open, as far as the user may see
+    // them, in no particular order. Where the system itself refuses to remove an open
+    // file (Windows), or cannot tell, none.
+    virtual std::vector<FileId> FilesInUse() { return {}; }
 
     // Space of the file system that holds `path`.
     virtual std::error_code QuerySpace(const std::string& path, DriveSpace& space) = 0;

@@ -737,7 +737,10 @@ bool AppendJsonEntryLine(std::string& out, const JsonEntryLine& line) {
         AppendNumber(out, "device", line.device);
         AppendNumber(out, "inode", line.inode);
         AppendNumber(out, "modified", line.modified);
-        if (CarriesCause(line.status)) AppendQuoted(out, "cause", line.cause);
+        // A listed entry carries a cause only where a removing run would leave it.
+        if (CarriesCause(line.status) ||
+            (line.status == JsonEntryStatus::Listed && !line.cause.empty()))
+            AppendQuoted(out, "cause", line.cause);
         if (line.status == JsonEntryStatus::Trashed) {
             out.push_back(',');
             AppendPathUnchecked(out, "trashPath", line.trashPath);
@@ -879,10 +882,12 @@ JsonResult<JsonEntryLine> ParseEntryLine(const JsonObject& object) {
             if (line.trashPath.empty())
                 return fields.Fail(SWEEPKIN_TEXT("JsonReport", "\"trashPath\" is empty"));
         }
-        if (CarriesCause(line.status)) return fields.Text("cause", line.cause);
+        if (CarriesCause(line.status) ||
+            (line.status == JsonEntryStatus::Listed && fields.Find("cause") != nullptr))
+            return fields.Text("cause", line.cause);
         if (fields.Find("cause") != nullptr) {
             return fields.Fail(SWEEPKIN_TEXT(
-                "JsonReport", "\"cause\" belongs to failed and skipped entries only"));
+                "JsonReport", "\"cause\" belongs to listed, failed and skipped entries only"));
         }
         return true;
     });

@@ -315,6 +315,42 @@ class PosixFileSystem final : public FileSystem {
         return error;
     }
 
+    std::vector<FileId> FilesInUse() override {
+        // Each /proc/PID/fd/N leads to the open file itself; what the user may not
+        // look at (another user's processes) is passed over, as it cannot be told.
+        std::vector<FileId> files;
+        const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (proc < 0) return files;
+        DirBatch processes;
+        processes.buffer.resize(32 * 1024);
+        DirBatch descriptors;
+        descriptors.buffer.resize(32 * 1024);
+        std::string_view pid;
+        char fdFolder[64];
+        while (NextName(DirHandle{proc}, processes, pid) == ListStep::Entry) {
+            if (pid.empty() || pid.find_first_not_of("0123456789") != std::string_view::npos)
+                continue;
+            std::snprintf(fdFolder, sizeof fdFolder, "%.*s/fd", static_cast<int>(pid.size()),
+                          pid.data());
+            const int fds = ::openat(proc, fdFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fds < 0) continue;
+            descriptors.filled = descriptors.offset = 0;
+            std::string_view fd;
+            while (NextName(DirHandle{fds}, descriptors, fd) == ListStep::Entry) {
+                if (fd.front() == '.') continue;
+                // Told from what the kernel knows, so a file on a network that does
+                // not answer holds nothing up.
+                struct statx sx;
+                if (::statx(fds, fd.data(), AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &sx) == 0 &&
+                    S_ISREG(sx.stx_mode))
+                    files.push_back({makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino});
+            }
+            ::close(fds);
+        }
+        ::close(proc);
+        return files;
+    }
+
     std::error_code QuerySpace(const std::string& path, DriveSpace& space) override {
         struct statvfs sv;
         if (::statvfs(path.c_str(), &sv) != 0) return LastError();

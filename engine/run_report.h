@@ -56,6 +56,7 @@ struct RunReport {
     std::int64_t listedEntries = 0;    // entries a listing run listed
     std::int64_t listedBytes = 0;      // their sizes
     std::int64_t listedReadOnly = 0;   // those of them a level-2 run would keep
+    std::int64_t listedInUse = 0;      // those of them a program held open
     // The base of the progress percentage: the drive's used space (100 or more), or
     // what a plan's entries add up to.
     std::int64_t usedKBytes = 0;

@@ -128,6 +128,13 @@ std::string FormatRunNotes(const RunReport& report) {
             {CountOf(report.listedEntries, Translated("Summary", "%1 entry"),
                      Translated("Summary", "%1 entries")),
              Number(report.listedBytes >> 10), Number(report.listedReadOnly)}));
+        if (report.listedInUse > 0)
+            notes.append(" ").append(FormatText(
+                Translated("Summary",
+                           "%1 in use (held open by a running program): a removing run leaves "
+                           "those."),
+                {CountOf(report.listedInUse, Translated("Summary", "%1 listed entry is"),
+                         Translated("Summary", "%1 listed entries are"))}));
     } else if (report.toTrash) {
         const std::string trash = Escaped(report.trashPath);
         if (report.trashError.empty()) {

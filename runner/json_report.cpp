@@ -105,7 +105,8 @@ void JsonReport::Entry(const EntryEvent& event) {
     entry_.inode = stat.inode;
     entry_.modified = stat.modified;
     entry_.cause.clear();
-    if (event.status == EntryStatus::Failed || event.status == EntryStatus::Skipped)
+    if (event.status == EntryStatus::Failed || event.status == EntryStatus::Skipped ||
+        (event.status == EntryStatus::Listed && event.cause))
         entry_.cause = event.cause.message();
     entry_.trashPath.assign(event.trashPath);
     line_.clear();

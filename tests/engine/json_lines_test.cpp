@@ -62,13 +62,21 @@ TEST(JsonLines, EachKindOfLineHasExactBytes) {
                          2049,
                          std::numeric_limits<std::uint64_t>::max(),
                          -1,
-                         "never written",
+                         {},
                          {}};
     EXPECT_EQ(EntryLine(listed),
               "{\"type\":\"entry\",\"path\":\"/home/a\xEF\xBF\xBD.tmp\","
               R"("pathBase64":"L2hvbWUvYYAudG1w","status":"listed","size":123,"device":2049,)"
               R"("inode":18446744073709551615,"modified":-1})"
               "\n");
+    // A listed entry a removing run would leave says why.
+    JsonEntryLine inUse{"/t/app.log", JsonEntryStatus::Listed, 5, 1, 2, 3, "in use", {}};
+    EXPECT_EQ(EntryLine(inUse),
+              R"({"type":"entry","path":"/t/app.log","status":"listed","size":5,"device":1,)"
+              R"("inode":2,"modified":3,"cause":"in use"})"
+              "\n");
+    JsonEntryLine removed{"/t/x", JsonEntryStatus::Removed, 0, 1, 2, 3, "never written", {}};
+    EXPECT_EQ(EntryLine(removed).find("cause"), std::string::npos);
     JsonEntryLine failed{"/t/x",     JsonEntryStatus::Failed, 0, 1, 2,
                          1700000000, "Permission denied",     {}};
     EXPECT_EQ(EntryLine(failed),
@@ -310,7 +318,8 @@ TEST(JsonLines, TypedReadersRejectLinesTheWriterNeverGives) {
     const std::string cases[] = {
         listed + R"(,"size":1,"device":2,"inode":3})",
         listed + tail + R"(,"extra":1})",
-        listed + tail + R"(,"cause":"x"})",
+        listed + tail + R"(,"cause":1})",
+        R"({"type":"entry","path":"/a","status":"removed")" + tail + R"(,"cause":"x"})",
         listed + R"(,"size":-1,"device":2,"inode":3,"modified":4})",
         listed + R"(,"size":"1","device":2,"inode":3,"modified":4})",
         listed + R"(,"size":1,"device":-2,"inode":3,"modified":4})",

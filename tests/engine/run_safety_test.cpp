@@ -271,6 +271,53 @@ TEST_F(RunSafety, WhatCouldNotBeHandledIsCountedAndNamed) {
     EXPECT_FALSE(tree.Exists("drive/gone.tmp"));
 }
 
+TEST_F(RunSafety, FilesHeldOpenStayAndAreSaidToBeInUse) {
+    tree.File("drive/open.tmp", 5);
+    const int held = ::open(tree.Path("drive/open.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct Case {
+        int level;
+        bool toTrash;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{1, true}}) {
+        tree.File("drive/closed.tmp", 5);
+        values.aggressiveness = c.level;
+        values.toTrash = c.toTrash;
+        EXPECT_EQ(Run(), RunOutcome::Finished);
+        EXPECT_TRUE(tree.Exists("drive/open.tmp")) << c.level;
+        if (c.level == 0) {
+            EXPECT_EQ(state.listedEntries, 2);
+            EXPECT_EQ(state.listedInUse, 1);
+            EXPECT_TRUE(
+                NoteSays("1 listed entry is in use (held open by a running program): "
+                         "a removing run leaves those."));
+        } else {
+            EXPECT_FALSE(tree.Exists("drive/closed.tmp")) << c.level;
+            EXPECT_EQ(state.cleanedFiles, 1);
+            EXPECT_EQ(state.failures.notRemoved, 1);
+            EXPECT_TRUE(NoteSays("  not removed: " + tree.Path("drive/open.tmp") + " (in use)"));
+        }
+    }
+    ::close(held);
+    values.toTrash = false;
+    Run();
+    EXPECT_FALSE(tree.Exists("drive/open.tmp")) << "closed, it goes";
+}
+
+TEST_F(RunSafety, ReadOnlyFolderThatStaysKeepsItsMode) {
+    tree.File("drive/FULL.TMP/keep.txt", 5);
+    tree.Dir("drive/EMPTY.TMP");
+    for (int level : {1, 3}) {
+        ASSERT_EQ(::chmod(tree.Path("drive/FULL.TMP").c_str(), 0555), 0);
+        if (tree.Exists("drive/EMPTY.TMP")) ::chmod(tree.Path("drive/EMPTY.TMP").c_str(), 0555);
+        values.aggressiveness = level;
+        EXPECT_EQ(Run(), RunOutcome::Finished);
+        EXPECT_TRUE(tree.Exists("drive/FULL.TMP/keep.txt")) << level;
+        EXPECT_EQ(ModeOf(tree.Path("drive/FULL.TMP")), 0555u) << level;
+        EXPECT_FALSE(tree.Exists("drive/EMPTY.TMP")) << level;
+    }
+}
+
 TEST_F(RunSafety, FolderOutOfReachMakesTheWalkIncomplete) {
     tree.File("drive/deep/x.tmp", 1);
     FailingFileSystem failing;

@@ -108,6 +108,7 @@ class ForwardingFileSystem : public FileSystem {
         Before(FsCall::CreateNewFile);
         return fs_.CreateNewFile(d, n, c);
     }
+    std::vector<FileId> FilesInUse() override { return fs_.FilesInUse(); }
     std::vector<std::string> DriveTrashFolders() override { return fs_.DriveTrashFolders(); }
     std::string HomeTrashBeneath(DirHandle r) override { return fs_.HomeTrashBeneath(r); }
     std::string UserStateFolder() override { return fs_.UserStateFolder(); }
