@@ -1,54 +1,75 @@
 #include "engine/keep_list.h"
 
+#include <algorithm>
+
 #include "engine/translate.h"
 
 namespace sweepkin {
 
-bool MatchesKeepPattern(std::string_view pattern, std::string_view path) {
-    // Iterative glob with one back-track point per kind of star: the latest "*"
-    // (within a name) and the latest "**" (across names).
-    std::size_t p = 0, s = 0;
-    std::size_t starP = std::string_view::npos, starS = 0;
-    std::size_t deepP = std::string_view::npos, deepS = 0;
-    while (s < path.size()) {
-        if (p + 1 < pattern.size() && pattern[p] == '*' && pattern[p + 1] == '*') {
-            // "/**/" also stands for no folder at all: "/a/**/b" matches "/a/b".
-            if (p > 0 && pattern[p - 1] == '/' && p + 2 < pattern.size() && pattern[p + 2] == '/' &&
-                MatchesKeepPattern(pattern.substr(p + 3), path.substr(s)))
-                return true;
-            p += 2;
-            while (p < pattern.size() && pattern[p] == '*') ++p;
-            deepP = p;
-            deepS = s;
-            starP = std::string_view::npos;
-            continue;
-        }
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = ++p;
-            starS = s;
-            continue;
-        }
-        if (p < pattern.size() &&
-            (pattern[p] == path[s] || (pattern[p] == '?' && path[s] != '/'))) {
-            ++p;
-            ++s;
-            continue;
-        }
-        if (starP != std::string_view::npos && path[starS] != '/') {
-            p = starP;
-            s = ++starS;
-            continue;
-        }
-        if (deepP != std::string_view::npos) {
-            p = deepP;
-            s = ++deepS;
-            starP = std::string_view::npos;
-            continue;
-        }
-        return false;
-    }
+namespace {
+
+// How far the run of stars at `p` reaches; `p` itself when there is none.
+std::size_t StarsEnd(std::string_view pattern, std::size_t p) {
     while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    return p;
+}
+
+// Adds to `states` the pattern positions reachable from those in it without taking
+// a character: past a star or "**" that takes none, and past "**/" where "/**/"
+// stands for no folder. These only lead forward, so one sweep finds them all.
+void AddEmptySteps(std::string_view pattern, unsigned char* states) {
+    for (std::size_t p = 0; p < pattern.size(); ++p) {
+        if (!states[p] || pattern[p] != '*') continue;
+        const std::size_t end = StarsEnd(pattern, p);
+        states[end] = 1;
+        if (end - p >= 2 && p > 0 && pattern[p - 1] == '/' && end < pattern.size() &&
+            pattern[end] == '/')
+            states[end + 1] = 1;
+    }
+}
+
+bool Match(std::string_view pattern, std::string_view path, unsigned char* states,
+           unsigned char* next) {
+    // The set of pattern positions the path so far can have reached (a position
+    // inside a run of stars stands for the whole run): time pattern x path, however
+    // many stars the pattern holds.
+    const std::size_t size = pattern.size() + 1;
+    std::fill(states, states + size, 0);
+    states[0] = 1;
+    AddEmptySteps(pattern, states);
+    for (const char c : path) {
+        std::fill(next, next + size, 0);
+        bool any = false;
+        for (std::size_t p = 0; p < pattern.size(); ++p) {
+            if (!states[p]) continue;
+            const char want = pattern[p];
+            if (want == '*') {
+                // "**" takes any character, "*" any but a "/"; either stays put.
+                const bool deep = StarsEnd(pattern, p) - p >= 2;
+                if (deep || c != '/') next[p] = any = 1;
+                p = StarsEnd(pattern, p) - 1;
+            } else if (want == c || (want == '?' && c != '/')) {
+                next[p + 1] = any = 1;
+            }
+        }
+        if (!any) return false;
+        AddEmptySteps(pattern, next);
+        std::swap(states, next);
+    }
+    return states[pattern.size()] != 0;
+}
+
+}  // namespace
+
+bool MatchesKeepPattern(std::string_view pattern, std::string_view path) {
+    // A pattern of ordinary length is matched without allocating.
+    constexpr std::size_t kOnStack = 512;
+    if (pattern.size() < kOnStack) {
+        unsigned char states[2][kOnStack];
+        return Match(pattern, path, states[0], states[1]);
+    }
+    std::vector<unsigned char> states(2 * (pattern.size() + 1));
+    return Match(pattern, path, states.data(), states.data() + pattern.size() + 1);
 }
 
 std::string KeepPatternProblem(std::string_view pattern) {

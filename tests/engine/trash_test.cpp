@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -59,6 +60,12 @@ TEST(KeepPatterns, MatchFullPathsByTheirRules) {
     for (const auto& c : cases)
         EXPECT_EQ(MatchesKeepPattern(c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
 
+    // A pattern too long for the matcher's stack buffer: a run of stars is one "**".
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesKeepPattern(std::string(600, '*') + c.pattern, c.path),
+                  MatchesKeepPattern(std::string("**") + c.pattern, c.path))
+            << c.pattern << " " << c.path;
+
     const KeepList keep({"/srv/data/", "**/.git"});
     EXPECT_TRUE(keep.Matches("/srv/", "data"));
     EXPECT_TRUE(keep.Matches("/home/a/", ".git"));
@@ -71,6 +78,27 @@ TEST(KeepPatterns, MatchFullPathsByTheirRules) {
     EXPECT_EQ(KeepPatternProblem("**/x"), "");
     EXPECT_NE(KeepPatternProblem(".git"), "");
     EXPECT_NE(KeepPatternProblem(""), "");
+}
+
+// Patterns of many "**" and "*" take time in proportion to pattern and path, not
+// exponential in the stars: a run over a deep tree answers Cancel whatever the list.
+TEST(KeepPatterns, ManyStarsMatchInPolynomialTime) {
+    std::string path;
+    for (int level = 0; level < 200; ++level) path += "/folder" + std::to_string(level) + "a";
+    std::string nearMiss, hit;
+    for (int segment = 0; segment < 30; ++segment) nearMiss += "/**/*a*";
+    hit = nearMiss;
+    nearMiss += "/x";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(MatchesKeepPattern(hit, path));
+    EXPECT_FALSE(MatchesKeepPattern(nearMiss, path));
+    EXPECT_FALSE(MatchesKeepPattern(nearMiss + std::string(600, '*'), path));
+    const auto took = std::chrono::steady_clock::now() - start;
+#ifdef NDEBUG
+    EXPECT_LT(took, std::chrono::milliseconds(100));
+#else
+    (void)took;  // an unoptimised, instrumented build measures the tools, not the matcher
+#endif
 }
 
 // The system's file system, noting every folder opened and every name statted.
