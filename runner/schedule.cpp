@@ -158,25 +158,34 @@ ScheduleOutcome SystemctlFailed(std::string_view words) {
     return Failed(Message(Translated("Schedule", "`systemctl --user %1` failed"), {words}));
 }
 
+// The first unit file in the way: one of our units' names that --schedule did not
+// write (the user's own unit, a link, a folder). Such a file is never replaced,
+// disabled or removed; empty when there is none.
+std::string UnitInTheWay(const std::string& folder) {
+    for (const std::string_view name : {kTimerUnitName, kServiceUnitName}) {
+        const std::string path = folder + "/" + std::string(name);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && !IsWrittenUnit(path)) return path;
+    }
+    return {};
+}
+
 ScheduleOutcome TurnOff(const std::string& folder) {
     const std::string timer = folder + "/" + std::string(kTimerUnitName);
     const std::string service = folder + "/" + std::string(kServiceUnitName);
-    const bool ours = IsWrittenUnit(timer);
-    // Without a timer of ours, nothing may be scheduled at all: systemctl's complaint
-    // about a missing unit says nothing the user needs.
-    const int disabled = Systemctl({"disable", "--now", kTimerUnitName.data()}, !ours);
-    bool removed = true;
-    for (const std::string& unit : {timer, service}) {
-        if (IsWrittenUnit(unit) && ::unlink(unit.c_str()) != 0) removed = false;
-    }
-    const int reloaded = Systemctl({"daemon-reload"});
-    if (ours && disabled != 0)
+    const bool timerOurs = IsWrittenUnit(timer);
+    const bool serviceOurs = IsWrittenUnit(service);
+    const std::string off(Translated("Schedule", "Scheduled runs are off."));
+    if (!timerOurs && !serviceOurs) return {ScheduleStatus::Done, off};
+    if (timerOurs && Systemctl({"disable", "--now", kTimerUnitName.data()}) != 0)
         return SystemctlFailed("disable --now " + std::string(kTimerUnitName));
-    if (!removed)
-        return Failed(Message(Translated("Schedule", "cannot remove the units in %1: %2"),
-                              {Quoted(folder), std::strerror(errno)}));
-    if (reloaded != 0) return SystemctlFailed("daemon-reload");
-    return {ScheduleStatus::Done, std::string(Translated("Schedule", "Scheduled runs are off."))};
+    for (const std::string& unit : {timer, service}) {
+        if (IsWrittenUnit(unit) && ::unlink(unit.c_str()) != 0)
+            return Failed(Message(Translated("Schedule", "cannot remove the units in %1: %2"),
+                                  {Quoted(folder), std::strerror(errno)}));
+    }
+    if (Systemctl({"daemon-reload"}) != 0) return SystemctlFailed("daemon-reload");
+    return {ScheduleStatus::Done, off};
 }
 
 }  // namespace
@@ -280,6 +289,12 @@ ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
         return Failed(Message(Translated(
             "Schedule", "no folder for the units: neither XDG_CONFIG_HOME nor HOME names one")));
     const std::string folder = config + "/systemd/user";
+    if (const std::string inTheWay = UnitInTheWay(folder); !inTheWay.empty())
+        return {ScheduleStatus::Refused,
+                Message(Translated("Schedule",
+                                   "%1 is no unit that --schedule wrote, so it is left as it is; "
+                                   "move it away, then try again"),
+                        {Quoted(inTheWay)})};
 
     // Asked first, so that nothing is written where nothing can be enabled.
     const int manager = Systemctl({"show-environment"}, true);

@@ -139,14 +139,42 @@ TEST_F(ScheduleTest, WritesAndEnablesTheUnitsThenTurnsThemOff) {
     EXPECT_FALSE(UnitExists("sweepkin-run.service"));
     EXPECT_TRUE(UnitExists("mine.service"));
 
-    // Off again, with nothing scheduled and the manager not knowing the timer: still
-    // off, and a unit of that name the user wrote is not ours to remove.
-    std::ofstream(tree.Path("config/systemd/user/sweepkin-run.service")) << "[Service]\n";
-    tree.SetEnv("FAIL_ON", "disable");
+    // Off again, with nothing scheduled: nothing to disable, nothing asked of systemd.
+    std::filesystem::remove(tree.Path("systemctl.log"));
     r = Schedule("off");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(UnitExists("sweepkin-run.service"));
+    EXPECT_EQ(r.out, "Scheduled runs are off.\n");
+    EXPECT_EQ(Calls(), "--user show-environment\n");
+}
+
+// A unit of one of our names that --schedule did not write (the user's own, a link)
+// is never disabled, replaced or removed: the request is refused and names it.
+TEST_F(ScheduleTest, UnitsItDidNotWriteAreNeverTouched) {
+    const std::string folder = tree.Dir("config/systemd/user");
+    for (const std::string name : {"sweepkin-run.timer", "sweepkin-run.service"}) {
+        for (const bool isLink : {false, true}) {
+            const std::string path = folder + "/" + name;
+            if (isLink)
+                tree.Link("config/systemd/user/" + name, tree.File("elsewhere.unit", 3));
+            else
+                std::ofstream(path) << "[Unit]\nDescription=my own\n";
+            for (const char* when : {"weekly", "off"}) {
+                std::filesystem::remove(tree.Path("systemctl.log"));
+                const Result r = Schedule(when);
+                EXPECT_EQ(r.status, 2) << name << " " << when;
+                EXPECT_NE(r.err.find("'" + path + "' is no unit that --schedule wrote"),
+                          std::string::npos)
+                    << r.err;
+                EXPECT_EQ(Calls(), "") << "systemctl is not asked";
+            }
+            if (!isLink) {
+                EXPECT_EQ(tree.Read("config/systemd/user/" + name), "[Unit]\nDescription=my own\n");
+            }
+            EXPECT_EQ(std::filesystem::is_symlink(path), isLink);
+            std::filesystem::remove(path);
+        }
+    }
+    EXPECT_EQ(Schedule("weekly").status, 0) << "with the way clear, it schedules";
 }
 
 // The service runs the runner with no option that names a drive: the run it starts
