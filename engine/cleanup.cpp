@@ -278,11 +278,16 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     // A removing run measures what the drive itself counts as freed by the main pass.
     if (removing && !fs.QuerySpace(drive.rootPath, space))
         report.usedKBytesBefore = space.usedKBytes;
+    const std::int64_t logBytesBefore = log.BytesWritten();
     const std::int64_t start = NowMilliseconds();
     // A Cancel during the default locations ends the run before the main pass.
     if (!cancel.Requested() && mayRemove && report.rootKeptBy.empty())
         mainPass(context, drive, cleanDefault);
     report.elapsedMilliseconds = NowMilliseconds() - start;
+    // The log's new lines, rounded up to whole blocks of 4 KBytes, and one more block
+    // for the rounding of the drive's own figure.
+    if (report.logAtRoot)
+        report.measureNoiseKBytes = ((log.BytesWritten() - logBytesBefore + 4095) / 4096 + 1) * 4;
     log.Close();
     if (removing && report.usedKBytesBefore >= 0 && !fs.QuerySpace(drive.rootPath, space))
         report.usedKBytesAfter = space.usedKBytes;

@@ -219,7 +219,10 @@ void RunHandler::ReportWhenDue(std::string_view directory) {
 
 void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
     RunReport& report = context_.report;
-    report.kBytesProcessed = SaturatingAdd(report.kBytesProcessed, size >> 10);
+    // Held at the ceiling of the byte counts (KBytes Freed, the listing's KBytes), so
+    // that figures of the same files never disagree.
+    report.kBytesProcessed = std::min(SaturatingAdd(report.kBytesProcessed, size >> 10),
+                                      std::numeric_limits<std::int64_t>::max() >> 10);
     // Past INT_MAX percent the bar is long full; the product would overflow first.
     const std::int64_t percent =
         report.kBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100

@@ -82,7 +82,7 @@ void ReportLogWriter::Write(LogStatus status, std::string_view directory, std::s
     if (file_ == nullptr) return;
     line_.clear();
     AppendEntryLine(line_, status, directory, name, size);
-    std::fwrite(line_.data(), 1, line_.size(), file_);
+    bytesWritten_ += static_cast<std::int64_t>(std::fwrite(line_.data(), 1, line_.size(), file_));
 }
 
 }  // namespace sweepkin

@@ -48,6 +48,9 @@ class ReportLogWriter {
     void Write(LogStatus status, std::string_view directory, std::string_view name,
                std::int64_t size);
 
+    // What the log has taken so far, in bytes.
+    std::int64_t BytesWritten() const { return bytesWritten_; }
+
     // True for the log file itself, which a run never removes.
     bool Is(const EntryStat& stat) const { return IsOpen() && SameFile(stat, identity_); }
 
@@ -55,6 +58,7 @@ class ReportLogWriter {
     std::FILE* file_ = nullptr;
     EntryStat identity_;
     std::string line_;
+    std::int64_t bytesWritten_ = 0;
 };
 
 }  // namespace sweepkin

@@ -65,6 +65,9 @@ struct RunReport {
     // removing run; unknown (-1) where the drive would not say.
     std::int64_t usedKBytesBefore = -1;
     std::int64_t usedKBytesAfter = -1;
+    // What the run itself wrote to the drive meanwhile (its log), in KBytes: below it
+    // the drive's figure says nothing.
+    std::int64_t measureNoiseKBytes = 0;
 
     // Where the log went: the drive's root, the user's state folder, or nowhere.
     std::string logPath;

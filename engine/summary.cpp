@@ -156,13 +156,16 @@ std::string FormatRunNotes(const RunReport& report) {
                 {trash, error}));
         }
     } else if (report.usedKBytesBefore >= 0 && report.usedKBytesAfter >= 0) {
+        const std::int64_t measured = report.usedKBytesBefore - report.usedKBytesAfter;
         notes.append("\n\n").append(
             FormatText(Translated("Summary",
                                   "KBytes freed as measured on the drive: %1 (the drive counts "
                                   "blocks: sparse files, hard links, files still open, reserved "
                                   "blocks and other programs' writes make this differ from "
                                   "KBytes Freed)."),
-                       {Number(report.usedKBytesBefore - report.usedKBytesAfter)}));
+                       {measured < report.measureNoiseKBytes || measured <= 0
+                            ? std::string(Translated("Summary", "about 0"))
+                            : Number(measured)}));
     }
     if (report.planChanged + report.planGone > 0) {
         notes.append("\n\n").append(FormatText(

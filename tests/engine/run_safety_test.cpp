@@ -240,9 +240,39 @@ TEST_F(RunSafety, HugeSizesSaturateInsteadOfWrapping) {
     EXPECT_EQ(RunOn(sizes), RunOutcome::Finished);
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     EXPECT_EQ(state.bytesFreed, kMax);
-    EXPECT_EQ(state.kBytesProcessed, (kMax >> 10) * 2);
+    EXPECT_EQ(state.kBytesProcessed, kMax >> 10) << "the same ceiling as the byte counts";
     EXPECT_TRUE(NoteSays("  KBytes Freed: " + std::to_string(kMax >> 10) + "\n"));
     EXPECT_EQ(display.position, display.maximum);
+
+    // A listing of the same files adds up to what the summary processed.
+    values.aggressiveness = 0;
+    tree.File("drive/a.tmp", 1);
+    tree.File("drive/b.tmp", 1);
+    EXPECT_EQ(RunOn(sizes), RunOutcome::Finished);
+    EXPECT_TRUE(NoteSays("  KBytes Processed: " + std::to_string(kMax >> 10) + "\n"));
+    EXPECT_TRUE(
+        NoteSays("The listing holds 2 entries, " + std::to_string(kMax >> 10) + " KBytes in all"));
+}
+
+TEST(Summary, FreedSpaceAsMeasuredIsNeverBelowItsNoise) {
+    const struct {
+        std::int64_t before, after, noise;
+        const char* says;
+    } cases[] = {
+        {100, 104, 8, "about 0"},  // the log grew more than anything went
+        {100, 95, 8, "about 0"},   // less than the log's own blocks
+        {100, 100, 0, "about 0"}, {1000, 900, 8, "100"}, {1000, 999, 0, "1"},
+    };
+    for (const auto& c : cases) {
+        RunReport report;
+        report.usedKBytesBefore = c.before;
+        report.usedKBytesAfter = c.after;
+        report.measureNoiseKBytes = c.noise;
+        EXPECT_NE(FormatRunNotes(report).find(
+                      std::string("KBytes freed as measured on the drive: ") + c.says + " ("),
+                  std::string::npos)
+            << c.before << " " << c.after;
+    }
 }
 
 TEST_F(RunSafety, WhatCouldNotBeHandledIsCountedAndNamed) {
