@@ -266,6 +266,8 @@ void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
         report.planGone += 1;
     else if (cause == Refusal::Kept)
         report.planKept += 1;
+    else if (cause == Refusal::NotSelected)
+        report.planNotSelected += 1;
     else
         report.planChanged += 1;
     context_.observer.Entry({EntryStatus::Skipped, planned.path, {}, stat, cause, {}});

@@ -81,7 +81,8 @@ struct RunReport {
     // and why the plan could not be read to its end (empty when it could).
     std::int64_t planChanged = 0;
     std::int64_t planGone = 0;
-    std::int64_t planKept = 0;  // in a kept folder, or kept by name
+    std::int64_t planKept = 0;         // in a kept folder, or kept by name
+    std::int64_t planNotSelected = 0;  // not of a kind the run selects
     std::string planError;
     // A run to the trash: the trash its entries went to, how many went there, and
     // why the trash could not be used (empty when it could).

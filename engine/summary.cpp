@@ -182,6 +182,12 @@ std::string FormatRunNotes(const RunReport& report) {
                        {CountOf(report.planKept, Translated("Summary", "%1 listed entry is"),
                                 Translated("Summary", "%1 listed entries are"))}));
     }
+    if (report.planNotSelected > 0) {
+        notes.append("\n\n").append(
+            FormatText(Translated("Summary", "%1 not of the listing's kinds: left alone."),
+                       {CountOf(report.planNotSelected, Translated("Summary", "%1 listed entry is"),
+                                Translated("Summary", "%1 listed entries are"))}));
+    }
     if (!report.planError.empty()) {
         const std::string error = Escaped(report.planError);
         notes.append("\n\n").append(FormatText(

@@ -174,7 +174,9 @@ TEST_F(Plans, ApplyRefusesWhatTheRunWouldNotSelectOrThatLiesOutsideTheDrive) {
     EXPECT_TRUE(tree.Exists("drive/b.bak"));
     EXPECT_TRUE(tree.Exists("outside/victim.tmp"));
     EXPECT_EQ(state.cleanedFiles, 1);
-    EXPECT_EQ(state.planChanged, 6);
+    EXPECT_EQ(state.planChanged, 5);
+    EXPECT_EQ(state.planNotSelected, 1);
+    EXPECT_TRUE(NoteSays("1 listed entry is not of the listing's kinds: left alone."));
 }
 
 TEST_F(Plans, ApplyProgressRunsAgainstWhatThePlanAddsUpTo) {
