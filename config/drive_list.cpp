@@ -256,6 +256,37 @@ std::string EntryText(const Mount& mount, int type, const DriveSources& sources,
 
 }  // namespace
 
+std::size_t FirstMalformedMountLine(std::string_view table) {
+    // ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [OPTIONAL...] - TYPE SOURCE OPTIONS
+    const auto number = [](std::string_view field, std::size_t from = 0) {
+        return field.size() > from &&
+               field.find_first_not_of("0123456789", from) == std::string_view::npos;
+    };
+    std::size_t lineNumber = 0;
+    while (!table.empty()) {
+        ++lineNumber;
+        const std::size_t end = table.find('\n');
+        std::string_view line = table.substr(0, end);
+        table.remove_prefix(end == std::string_view::npos ? table.size() : end + 1);
+        std::vector<std::string_view> fields;
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t blank = std::min(line.find(' ', at), line.size());
+            if (blank == at) return lineNumber;  // two blanks in a row, or one at the start
+            fields.push_back(line.substr(at, blank - at));
+            at = blank + 1;
+        }
+        std::size_t dash = 6;
+        while (dash < fields.size() && fields[dash] != "-") ++dash;
+        const std::size_t colon = fields.size() > 2 ? fields[2].find(':') : std::string_view::npos;
+        if (fields.size() < 10 || dash + 4 != fields.size() || !number(fields[0]) ||
+            !number(fields[1]) || colon == std::string_view::npos ||
+            !number(fields[2].substr(0, colon)) || !number(fields[2], colon + 1) ||
+            !fields[3].starts_with('/') || !fields[4].starts_with('/'))
+            return lineNumber;
+    }
+    return 0;
+}
+
 std::vector<DriveEntry> ListDrives(const DriveSources& sources) {
     const std::vector<Mount> mounts = ReadMountTable(sources.mountInfo);
     const std::map<std::string, std::string> labels = LabelsByDevice(sources.byLabel);

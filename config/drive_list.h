@@ -52,6 +52,14 @@ struct DriveSources {
     bool probeDevices = true;
 };
 
+// A mount table from elsewhere (sweepkin-run --mount-table) is taken only up to this
+// size; a machine with ten thousand mounts has about a fifth of it.
+inline constexpr std::size_t kLargestMountTable = 8 << 20;
+
+// The number (from 1) of the first line of `table` that is no line of
+// /proc/self/mountinfo's shape, 0 when every line is one.
+std::size_t FirstMalformedMountLine(std::string_view table);
+
 // The drives of types 2 to 6, in byte order of the mount point.
 std::vector<DriveEntry> ListDrives(const DriveSources& sources = {});
 

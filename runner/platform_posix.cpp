@@ -106,6 +106,33 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources) {
                FormatText(Translated("Runner", "the mount table %1 is not a regular file"),
                           {Quoted(path)});
     }
+    // Garbage in its place would be read whole and give no drives, without a word.
+    std::string table;
+    if (st.st_size <= static_cast<off_t>(kLargestMountTable)) {
+        table.resize(kLargestMountTable + 1);
+        std::size_t filled = 0;
+        while (filled < table.size()) {
+            const ssize_t n = ::read(fd, table.data() + filled, table.size() - filled);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            filled += static_cast<std::size_t>(n);
+        }
+        table.resize(filled);
+    }
+    if (st.st_size > static_cast<off_t>(kLargestMountTable) || table.size() > kLargestMountTable) {
+        ::close(fd);
+        return "sweepkin-run: " +
+               FormatText(Translated("Runner", "the mount table %1 is larger than %2 MB"),
+                          {Quoted(path), std::to_string(kLargestMountTable >> 20)});
+    }
+    if (const std::size_t line = FirstMalformedMountLine(table); line != 0) {
+        ::close(fd);
+        return "sweepkin-run: " +
+               FormatText(Translated("Runner",
+                                     "line %1 of the mount table %2 is no mount table "
+                                     "line"),
+                          {std::to_string(line), Quoted(path)});
+    }
     // Left open for the rest of the run.
     sources.mountInfo = "/proc/self/fd/" + std::to_string(fd);
     return {};

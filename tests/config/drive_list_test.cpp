@@ -353,6 +353,33 @@ TEST_F(DriveListTest, DriveSpaceIsKnownForAnExistingFolderOnly) {
     EXPECT_LE(space->usedKBytes + space->freeKBytes, space->totalKBytes);
 }
 
+// The shape check of a table from elsewhere takes every real table and no other text.
+TEST(MountTableShapeTest, TakesRealTablesAndNamesTheFirstBadLine) {
+    for (const char* name : {"desktop", "live", "removable", "server", "container"}) {
+        std::ifstream file(std::string(kTables) + name);
+        const std::string text((std::istreambuf_iterator<char>(file)), {});
+        EXPECT_FALSE(text.empty()) << name;
+        EXPECT_EQ(FirstMalformedMountLine(text), 0u) << name;
+    }
+    std::ifstream own("/proc/self/mountinfo");
+    EXPECT_EQ(FirstMalformedMountLine(std::string((std::istreambuf_iterator<char>(own)), {})), 0u);
+
+    const std::string good = "21 1 254:0 / / rw shared:1 - ext4 /dev/vda rw\n";
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"", 0},
+        {good + good, 0},
+        {good + "\n", 2},
+        {good + "x 1 254:0 / / rw - ext4 /dev/vda rw\n", 2},
+        {"21 1 254 / / rw - ext4 /dev/vda rw\n", 1},
+        {"21 1 254:0 / / rw - ext4 /dev/vda\n", 1},
+        {"21 1 254:0 / / rw - ext4 /dev/vda rw extra\n", 1},
+        {"21 1 254:0 / relative rw - ext4 /dev/vda rw\n", 1},
+        {"21  1 254:0 / / rw - ext4 /dev/vda rw\n", 1},
+        {std::string(1000, 'x'), 1},
+    };
+    for (const auto& [table, bad] : cases) EXPECT_EQ(FirstMalformedMountLine(table), bad) << table;
+}
+
 TEST_F(DriveListTest, RealMountTableGivesConsistentEntries) {
     const std::vector<DriveEntry> drives = ListDrives();
     std::vector<std::string> order;

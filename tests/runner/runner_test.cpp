@@ -232,7 +232,15 @@ TEST_F(RunnerTest, MountTableMustBeAReadableRegularFile) {
         {tree.Path("drive"), "is not a regular file"},
         {"/dev/null", "is not a regular file"},
         {tree.Path("missing"), "No such file or directory"},
+        {tree.File("garbage", 0), "line 1 of the mount table"},
+        {tree.File("huge", 100 << 20), "is larger than 8 MB"},
+        {tree.Path("half"), "line 2 of the mount table"},
+        {tree.Path("dashless"), "line 1 of the mount table"},
     };
+    std::ofstream(tree.Path("garbage")) << "not a mount table\n";
+    std::ofstream(tree.Path("half")) << "21 1 254:0 / / rw - ext4 /dev/vda rw\n"
+                                     << "22 21 0:5 / /srv rw - ext4\n";
+    std::ofstream(tree.Path("dashless")) << "21 1 254:0 / / rw shared:1 ext4 /dev/vda rw\n";
     for (const auto& [table, message] : cases) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"--list-drives", "--mount-table", table},
