@@ -98,8 +98,9 @@ class OverlayDrive : public Cleanup {
         tree.File("lower/a.tmp", 5);
         tree.File("lower/sub/c.tmp", 7);
         tree.File("lower/keep.txt", 3);
-        tree.File("lower/bound.tmp", 1);  // where a file from outside is mounted
-        tree.Dir("lower/shelf");          // and a folder
+        tree.File("lower/ro.tmp", 3, 0444);  // its mode changes on the upper layer
+        tree.File("lower/bound.tmp", 1);     // where a file from outside is mounted
+        tree.Dir("lower/shelf");             // and a folder
         tree.File("outside/held.tmp", 11);
         tree.File("outside/shelf/d.tmp", 13);
         tree.Dir("upperfs");
@@ -129,6 +130,19 @@ class OverlayDrive : public Cleanup {
         values.cleanDefault = false;
     }
 
+    void ExpectJunkGoneAndTheRestKept() const {
+        for (const char* junk : {"drive/a.tmp", "drive/ro.tmp", "drive/b.bak", "drive/sub/c.tmp"})
+            EXPECT_FALSE(tree.Exists(junk)) << junk;
+        EXPECT_TRUE(tree.Exists("drive/keep.txt"));
+        EXPECT_TRUE(tree.Exists("drive/sub"));
+        // The mounts inside the drive, and what they show, are as they were.
+        EXPECT_TRUE(tree.Exists("drive/bound.tmp"));
+        EXPECT_EQ(tree.Read("outside/held.tmp").size(), 11u);
+        EXPECT_TRUE(tree.Exists("drive/shelf/d.tmp"));
+        EXPECT_EQ(tree.Read("outside/shelf/d.tmp").size(), 13u);
+        EXPECT_TRUE(tree.Exists("lower/bound.tmp"));
+    }
+
     Mounts mounts;
 };
 
@@ -140,24 +154,27 @@ TEST_F(OverlayDrive, FilesShowingTheLowerLayersDeviceAreCleanedButMountsInsideSt
 
     values.aggressiveness = 0;
     EXPECT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_EQ(state.listedEntries, 3) << "a.tmp, b.bak and sub/c.tmp";
+    EXPECT_EQ(state.listedEntries, 4) << "a.tmp, ro.tmp, b.bak and sub/c.tmp";
     EXPECT_FALSE(state.failures.Any());
 
     values.aggressiveness = 1;
     EXPECT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_EQ(state.cleanedFiles, 3);
+    EXPECT_EQ(state.cleanedFiles, 4);
     EXPECT_FALSE(state.failures.Any());
-    for (const char* junk : {"drive/a.tmp", "drive/b.bak", "drive/sub/c.tmp"})
-        EXPECT_FALSE(tree.Exists(junk)) << junk;
-    EXPECT_TRUE(tree.Exists("drive/keep.txt"));
-    EXPECT_TRUE(tree.Exists("drive/sub"));
+    ExpectJunkGoneAndTheRestKept();
+}
 
-    // The mounts inside the drive, and what they show, are as they were.
-    EXPECT_TRUE(tree.Exists("drive/bound.tmp"));
-    EXPECT_EQ(tree.Read("outside/held.tmp").size(), 11u);
-    EXPECT_TRUE(tree.Exists("drive/shelf/d.tmp"));
-    EXPECT_EQ(tree.Read("outside/shelf/d.tmp").size(), 13u);
-    EXPECT_TRUE(tree.Exists("lower/bound.tmp"));
+TEST_F(OverlayDrive, JunkGoesToTheTrashOnTheOverlay) {
+    values.toTrash = true;
+    values.aggressiveness = 1;
+    EXPECT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(state.trashedEntries, 4);
+    EXPECT_FALSE(state.failures.Any());
+    EXPECT_EQ(state.trashError, "");
+    ExpectJunkGoneAndTheRestKept();
+    const std::string files = "drive/.Trash-" + std::to_string(::getuid()) + "/files/";
+    for (const char* junk : {"a.tmp", "ro.tmp", "b.bak", "c.tmp"})
+        EXPECT_TRUE(tree.Exists(files + junk)) << junk;
 }
 
 }  // namespace
