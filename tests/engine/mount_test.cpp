@@ -12,6 +12,7 @@
 
 #include "engine/file_system.h"
 #include "tests/engine/cleanup_fixture.h"
+#include "tests/engine/plans.h"
 
 namespace sweepkin {
 namespace {
@@ -175,6 +176,28 @@ TEST_F(OverlayDrive, JunkGoesToTheTrashOnTheOverlay) {
     const std::string files = "drive/.Trash-" + std::to_string(::getuid()) + "/files/";
     for (const char* junk : {"a.tmp", "ro.tmp", "b.bak", "c.tmp"})
         EXPECT_TRUE(tree.Exists(files + junk)) << junk;
+}
+
+// A listing's plan is applied on the overlay too; a plan that names a mount inside it
+// (a plan is a file anyone may have written) does not reach it.
+TEST_F(OverlayDrive, PlanIsAppliedOnTheOverlayButNotToAMountInside) {
+    values.aggressiveness = 0;
+    ListingRecorder recorder;
+    ASSERT_EQ(RunCleanup(FixedOptions(values), recorder, cancel, state, fs), RunOutcome::Finished);
+    std::vector<PlannedEntry> plan = recorder.listed;
+    ASSERT_EQ(plan.size(), 4u);
+    for (const char* mounted : {"drive/bound.tmp", "drive/shelf/d.tmp"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(tree.Path(mounted).c_str(), &st), 0) << mounted;
+        plan.push_back({tree.Path(mounted), st.st_size, st.st_dev, st.st_ino, st.st_mtim.tv_sec});
+    }
+
+    values.aggressiveness = 1;
+    VectorPlan source(std::move(plan));
+    EXPECT_EQ(ApplyPlan(FixedOptions(values), source, display, cancel, state, fs),
+              RunOutcome::Finished);
+    EXPECT_EQ(state.cleanedFiles, 4);
+    ExpectJunkGoneAndTheRestKept();
 }
 
 }  // namespace
