@@ -281,7 +281,7 @@ std::size_t FirstMalformedMountLine(std::string_view table) {
         if (fields.size() < 10 || dash + 4 != fields.size() || !number(fields[0]) ||
             !number(fields[1]) || colon == std::string_view::npos ||
             !number(fields[2].substr(0, colon)) || !number(fields[2], colon + 1) ||
-            !fields[3].starts_with('/') || !fields[4].starts_with('/'))
+            !fields[4].starts_with('/'))
             return lineNumber;
     }
     return 0;

@@ -334,8 +334,7 @@ RunOutcome ApplyPlan(const CleanOptions& options, PlanSource& plan, RunObserver&
     return Guarded(observer, report, [&] {
         return Run(options, observer, cancel, report, fs, false, plan.KBytes(),
                    [&plan](RunContext& context, const Drive& drive, bool) {
-                       ApplyPlannedEntry apply(context, drive.root, drive.rootPath,
-                                               drive.rootStat.device);
+                       ApplyPlannedEntry apply(context, drive.root, drive.rootPath, drive.rootStat);
                        PlannedEntry planned;
                        while (plan.Next(planned))
                            if (apply(planned) != 0) return;

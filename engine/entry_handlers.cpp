@@ -254,8 +254,8 @@ int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& en
 }
 
 ApplyPlannedEntry::ApplyPlannedEntry(RunContext& context, DirHandle root, std::string rootPath,
-                                     std::uint64_t rootDevice)
-    : RunHandler(context), root_(root), rootPath_(std::move(rootPath)), rootDevice_(rootDevice) {
+                                     const EntryStat& rootStat)
+    : RunHandler(context), root_(root), rootPath_(std::move(rootPath)), rootStat_(rootStat) {
     percent_ = 0;
 }
 
@@ -322,7 +322,7 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
     const bool isDirectory = now.type == EntryType::Directory;
     if (now.device != planned.device || now.inode != planned.inode ||
         now.modified != planned.modified || (isDirectory ? 0 : now.size) != planned.size ||
-        now.device != rootDevice_ || now.mountPoint) {
+        !SameMount(now, rootStat_) || now.mountPoint) {
         Skip(planned, Refusal::Changed, &now);
         return context_.cancel.Requested() ? 1 : 0;
     }

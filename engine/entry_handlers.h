@@ -130,7 +130,7 @@ class PlanSource {
 class ApplyPlannedEntry final : public RunHandler {
   public:
     ApplyPlannedEntry(RunContext& context, DirHandle root, std::string rootPath,
-                      std::uint64_t rootDevice);
+                      const EntryStat& rootStat);
     // Returns non-zero once the user has cancelled.
     int operator()(const PlannedEntry& planned);
     int operator()(std::string_view directory, const FoundEntry& entry) override;
@@ -140,7 +140,7 @@ class ApplyPlannedEntry final : public RunHandler {
 
     DirHandle root_;
     std::string rootPath_;
-    std::uint64_t rootDevice_;
+    EntryStat rootStat_;
     std::string directory_;
     std::string name_;
     FoundEntry entry_;

@@ -41,6 +41,8 @@ enum class EntryType : std::uint8_t { File, Directory, Symlink, Special };
 
 // What one lstat-like call tells about an entry.
 struct EntryStat {
+    static constexpr std::uint64_t kNoMount = ~std::uint64_t{0};
+
     EntryType type = EntryType::File;
     bool readOnly = false;      // the owner may not write it
     bool mountPoint = false;    // the root of another mounted file system
@@ -49,6 +51,9 @@ struct EntryStat {
     std::int64_t modified = 0;  // seconds since 1970
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // The mount that holds the entry (Linux's mount ID, the volume serial number on
+    // Windows); kNoMount where the system gave none.
+    std::uint64_t mount = kNoMount;
     std::uint64_t links = 1;  // names the inode has; a second name may lie anywhere
     // The hidden, system and archive bits where the system keeps them (Windows); 0
     // where it keeps none.
@@ -65,6 +70,19 @@ struct FileId {
     std::uint64_t inode = 0;
     auto operator<=>(const FileId&) const = default;
 };
+
+// Whether `entry` lies on the same file system as `root`: the same mount, told by
+// the mount IDs where both have one, by the devices otherwise. Stacked file systems
+// (overlayfs) give their files the device of the layer beneath, so a device tells
+// nothing about a file there. A folder always shows its own file system's device: one
+// with a device other than the root's is the root of another file system (a btrfs
+// subvolume) even on the same mount.
+inline bool SameMount(const EntryStat& entry, const EntryStat& root) {
+    if (entry.mount == EntryStat::kNoMount || root.mount == EntryStat::kNoMount)
+        return entry.device == root.device;
+    return entry.mount == root.mount &&
+           (entry.type != EntryType::Directory || entry.device == root.device);
+}
 
 // Sizes of a file system, in KBytes.
 struct DriveSpace {

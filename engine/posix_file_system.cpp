@@ -44,6 +44,35 @@ EntryType TypeOf(mode_t mode) {
     return EntryType::Special;
 }
 
+// What Stat asks statx for.
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_UID | STATX_SIZE |
+                                STATX_INO | STATX_MTIME | STATX_MNT_ID;
+
+void FillStat(const struct statx& sx, uid_t euid, EntryStat& stat) {
+    stat.type = TypeOf(sx.stx_mode);
+    // A link's own mode says nothing: it is never read-only.
+    stat.readOnly = stat.type != EntryType::Symlink && (sx.stx_mode & S_IWUSR) == 0;
+    stat.mountPoint = (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    stat.ownedByUser = sx.stx_uid == euid;
+    stat.size = static_cast<std::int64_t>(
+        std::min<std::uint64_t>(sx.stx_size, std::numeric_limits<std::int64_t>::max()));
+    stat.modified = sx.stx_mtime.tv_sec;
+    stat.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    stat.inode = sx.stx_ino;
+    // Kernels before 5.8 give no mount ID: the device tells mounts apart there.
+    stat.mount = (sx.stx_mask & STATX_MNT_ID) != 0 ? sx.stx_mnt_id : EntryStat::kNoMount;
+    stat.links = sx.stx_nlink;
+}
+
+// The stat of an open descriptor, with its mount ID.
+std::error_code StatOpen(int fd, uid_t euid, EntryStat& stat) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH, kStatxMask, &sx) != 0) return LastError();
+    FillStat(sx, euid, stat);
+    return {};
+}
+
+// For an identity check alone: no mount ID.
 void FillStat(const struct stat& st, EntryStat& stat) {
     stat.type = TypeOf(st.st_mode);
     // A link's own mode says nothing: it is never read-only.
@@ -54,6 +83,7 @@ void FillStat(const struct stat& st, EntryStat& stat) {
     stat.modified = st.st_mtim.tv_sec;
     stat.device = st.st_dev;
     stat.inode = st.st_ino;
+    stat.mount = EntryStat::kNoMount;
     stat.links = st.st_nlink;
 }
 
@@ -79,13 +109,12 @@ class PosixFileSystem final : public FileSystem {
     std::error_code OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) override {
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return LastError();
-        struct stat st;
-        if (::fstat(fd, &st) != 0) {
-            const std::error_code error = LastError();
+        if (const std::error_code error = StatOpen(fd, euid_, stat)) {
             ::close(fd);
             return error;
         }
-        FillStat(st, stat);
+        // The root is the drive, wherever it is mounted.
+        stat.mountPoint = false;
         dir.value = fd;
         return {};
     }
@@ -142,21 +171,9 @@ class PosixFileSystem final : public FileSystem {
 
     std::error_code Stat(DirHandle dir, const char* name, EntryStat& stat) override {
         struct statx sx;
-        if (::statx(Fd(dir), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_UID | STATX_SIZE | STATX_INO |
-                        STATX_MTIME,
-                    &sx) != 0)
+        if (::statx(Fd(dir), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0)
             return LastError();
-        stat.type = TypeOf(sx.stx_mode);
-        stat.readOnly = stat.type != EntryType::Symlink && (sx.stx_mode & S_IWUSR) == 0;
-        stat.mountPoint = (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-        stat.ownedByUser = sx.stx_uid == euid_;
-        stat.size = static_cast<std::int64_t>(
-            std::min<std::uint64_t>(sx.stx_size, std::numeric_limits<std::int64_t>::max()));
-        stat.modified = sx.stx_mtime.tv_sec;
-        stat.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-        stat.inode = sx.stx_ino;
-        stat.links = sx.stx_nlink;
+        FillStat(sx, euid_, stat);
         return {};
     }
 
@@ -421,8 +438,8 @@ class PosixFileSystem final : public FileSystem {
     // Where openat2 is missing: one component at a time, none a link, none "..",
     // none on another file system.
     std::error_code OpenByComponents(int base, const char* path, int& fd) {
-        struct stat baseStat;
-        if (::fstat(base, &baseStat) != 0) return LastError();
+        EntryStat baseStat;
+        if (const std::error_code error = StatOpen(base, euid_, baseStat)) return error;
         int current = ::fcntl(base, F_DUPFD_CLOEXEC, 0);
         if (current < 0) return LastError();
         std::string_view rest(path);
@@ -439,10 +456,10 @@ class PosixFileSystem final : public FileSystem {
             } else {
                 next = ::openat(current, part.c_str(),
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                struct stat st;
+                EntryStat nextStat;
                 if (next < 0) {
                     error = LastError();
-                } else if (::fstat(next, &st) != 0 || st.st_dev != baseStat.st_dev) {
+                } else if (StatOpen(next, euid_, nextStat) || !SameMount(nextStat, baseStat)) {
                     error = std::make_error_code(std::errc::cross_device_link);
                     ::close(next);
                     next = -1;

@@ -101,8 +101,7 @@ std::error_code TrashCan::Open(FileSystem& fs, DirHandle root, std::string_view 
     }
     top_ = OpenDir(fs, top);
     if ((error = fs.Stat(top, ".", identity_))) return error;
-    if (identity_.device != rootStat.device)
-        return std::make_error_code(std::errc::cross_device_link);
+    if (!SameMount(identity_, rootStat)) return std::make_error_code(std::errc::cross_device_link);
     DirHandle files, info;
     if ((error = fs.OpenOwnFolder(top, "files", true, false, files))) return error;
     files_ = OpenDir(fs, files);

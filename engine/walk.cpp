@@ -724,7 +724,7 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
                                statError);
             return kGoOn;
         }
-        if (entry.stat.device != rootStat.device) entry.stat.mountPoint = true;
+        if (!SameMount(entry.stat, rootStat)) entry.stat.mountPoint = true;
         const bool isDirectory = entry.stat.type == EntryType::Directory;
         entry.name = name;
         entry.size = isDirectory ? 0 : entry.stat.size;

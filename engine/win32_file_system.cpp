@@ -283,6 +283,8 @@ std::error_code StatHandle(HANDLE handle, EntryStat& stat) {
     if (stat.size < 0) stat.size = INT64_MAX;
     stat.modified = UnixSeconds(info.ftLastWriteTime);
     stat.device = info.dwVolumeSerialNumber;
+    // A volume is mounted once; its serial number names the mount.
+    stat.mount = info.dwVolumeSerialNumber;
     stat.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     stat.links = info.nNumberOfLinks;
     return {};

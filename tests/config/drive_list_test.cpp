@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
 
 const std::string kTables = SWEEPKIN_TEST_DATA "/mountinfo/";
 
@@ -125,6 +126,14 @@ TEST_F(DriveListTest, LiveSystemListsOverlayRootAndTheMediumAsCdRomButNotTheSqua
                             DriveEntry{"/tmp []", "/tmp", kDriveRamDisk},
                             DriveEntry{"/usr/lib/live/mount/medium [d-live 12.5.0 xf amd64]",
                                        "/usr/lib/live/mount/medium", kDriveCdRom}));
+}
+
+// A container's root is an overlay whose device number names no disk: a fixed drive,
+// as is a folder of the host's disk mounted into it.
+TEST_F(DriveListTest, ContainerListsItsOverlayRootAsFixed) {
+    EXPECT_THAT(ListDrives(Sources("container")),
+                IsSupersetOf({DriveEntry{"/ []", "/", kDriveFixed},
+                              DriveEntry{"/work []", "/work", kDriveFixed}}));
 }
 
 TEST_F(DriveListTest, RemovableByDiskFlagOrMediaFolderShowsOnlyTheMountPoint) {
