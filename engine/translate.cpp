@@ -65,6 +65,10 @@ std::string_view Translated(const char* context, const char* text) {
 }
 
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    return FormatText(pattern, std::span<const std::string_view>(args.begin(), args.size()));
+}
+
+std::string FormatText(std::string_view pattern, std::span<const std::string_view> args) {
     std::string out;
     out.reserve(pattern.size() + 16);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -77,7 +81,7 @@ std::string FormatText(std::string_view pattern, std::initializer_list<std::stri
                 continue;
             }
             if (next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < args.size()) {
-                out.append(*(args.begin() + (next - '1')));
+                out.append(args[static_cast<std::size_t>(next - '1')]);
                 ++i;
                 continue;
             }

@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,7 @@ std::string_view TranslatedText(const char* context, std::string_view text);
 // `pattern` with %1 to %9 replaced by the arguments in that order; "%%" is one "%",
 // and a % followed by anything else stays as it is.
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);
+std::string FormatText(std::string_view pattern, std::span<const std::string_view> args);
 
 // The language a user's environment asks for ("de"), empty for English. `env` looks a
 // variable up; nullptr when it is not set.

@@ -1,5 +1,9 @@
 #include "runner/arguments.h"
 
+#include <algorithm>
+
+#include "engine/text.h"
+
 namespace sweepkin {
 namespace {
 
@@ -29,17 +33,29 @@ std::optional<ReportMode> ParseReport(std::string_view mode) {
     return std::nullopt;
 }
 
-std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
-    return "sweepkin-run: " +
-           FormatText(Translated("Runner", "bad value for %1: '%2' (expected %3)"),
-                      {option, value, expected});
+std::string Refusal(std::string_view text, std::initializer_list<std::string_view> args = {}) {
+    return ArgumentRefusal(text, args);
 }
 
-std::string Refusal(std::string_view text, std::initializer_list<std::string_view> args = {}) {
-    return "sweepkin-run: " + FormatText(text, args);
+std::string BadValue(std::string_view option, std::string_view value, std::string_view expected) {
+    return Refusal(Translated("Runner", "bad value for %1: '%2' (expected %3)"),
+                   {option, value, expected});
 }
 
 }  // namespace
+
+std::string ArgumentRefusal(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string escaped[9];
+    std::string_view views[9];
+    std::size_t count = 0;
+    for (const std::string_view arg : args) {
+        if (count == 9) break;
+        escaped[count] = Escaped(arg);
+        views[count] = escaped[count];
+        ++count;
+    }
+    return "sweepkin-run: " + FormatText(text, std::span<const std::string_view>(views, count));
+}
 
 OptionWord SplitOption(std::string_view word) {
     const std::size_t equals = word.find('=');
@@ -51,6 +67,9 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
     ParsedArguments parsed;
     RunnerArguments& out = parsed.arguments;
     bool preview = false;
+    // Options that take one value, once: a second one would silently win.
+    std::vector<std::string_view> given;
+    bool cleanDefaultGiven = false;
     for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
         const auto [option, inlineValue] = SplitOption(args[i]);
         const auto value = [&]() -> std::optional<std::string_view> {
@@ -66,6 +85,24 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
         if (inlineValue && !takesValue) {
             parsed.error = Refusal(Translated("Runner", "%1 takes no value"), {option});
             break;
+        }
+        if (takesValue && option != "--keep") {
+            if (std::find(given.begin(), given.end(), option) != given.end()) {
+                parsed.error =
+                    Refusal(Translated("Runner", "%1 is given twice; give it once"), {option});
+                break;
+            }
+            given.push_back(option);
+        }
+        if (option == "--default" || option == "--no-default") {
+            const bool wanted = option == "--default";
+            if (cleanDefaultGiven && out.cleanDefault != wanted) {
+                parsed.error = Refusal(Translated("Runner",
+                                                  "--default and --no-default contradict each "
+                                                  "other; give one of them"));
+                break;
+            }
+            cleanDefaultGiven = true;
         }
 
         if (option == "--drive") {

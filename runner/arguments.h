@@ -63,6 +63,11 @@ struct OptionWord {
 };
 OptionWord SplitOption(std::string_view word);
 
+// "sweepkin-run: " and `text` with %1... filled by the user's words, each escaped as
+// paths are, so that no word acts on the terminal it is shown on.
+std::string ArgumentRefusal(std::string_view text,
+                            std::initializer_list<std::string_view> args = {});
+
 // The refusal of the trash and keep options that make no sense together or with the
 // others (runner/trash_arguments.cpp); empty when they do. `preview`: --preview was
 // given.

@@ -200,15 +200,15 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
     for (std::size_t i = 0; i < args.size() && request.error.empty(); ++i) {
         auto [option, value] = SplitOption(args[i]);
         if (option != "--schedule" && option != "--mount-table") {
-            request.error = Message(Translated("Schedule",
-                                               "--schedule goes with no other option but "
-                                               "--mount-table; leave out '%1'"),
-                                    {option});
+            request.error = ArgumentRefusal(Translated("Schedule",
+                                                       "--schedule goes with no other option but "
+                                                       "--mount-table; leave out '%1'"),
+                                            {option});
             break;
         }
         if (!value && i + 1 < args.size()) value = args[++i];
         if (!value) {
-            request.error = Message(Translated("Runner", "%1 needs a value"), {option});
+            request.error = ArgumentRefusal(Translated("Runner", "%1 needs a value"), {option});
         } else if (option == "--mount-table") {
             request.mountTable = std::string(*value);
         } else {
@@ -225,7 +225,7 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
     } else if (*frequency == "off") {
         request.frequency = Frequency::Off;
     } else {
-        request.error = Message(
+        request.error = ArgumentRefusal(
             Translated("Runner", "bad value for %1: '%2' (expected %3)"),
             {"--schedule", *frequency, Translated("Schedule", "daily, weekly, monthly or off")});
     }

@@ -8,7 +8,7 @@ namespace sweepkin {
 namespace {
 
 std::string Refusal(std::string_view text, std::initializer_list<std::string_view> args = {}) {
-    return "sweepkin-run: " + FormatText(text, args);
+    return ArgumentRefusal(text, args);
 }
 
 }  // namespace

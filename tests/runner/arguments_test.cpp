@@ -48,7 +48,7 @@ TEST(RunnerArguments, LeftOutOptionsKeepTheSavedChoice) {
     EXPECT_EQ(Parse({"--preview"}).arguments.level, 0);
     EXPECT_EQ(Parse({"--level", "0", "--preview"}).arguments.level, 0);
     EXPECT_EQ(Parse({"--preview", "--level=0"}).arguments.level, 0);
-    EXPECT_EQ(Parse({"--no-default", "--default"}).arguments.cleanDefault, true);
+    EXPECT_EQ(Parse({"--default", "--default"}).arguments.cleanDefault, true);
 }
 
 TEST(RunnerArguments, BadValuesAreNamed) {
@@ -77,11 +77,31 @@ TEST(RunnerArguments, BadValuesAreNamed) {
         {{"--restore", "r.json", "--json", "-"}, "it goes with --restore-parents and --quiet only"},
         {{"--apply", "p.json", "--restore", "r.json"}, "--quiet only"},
         {{"--restore"}, "--restore needs a value"},
+        // A second value would silently win, and so would the later of two contrary
+        // switches: both are refused. --keep alone repeats.
+        {{"--drive", "/a", "--drive", "/b"}, "--drive is given twice; give it once"},
+        {{"--level", "1", "--level=2"}, "--level is given twice"},
+        {{"--report", "create", "--report", "view"}, "--report is given twice"},
+        {{"--json", "a", "--json", "b"}, "--json is given twice"},
+        {{"--kinds", "temporary", "--kinds", "unneeded"}, "--kinds is given twice"},
+        {{"--mount-table", "a", "--mount-table=b"}, "--mount-table is given twice"},
+        {{"--apply", "a", "--apply", "b"}, "--apply is given twice"},
+        {{"--restore", "a", "--restore", "b"}, "--restore is given twice"},
+        {{"--default", "--no-default"}, "--default and --no-default contradict each other"},
+        {{"--no-default", "--default"}, "--default and --no-default contradict each other"},
+        // The user's words are shown escaped: none acts on the terminal.
+        {{"--x\xff\x1b[2J"}, "unknown option '--x\\xFF\\x1B[2J'"},
+        {{"--level", "\x1b]0;t\x07"}, "bad value for --level: '\\x1B]0;t\\x07'"},
+        {{"--kinds", "temporary\n"}, "bad value for --kinds: 'temporary\\n'"},
+        {{"--report", "\xE2\x80\xAEview"}, "bad value for --report: '\\u202Eview'"},
+        {{"--keep", "x\x1b[2J"}, "bad value for --keep: 'x\\x1B[2J'"},
+        {{"--quiet=\x1b"}, "--quiet takes no value"},
     };
     for (const auto& [args, message] : cases) {
         const std::string error = Parse(args).error;
         EXPECT_NE(error.find(message), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << "no raw escape";
     }
 }
 

@@ -245,6 +245,8 @@ TEST_F(ScheduleTest, RefusesBadRequestsAndDrivesThatDoNotCheckOut) {
         {{"--schedule"}, "--schedule needs a value"},
         {{"--schedule=weekly", "--drive", tree.Path("drive")}, "leave out '--drive'"},
         {{"--preview", "--schedule", "weekly"}, "leave out '--preview'"},
+        {{"--schedule", "\x1b[2Jweekly"}, "bad value for --schedule: '\\x1B[2Jweekly'"},
+        {{"--x\xff\x1b[2J", "--schedule", "off"}, "leave out '--x\\xFF\\x1B[2J'"},
     };
     for (const auto& [args, message] : requests) {
         std::vector<std::string> command = {SWEEPKIN_RUN};
