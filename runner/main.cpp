@@ -4,11 +4,13 @@
 // saved drive is checked against today's drive list (saved_choices.h), and the run
 // reports to a terminal observer with Ctrl-C as Cancel (terminal_display.h).
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/cleanup.h"
+#include "engine/report_log.h"
 #include "engine/text.h"
 #include "engine/translate.h"
 #include "runner/arguments.h"
@@ -117,6 +119,28 @@ int Schedule(const ScheduleRequest& request) {
 }
 #endif
 
+// Whether `path` is, or would become, a report log of a run on `drive`: the one at
+// its root or the one in the state folder where a root that cannot be written sends
+// it. The same file by identity, or, before it exists, the same name in the same
+// folder, however spelt.
+bool NamesTheLog(const std::string& path, const std::string& drive) {
+    if (path == "-") return false;
+    namespace fs = std::filesystem;
+    const std::string state = SystemFileSystem().UserStateFolder();
+    for (const std::string& folder : {drive, state}) {
+        if (folder.empty()) continue;
+        const fs::path log = fs::path(folder) / kReportLogName;
+        std::error_code error;
+        if (fs::equivalent(path, log, error) && !error) return true;
+        const fs::path given(path);
+        const fs::path parent = given.has_parent_path() ? given.parent_path() : fs::path(".");
+        error.clear();
+        if (given.filename() == log.filename() && fs::equivalent(parent, folder, error) && !error)
+            return true;
+    }
+    return false;
+}
+
 int Main(int argc, char** argv) {
     const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
     std::vector<std::string_view> args(arguments.begin(), arguments.end());
@@ -214,6 +238,11 @@ int Main(int argc, char** argv) {
         return Refuse(Message(Translated("Runner", "not a directory: %1"), {Quoted(values.drive)}));
 
     JsonOutput json;
+    if (a.json && NamesTheLog(*a.json, values.drive))
+        return Refuse(Message(Translated("Runner",
+                                         "the JSON report %1 would take the report log's place; "
+                                         "name another file"),
+                              {Quoted(*a.json)}));
     if (a.json) {
         if (const std::error_code error = json.Open(*a.json))
             return Refuse(Message(Translated("Runner", "cannot write the JSON report %1: %2"),

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -100,6 +102,36 @@ TEST_F(RunnerTest, RefusesBadArgumentsAndDrivesThatAreNoFolders) {
         EXPECT_NE(r.err.find("usage: sweepkin-run"), std::string::npos);
         EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
     }
+}
+
+// The JSON report never takes the report log's place: by name before the log exists,
+// by identity once it does, at the drive's root or in the state folder.
+TEST_F(RunnerTest, JsonReportAtTheLogsPlaceIsRefused) {
+    const std::string state = tree.Path("state/sweepkin");
+    std::filesystem::create_directories(state);
+    tree.SetEnv("XDG_STATE_HOME", tree.Path("state"));
+    ::symlink(tree.Path("drive").c_str(), tree.Path("alias").c_str());
+    const std::string places[] = {tree.Path("drive/Sweepkin.log"), tree.Path("alias/Sweepkin.log"),
+                                  tree.Path("drive/sub/../Sweepkin.log"), state + "/Sweepkin.log"};
+    for (const bool logExists : {false, true}) {
+        if (logExists) {
+            std::ofstream(tree.Path("drive/Sweepkin.log")) << "the old log\n";
+            std::ofstream(state + "/Sweepkin.log") << "the old log\n";
+        }
+        for (const std::string& json : places) {
+            const Result r = runner.Run({"--drive", tree.Path("drive"), "--level", "2",
+                                         "--no-default", "--report", "create", "--json", json});
+            EXPECT_EQ(r.status, 2) << json;
+            EXPECT_NE(r.err.find("would take the report log's place"), std::string::npos) << r.err;
+            EXPECT_TRUE(tree.Exists("drive/junk.tmp")) << "nothing ran";
+            if (logExists) {
+                EXPECT_EQ(tree.Read("drive/Sweepkin.log"), "the old log\n");
+            }
+        }
+    }
+    const Result r = runner.Run({"--drive", tree.Path("drive"), "--level", "2", "--no-default",
+                                 "--json", tree.Path("drive/Sweepkin.json")});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(RunnerTest, IncompleteWalkExitsWithThree) {
