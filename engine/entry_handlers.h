@@ -19,6 +19,7 @@
 #include "engine/report_log.h"
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
+#include "engine/system_files.h"
 #include "engine/trash.h"
 #include "engine/walk.h"
 
@@ -35,6 +36,8 @@ struct RunContext {
     const KeepList& keep;
     // Where removed entries go instead, in a run to the trash; null otherwise.
     TrashCan* trash = nullptr;
+    // What belongs to the installed system; a run sets it always.
+    const SystemFiles* system = nullptr;
 };
 
 // The last four characters of a full name, upper-cased (a to z only), and the rules
