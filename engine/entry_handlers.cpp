@@ -128,18 +128,20 @@ bool IsKept(const RunContext& context, std::string_view directory, const FoundEn
     return !context.keep.Empty() && context.keep.Matches(directory, entry.name);
 }
 
-// The installed system's own entries, counted as kept as they are passed over: one
-// of its folders, not entered, or an entry in one (a run on such a folder), ...
-bool InSystemFolder(RunContext& context, std::string_view directory, std::string_view name) {
-    if (context.system == nullptr || !context.system->InSystemFolder(directory, name)) return false;
-    context.report.systemKept += 1;
+// The installed system's own entries, counted as kept as they are passed over (the
+// run's own log, written in such a folder, aside): one of its folders, not entered,
+// or an entry in one (a run on such a folder), ...
+bool InSystemFolder(RunContext& context, std::string_view directory, const FoundEntry& entry) {
+    if (context.system == nullptr || !context.system->InSystemFolder(directory, entry.name))
+        return false;
+    if (!context.log.Is(entry.stat)) context.report.systemKept += 1;
     return true;
 }
 
 // ... or a path its package manager records, asked only of an entry the run would
 // otherwise take.
-bool IsRecorded(RunContext& context, std::string_view directory, std::string_view name) {
-    if (context.system == nullptr || !context.system->Recorded(directory, name)) return false;
+bool IsRecorded(RunContext& context, std::string_view directory, const FoundEntry& entry) {
+    if (context.system == nullptr || !context.system->Recorded(directory, entry.name)) return false;
     context.report.systemKept += 1;
     return true;
 }
@@ -231,10 +233,10 @@ int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& en
     CountAndReport(directory, entry.size);
     // Kept entries and the trash a run moves into are passed over whole.
     const bool isDirectory = entry.stat.type == EntryType::Directory;
-    if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry.name))
+    if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
         return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
     if (IsSelected(context_.options, entry, TailOf(directory, entry.name)) &&
-        !IsRecorded(context_, directory, entry.name))
+        !IsRecorded(context_, directory, entry))
         Dispose(context_, directory, entry, false);
     return context_.cancel.Requested() ? WalkStop : WalkGoOn;
 }
@@ -338,9 +340,9 @@ int ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& 
 int CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     ReportWhenDue(directory);
     const bool isDirectory = entry.stat.type == EntryType::Directory;
-    if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry.name))
+    if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
         return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
-    if (!NeverTouched(entry) && !IsRecorded(context_, directory, entry.name))
+    if (!NeverTouched(entry) && !IsRecorded(context_, directory, entry))
         Dispose(context_, directory, entry, true, emptiesTrash_);
     return context_.cancel.Requested() ? WalkStop : WalkGoOn;
 }
