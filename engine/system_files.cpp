@@ -185,6 +185,11 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
         }
     }
 
+    // Two passes over the records: the first counts what is kept, so that the buffer
+    // is allocated once at its size and never copied as it grows (which would hold
+    // the old and the new buffer at once); the second keeps it.
+    bool storing = false;
+    std::size_t bytes = 0, count = 0;
     bool full = false;
     const auto record = [&](const Installed& system, std::string_view line) {
         const std::string_view path = Relative(line);
@@ -193,20 +198,24 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
             if (!path.starts_with(mapping.from)) continue;
             const std::string_view rest = path.substr(mapping.from.size());
             if (InSystemFolder(mapping.to, rest)) continue;
-            if (paths_.size() + mapping.to.size() + rest.size() >
-                std::numeric_limits<std::uint32_t>::max()) {
+            const std::size_t size = mapping.to.size() + rest.size();
+            if (!storing) {
+                bytes += size;
+                count += 1;
+            } else if (paths_.size() + size > std::numeric_limits<std::uint32_t>::max()) {
                 full = true;
-                return;
+            } else {
+                spans_.push_back(
+                    {static_cast<std::uint32_t>(paths_.size()), static_cast<std::uint32_t>(size)});
+                paths_.append(mapping.to).append(rest);
             }
-            spans_.push_back({static_cast<std::uint32_t>(paths_.size()),
-                              static_cast<std::uint32_t>(mapping.to.size() + rest.size())});
-            paths_.append(mapping.to).append(rest);
         }
     };
     const auto read = [&](const Installed& system, const std::string& relative) {
         const std::error_code error = fs.ReadFile(
             system.records, (system.prefix + relative).c_str(), kLargestRecords, content);
-        if (error && !SaysAbsent(error)) unread.push_back({system.shown + relative, error});
+        if (error && storing && !SaysAbsent(error))
+            unread.push_back({system.shown + relative, error});
         return !error;
     };
     std::string names;
@@ -214,43 +223,53 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
         names.clear();
         const std::error_code error =
             fs.ListNames(system.records, (system.prefix + relative).c_str(), names);
-        if (error && !SaysAbsent(error)) unread.push_back({system.shown + relative, error});
+        if (error && storing && !SaysAbsent(error))
+            unread.push_back({system.shown + relative, error});
         return !error;
     };
-    for (const Installed& system : systems) {
-        if (system.mappings.empty() || !system.records.IsOpen()) continue;
-        // dpkg: one list of paths per package, and the paths that diversions moved
-        // files to (lines of three: the path, where it went, the package).
-        if (list(system, "dpkg/info")) {
-            const std::string folder = names;
-            for (std::size_t at = 0; at < folder.size();) {
-                const std::string name(folder.c_str() + at);
-                at += name.size() + 1;
-                if (name.ends_with(".list") && read(system, "dpkg/info/" + name))
-                    ForEachLine(content, [&](std::string_view line) { record(system, line); });
+    // Calls `take` with each name of `names`.
+    const auto eachName = [](const std::string& names, auto take) {
+        for (std::size_t at = 0; at < names.size();) {
+            const std::string_view name(names.c_str() + at);
+            at += name.size() + 1;
+            take(name);
+        }
+    };
+    for (const bool pass : {false, true}) {
+        storing = pass;
+        if (storing) {
+            paths_.reserve(std::min<std::size_t>(bytes, std::numeric_limits<std::uint32_t>::max()));
+            spans_.reserve(count);
+        }
+        for (const Installed& system : systems) {
+            if (system.mappings.empty() || !system.records.IsOpen()) continue;
+            // dpkg: one list of paths per package, and the paths that diversions moved
+            // files to (lines of three: the path, where it went, the package).
+            if (list(system, "dpkg/info")) {
+                eachName(std::string(names), [&](std::string_view name) {
+                    if (name.ends_with(".list") && read(system, "dpkg/info/" + std::string(name)))
+                        ForEachLine(content, [&](std::string_view line) { record(system, line); });
+                });
             }
-        }
-        if (read(system, "dpkg/diversions")) {
-            int index = 0;
-            ForEachLine(content, [&](std::string_view line) {
-                if (index++ % 3 != 2) record(system, line);
-            });
-        }
-        // pacman: the %FILES% section of each package's files, relative to the root.
-        if (list(system, "pacman/local")) {
-            const std::string folder = names;
-            for (std::size_t at = 0; at < folder.size();) {
-                const std::string name(folder.c_str() + at);
-                at += name.size() + 1;
-                if (!read(system, "pacman/local/" + name + "/files")) continue;
-                bool inFiles = false;
+            if (read(system, "dpkg/diversions")) {
+                int index = 0;
                 ForEachLine(content, [&](std::string_view line) {
-                    if (line.starts_with('%'))
-                        inFiles = line == "%FILES%";
-                    else if (line.empty())
-                        inFiles = false;
-                    else if (inFiles)
-                        record(system, line);
+                    if (index++ % 3 != 2) record(system, line);
+                });
+            }
+            // pacman: the %FILES% section of each package's files, relative to the root.
+            if (list(system, "pacman/local")) {
+                eachName(std::string(names), [&](std::string_view name) {
+                    if (!read(system, "pacman/local/" + std::string(name) + "/files")) return;
+                    bool inFiles = false;
+                    ForEachLine(content, [&](std::string_view line) {
+                        if (line.starts_with('%'))
+                            inFiles = line == "%FILES%";
+                        else if (line.empty())
+                            inFiles = false;
+                        else if (inFiles)
+                            record(system, line);
+                    });
                 });
             }
         }
