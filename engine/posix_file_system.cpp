@@ -371,8 +371,7 @@ class PosixFileSystem final : public FileSystem {
         }
         ::close(pinned);
         if (error) return error;
-        // What the file holds when it is read, up to the size it had: a file that grows
-        // meanwhile is read no further than the limit allows.
+        // Up to the size it had when it was examined, so the limit holds while it grows.
         content.resize(static_cast<std::size_t>(st.st_size));
         std::size_t filled = 0;
         while (filled < content.size()) {
