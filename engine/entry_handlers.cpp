@@ -231,7 +231,8 @@ void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
 
 int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     CountAndReport(directory, entry.size);
-    // Kept entries and the trash a run moves into are passed over whole.
+    // Kept entries, the system's folders and the trash a run moves into are passed over
+    // whole; a recorded entry is walked, never taken.
     const bool isDirectory = entry.stat.type == EntryType::Directory;
     if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
         return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;

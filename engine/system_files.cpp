@@ -101,7 +101,7 @@ bool SystemFiles::InSystemFolder(std::string_view directory, std::string_view na
 }
 
 bool SystemFiles::Recorded(std::string_view directory, std::string_view name) const {
-    const auto at = std::lower_bound(spans_.begin(), spans_.end(), 0, [&](Span span, int) {
+    const auto at = std::partition_point(spans_.begin(), spans_.end(), [&](Span span) {
         return CompareJoined(At(span), directory, name) < 0;
     });
     return at != spans_.end() && CompareJoined(At(*at), directory, name) == 0;
