@@ -210,6 +210,27 @@ struct Drive {
     EntryStat rootStat;
 };
 
+// What belongs to the installed system, learnt afresh for this run, beneath the drive
+// and the temporary folders its default pass empties: a package installed since the
+// last run counts. Records that cannot be read count as entries not examined.
+void LoadSystemFiles(RunContext& context, SystemFiles& system, const Drive& drive,
+                     bool cleanDefault) {
+    FileSystem& fs = context.fs;
+    std::vector<SystemFiles::Place> places{{drive.rootPath, drive.root}};
+    std::vector<OpenDir> opened;
+    for (const char* variable : {"TEMP", "TMP"}) {
+        const std::string folder = EnvironmentValue(variable);
+        DirHandle dir;
+        EntryStat stat;
+        if (!cleanDefault || !IsAbsolutePath(folder) || fs.OpenRoot(folder, dir, stat)) continue;
+        opened.emplace_back(fs, dir);
+        places.push_back({RootOf(folder), dir});
+    }
+    for (SystemFiles::Unread& unread : system.Load(fs, places))
+        NoteFailure(context, FailureKind::Examine, std::move(unread.path), unread.cause, nullptr);
+    context.system = &system;
+}
+
 using MainPass = std::function<void(RunContext&, const Drive&, bool defaultPassRan)>;
 
 // The drive's used space as the base of the progress percentage: an estimate too small
@@ -255,6 +276,8 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     report.listing = options.Aggressiveness() <= 0;
     const bool removing = !report.listing;
     const bool cleanDefault = defaultLocations && options.CleanDefault();
+    SystemFiles system;
+    LoadSystemFiles(context, system, drive, cleanDefault);
     // A run to the trash whose trash cannot be used removes nothing at all.
     bool mayRemove = true;
     if (cleanDefault && report.rootKeptBy.empty())

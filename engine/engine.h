@@ -5,6 +5,8 @@
 //       CleanDefaultEntry,        the per-entry handlers: select, unprotect, remove
 //       CleanFoundEntry           or list, log and count (entry_handlers.h)
 //         ReportLogWriter         the report log's lines (report_log.h)
+//         SystemFiles             what belongs to the installed system, never
+//                                 selected (system_files.h)
 //   FileSystem (file_system.h)    every operating-system call, with a POSIX
 //                                 implementation; a Win32 one can take its place
 //
@@ -25,5 +27,6 @@
 #include "engine/run_options.h"
 #include "engine/run_report.h"
 #include "engine/summary.h"
+#include "engine/system_files.h"
 #include "engine/translate.h"
 #include "engine/walk.h"

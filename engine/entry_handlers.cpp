@@ -155,6 +155,24 @@ bool IsKept(const RunContext& context, std::string_view directory, const FoundEn
     return !context.keep.Empty() && context.keep.Matches(directory, entry.name);
 }
 
+// The installed system's own entries, counted as kept as they are passed over (the
+// run's own log, written in such a folder, aside): one of its folders, not entered,
+// or an entry in one (a run on such a folder), ...
+bool InSystemFolder(RunContext& context, std::string_view directory, const FoundEntry& entry) {
+    if (context.system == nullptr || !context.system->InSystemFolder(directory, entry.name))
+        return false;
+    if (!context.log.Is(entry.stat)) context.report.systemKept += 1;
+    return true;
+}
+
+// ... or a path its package manager records, asked only of an entry the run would
+// otherwise take.
+bool IsRecorded(RunContext& context, std::string_view directory, const FoundEntry& entry) {
+    if (context.system == nullptr || !context.system->Recorded(directory, entry.name)) return false;
+    context.report.systemKept += 1;
+    return true;
+}
+
 }  // namespace
 
 NameTail TailOf(std::string_view directory, std::string_view name) {
@@ -244,11 +262,13 @@ void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
 
 int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     CountAndReport(directory, entry.size);
-    // Kept entries and the trash a run moves into are passed over whole.
+    // Kept entries, the system's folders and the trash a run moves into are passed over
+    // whole; a recorded entry is walked, never taken.
     const bool isDirectory = entry.stat.type == EntryType::Directory;
-    if (IsKept(context_, directory, entry))
+    if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
         return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
-    if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
+    if (IsSelected(context_.options, entry, TailOf(directory, entry.name)) &&
+        !IsRecorded(context_, directory, entry))
         Dispose(context_, directory, entry, false);
     return context_.cancel.Requested() ? WalkStop : WalkGoOn;
 }
@@ -268,6 +288,8 @@ void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
         report.planKept += 1;
     else if (cause == Refusal::NotSelected)
         report.planNotSelected += 1;
+    else if (cause == Refusal::System)
+        report.systemKept += 1;
     else
         report.planChanged += 1;
     context_.observer.Entry({EntryStatus::Skipped, planned.path, {}, stat, cause, {}});
@@ -304,6 +326,12 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
     // Nothing beneath a kept folder is looked at, even where the plan names it.
     if (!context_.keep.Empty() && !context_.keep.CoveringPattern(directory_).empty()) {
         Skip(planned, Refusal::Kept, nullptr);
+        return context_.cancel.Requested() ? 1 : 0;
+    }
+    // Nor is anything of the installed system.
+    if (context_.system != nullptr && (context_.system->InSystemFolder(directory_, name_) ||
+                                       context_.system->Recorded(directory_, name_))) {
+        Skip(planned, Refusal::System, nullptr);
         return context_.cancel.Requested() ? 1 : 0;
     }
     DirHandle dir;
@@ -346,9 +374,10 @@ int ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& 
 int CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     ReportWhenDue(directory);
     const bool isDirectory = entry.stat.type == EntryType::Directory;
-    if (IsKept(context_, directory, entry))
+    if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
         return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
-    if (!NeverTouched(entry)) Dispose(context_, directory, entry, true, emptiesTrash_);
+    if (!NeverTouched(entry) && !IsRecorded(context_, directory, entry))
+        Dispose(context_, directory, entry, true, emptiesTrash_);
     return context_.cancel.Requested() ? WalkStop : WalkGoOn;
 }
 

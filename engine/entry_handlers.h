@@ -20,6 +20,7 @@
 #include "engine/report_log.h"
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
+#include "engine/system_files.h"
 #include "engine/trash.h"
 #include "engine/walk.h"
 
@@ -38,6 +39,8 @@ struct RunContext {
     TrashCan* trash = nullptr;
     // The files programs held open as the run began; none when null.
     const FilesInUse* inUse = nullptr;
+    // What belongs to the installed system; a run sets it always.
+    const SystemFiles* system = nullptr;
 };
 
 // The last four characters of a full name, upper-cased (a to z only), and the rules

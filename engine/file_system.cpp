@@ -34,6 +34,8 @@ class RefusalCategory final : public std::error_category {
                 return std::string(Translated("Refusal", "not your trash on this drive"));
             case Refusal::InUse:
                 return std::string(Translated("Refusal", "in use"));
+            case Refusal::System:
+                return std::string(Translated("Refusal", "belongs to the installed system"));
         }
         return std::string(Translated("Refusal", "refused"));
     }
@@ -56,6 +58,15 @@ std::error_code FileSystem::MakeFolder(DirHandle, const char*) {
     return NotSupported();
 }
 std::error_code FileSystem::CreateNewFile(DirHandle, const char*, std::string_view) {
+    return NotSupported();
+}
+std::error_code FileSystem::RealPathOf(DirHandle, std::string&) {
+    return NotSupported();
+}
+std::error_code FileSystem::ListNames(DirHandle, const char*, std::string&) {
+    return NotSupported();
+}
+std::error_code FileSystem::ReadFile(DirHandle, const char*, std::size_t, std::string&) {
     return NotSupported();
 }
 

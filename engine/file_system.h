@@ -115,6 +115,7 @@ enum class Refusal {
     OpenToOthers,  // a private folder that others may enter
     NotOwnTrash,   // a folder other than the user's own trash of the drive
     InUse,         // a running program holds it open
+    System,        // belongs to the installed system
 };
 std::error_code make_error_code(Refusal refusal);
 
@@ -215,6 +216,24 @@ class FileSystem {
     // them, in no particular order. Where the system itself refuses to remove an open
     // file (Windows), or cannot tell, none.
     virtual std::vector<FileId> FilesInUse() { return {}; }
+    // Reading what an installed system records of itself (its package lists). The
+    // defaults say the system cannot (errc::operation_not_supported).
+    //
+    // The root of the running system ("/"); empty where the system guards its own
+    // files.
+    virtual std::string RunningSystemRoot() { return {}; }
+    // The path of the open folder `dir`, every link resolved.
+    virtual std::error_code RealPathOf(DirHandle dir, std::string& path);
+    // Appends to `names` the names in the folder `relative` beneath `dir` ("" for `dir`
+    // itself), each followed by a NUL, "." and ".." left out. The folder is reached as
+    // OpenBeneath reaches one.
+    virtual std::error_code ListNames(DirHandle dir, const char* relative, std::string& names);
+    // Replaces `content` with the content of the plain file `relative` beneath `dir`:
+    // its folder is reached as OpenBeneath reaches one, the file itself is no link
+    // (Refusal::NotPlainFile for a link or anything but a plain file) and holds at
+    // most `limit` bytes (errc::file_too_large).
+    virtual std::error_code ReadFile(DirHandle dir, const char* relative, std::size_t limit,
+                                     std::string& content);
 
     // Space of the file system that holds `path`.
     virtual std::error_code QuerySpace(const std::string& path, DriveSpace& space) = 0;

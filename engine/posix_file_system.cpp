@@ -368,6 +368,80 @@ class PosixFileSystem final : public FileSystem {
         return files;
     }
 
+    std::string RunningSystemRoot() override { return "/"; }
+
+    std::error_code RealPathOf(DirHandle dir, std::string& path) override {
+        char fdPath[64];
+        std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", Fd(dir));
+        path = RealPath(fdPath);
+        return path.empty() ? LastError() : std::error_code{};
+    }
+
+    std::error_code ListNames(DirHandle dir, const char* relative, std::string& names) override {
+        DirHandle folder;
+        if (const std::error_code error = OpenBeneath(dir, relative, folder)) return error;
+        DirBatch batch;
+        batch.buffer.resize(32768);
+        std::string_view name;
+        ListStep step;
+        while ((step = NextName(folder, batch, name)) == ListStep::Entry)
+            if (name != "." && name != "..") names.append(name).push_back('\0');
+        Close(folder);
+        return step == ListStep::Failed ? batch.error : std::error_code{};
+    }
+
+    std::error_code ReadFile(DirHandle dir, const char* relative, std::size_t limit,
+                             std::string& content) override {
+        const std::string_view path(relative);
+        const std::size_t slash = path.rfind('/');
+        DirHandle folder = dir;
+        if (slash != std::string_view::npos) {
+            const std::string parent(path.substr(0, slash));
+            if (const std::error_code error = OpenBeneath(dir, parent.c_str(), folder))
+                return error;
+        }
+        // Pinned without opening it, so that a device or a FIFO planted under the name
+        // is never opened for reading; read through the pinned inode.
+        const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+        const int pinned = ::openat(Fd(folder), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        const std::error_code pinError = pinned < 0 ? LastError() : std::error_code{};
+        if (folder.value != dir.value) Close(folder);
+        if (pinError) return pinError;
+        std::error_code error;
+        struct stat st;
+        int fd = -1;
+        if (::fstat(pinned, &st) != 0) {
+            error = LastError();
+        } else if (!S_ISREG(st.st_mode)) {
+            error = Refusal::NotPlainFile;
+        } else if (static_cast<std::uint64_t>(st.st_size) > limit) {
+            error = std::make_error_code(std::errc::file_too_large);
+        } else {
+            char fdPath[64];
+            std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", pinned);
+            fd = ::open(fdPath, O_RDONLY | O_CLOEXEC);
+            if (fd < 0) error = LastError();
+        }
+        ::close(pinned);
+        if (error) return error;
+        // Up to the size it had when it was examined, so the limit holds while it grows.
+        content.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t filled = 0;
+        while (filled < content.size()) {
+            const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                error = LastError();
+                break;
+            }
+            if (got == 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        ::close(fd);
+        content.resize(filled);
+        return error;
+    }
+
     std::error_code QuerySpace(const std::string& path, DriveSpace& space) override {
         struct statvfs sv;
         if (::statvfs(path.c_str(), &sv) != 0) return LastError();

@@ -90,6 +90,10 @@ struct RunReport {
     std::string trashPath;
     std::int64_t trashedEntries = 0;
     std::string trashError;
+    // Entries kept as the installed system's (system_files.h): each of its folders the
+    // walk passed over without entering, and each recorded entry the run would
+    // otherwise have selected (in the default pass: taken; in a plan: planned).
+    std::int64_t systemKept = 0;
     // The keep pattern that covers the drive's root itself (the main pass then
     // touches nothing); empty when none does.
     std::string rootKeptBy;

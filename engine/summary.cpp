@@ -188,6 +188,12 @@ std::string FormatRunNotes(const RunReport& report) {
                        {CountOf(report.planNotSelected, Translated("Summary", "%1 listed entry is"),
                                 Translated("Summary", "%1 listed entries are"))}));
     }
+    if (report.systemKept > 0) {
+        notes.append("\n\n").append(CountOf(
+            report.systemKept,
+            Translated("Summary", "%1 entry kept: it belongs to the installed system."),
+            Translated("Summary", "%1 entries kept: they belong to the installed system.")));
+    }
     if (!report.planError.empty()) {
         const std::string error = Escaped(report.planError);
         notes.append("\n\n").append(FormatText(

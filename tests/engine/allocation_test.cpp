@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 
 #include "engine/cleanup.h"
@@ -48,6 +49,57 @@ long AllocationsOfAListingRun(int files) {
     const long used = allocations.load() - before;
     EXPECT_EQ(state.processedFiles, files + 2);  // the folder and the log too
     return used;
+}
+
+// An observer that allocates nothing of its own.
+class CountingObserver final : public RunObserver {
+  public:
+    std::int64_t listed = 0;
+    void Started() override {}
+    void Progress(int, std::string_view) override {}
+    void DefaultLocationsDone() override {}
+    void Entry(const EntryEvent& event) override {
+        if (event.status == EntryStatus::Listed) ++listed;
+    }
+    void Finished(const RunReport&) override {}
+    void OpenLog(const std::string&) override {}
+};
+
+// A listing of `files` temporary files on a drive that is a system's root, whose
+// package lists record ten of them: each file is looked up in the records.
+long AllocationsOfAListingRunOnASystem(int files) {
+    testing::TempTree tree;
+    for (int i = 0; i < files; ++i) tree.File("drive/sub/file" + std::to_string(i) + ".tmp", 2048);
+    tree.File("drive/etc/os-release", 10);
+    tree.Dir("drive/var/lib/dpkg/info");
+    {
+        std::ofstream list(tree.Path("drive/var/lib/dpkg/info/app.list"));
+        list << "/sub\n";
+        for (int i = 0; i < 10; ++i) list << "/sub/file" << i << ".tmp\n";
+    }
+    OptionValues values;
+    values.drive = tree.Path("drive");
+    values.aggressiveness = 0;
+    values.temporary = true;
+    values.cleanDefault = false;
+    values.report = ReportMode::Disabled;
+    FixedOptions options(values);
+    CountingObserver observer;
+    RunReport state;
+    CancelToken cancel;
+
+    const long before = allocations.load();
+    RunCleanup(options, observer, cancel, state);
+    const long used = allocations.load() - before;
+    EXPECT_EQ(observer.listed, files - 10);
+    EXPECT_EQ(state.systemKept, 10 + 2);  // and etc/, var/lib/
+    return used;
+}
+
+TEST(Allocation, LookingUpTheSystemsRecordsAllocatesNothing) {
+    const long few = AllocationsOfAListingRunOnASystem(10);
+    const long many = AllocationsOfAListingRunOnASystem(3000);
+    EXPECT_LE(many, few + 20) << few << " for 10 files, " << many << " for 3000";
 }
 
 TEST(Allocation, PerEntryPathAllocatesNothing) {

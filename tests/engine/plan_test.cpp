@@ -5,6 +5,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,33 @@ TEST_F(Plans, ApplyRefusesWhatTheRunWouldNotSelectOrThatLiesOutsideTheDrive) {
     EXPECT_EQ(state.planChanged, 5);
     EXPECT_EQ(state.planNotSelected, 1);
     EXPECT_TRUE(NoteSays("1 listed entry is not of the listing's kinds: left alone."));
+}
+
+TEST_F(Plans, ApplyLeavesTheInstalledSystemAlone) {
+    tree.File("drive/opt/app/cache.tmp", 10);
+    tree.File("drive/usr/lib/x.tmp", 10);
+    tree.File("drive/a.tmp", 10);
+    const std::vector<PlannedEntry> plan = Listing();
+    ASSERT_EQ(plan.size(), 3u);
+    // Between the listing and the clean-up the drive became a system's root and a
+    // package recorded one of the listed files as its own.
+    tree.File("drive/etc/os-release", 10);
+    tree.Dir("drive/var/lib/dpkg/info");
+    std::ofstream(tree.Path("drive/var/lib/dpkg/info/app.list")) << "/opt\n/opt/app/cache.tmp\n";
+
+    EXPECT_EQ(Apply(plan, 3), RunOutcome::Finished);
+    EXPECT_TRUE(tree.Exists("drive/opt/app/cache.tmp"));
+    EXPECT_TRUE(tree.Exists("drive/usr/lib/x.tmp"));
+    EXPECT_FALSE(tree.Exists("drive/a.tmp"));
+    EXPECT_EQ(state.systemKept, 2);
+    EXPECT_EQ(state.planKept + state.planChanged + state.planGone, 0);
+    std::vector<std::string> skipped = display.skipped;
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped,
+              (std::vector<std::string>{
+                  tree.Path("drive/opt/app/cache.tmp") + ": belongs to the installed system",
+                  tree.Path("drive/usr/lib/x.tmp") + ": belongs to the installed system"}));
+    EXPECT_TRUE(NoteSays("2 entries kept: they belong to the installed system."));
 }
 
 TEST_F(Plans, ApplyProgressRunsAgainstWhatThePlanAddsUpTo) {

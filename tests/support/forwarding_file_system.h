@@ -109,6 +109,17 @@ class ForwardingFileSystem : public FileSystem {
         return fs_.CreateNewFile(d, n, c);
     }
     std::vector<FileId> FilesInUse() override { return fs_.FilesInUse(); }
+    // Reading a system's records is no step of the walk: no hook sees it.
+    std::string RunningSystemRoot() override { return fs_.RunningSystemRoot(); }
+    std::error_code RealPathOf(DirHandle d, std::string& p) override {
+        return fs_.RealPathOf(d, p);
+    }
+    std::error_code ListNames(DirHandle d, const char* r, std::string& n) override {
+        return fs_.ListNames(d, r, n);
+    }
+    std::error_code ReadFile(DirHandle d, const char* r, std::size_t l, std::string& c) override {
+        return fs_.ReadFile(d, r, l, c);
+    }
     std::vector<std::string> DriveTrashFolders() override { return fs_.DriveTrashFolders(); }
     std::string HomeTrashBeneath(DirHandle r) override { return fs_.HomeTrashBeneath(r); }
     std::string UserStateFolder() override { return fs_.UserStateFolder(); }

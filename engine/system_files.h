@@ -1,0 +1,74 @@
+// SystemFiles: what of the folders a run walks belongs to an installed system, learnt
+// afresh for each run. A run never selects it, at any level.
+//
+// Two systems count: the running one (FileSystem::RunningSystemRoot, "/"), whatever
+// folder the drive is, and one whose root is the drive itself (it holds
+// etc/os-release or usr/lib/os-release), so that a system mounted elsewhere is
+// guarded too. Of each, everything in its etc/, boot/, usr/ and var/lib/ is the
+// system's (those folders are not even entered), and so is every path its package
+// manager records as installed: dpkg's var/lib/dpkg/info/*.list and diversions,
+// pacman's var/lib/pacman/local/*/files. rpm keeps its records in a database of its
+// own that is not read here; the files it installs lie in those four folders.
+//
+// A recorded folder (dpkg records /home, /tmp, /var/log) is itself never selected,
+// but what lies in it is judged entry by entry. Only the recorded paths beneath the
+// folders the run walks are kept, outside the four folders, in one buffer, so a
+// lookup of a folder's path and a name costs a binary search and no allocation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/file_system.h"
+
+namespace sweepkin {
+
+class SystemFiles {
+  public:
+    // A folder a run walks: its path as the walk spells it (ending in kPathSeparator)
+    // and its open handle.
+    struct Place {
+        std::string path;
+        DirHandle dir;
+    };
+    // A record that could not be read, and why.
+    struct Unread {
+        std::string path;
+        std::error_code cause;
+    };
+
+    // Learns which paths beneath `places` belong to the running system or to a system
+    // whose root is the first place (the drive). Records that cannot be read are
+    // returned; a system without a package manager's records is no failure.
+    std::vector<Unread> Load(FileSystem& fs, const std::vector<Place>& places);
+
+    // Whether `directory` + `name` is one of a system's folders etc, boot, usr and
+    // var/lib, or lies in one: never selected, never entered.
+    bool InSystemFolder(std::string_view directory, std::string_view name) const;
+
+    // Whether a package manager records `directory` + `name` as installed.
+    bool Recorded(std::string_view directory, std::string_view name) const;
+
+    // How many recorded paths it holds, and their bytes.
+    std::size_t RecordedPaths() const { return spans_.size(); }
+    std::size_t RecordedBytes() const { return paths_.size(); }
+
+  private:
+    struct Span {
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+    std::string_view At(Span span) const { return {paths_.data() + span.offset, span.size}; }
+
+    // The four folders as the walk spells them, without a separator at the end.
+    std::vector<std::string> folders_;
+    // The recorded paths, as the walk spells them, end to end, and where each lies,
+    // sorted by path.
+    std::string paths_;
+    std::vector<Span> spans_;
+};
+
+}  // namespace sweepkin

@@ -1,0 +1,289 @@
+// The installed system's files are kept: its etc/, boot/, usr/ and var/lib/ and every
+// path its package manager records, at every level and of every kind, in the main
+// pass, the default pass and a plan, while the junk beside them still goes.
+#include "engine/system_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/cleanup.h"
+#include "engine/summary.h"
+#include "tests/engine/cleanup_fixture.h"
+#include "tests/support/fake_system.h"
+
+namespace sweepkin {
+namespace {
+
+using testing::FakeSystem;
+using testing::MakeFakeSystem;
+
+// What a run listed and removed, by full path, and its notes.
+class SeenEntries final : public RunObserver {
+  public:
+    std::set<std::string> listed, removed, failed;
+    std::string notes;
+
+    void Started() override {}
+    void Progress(int, std::string_view) override {}
+    void DefaultLocationsDone() override {}
+    void OpenLog(const std::string&) override {}
+    void Entry(const EntryEvent& event) override {
+        const std::string path = std::string(event.directory) + std::string(event.name);
+        if (event.status == EntryStatus::Listed) listed.insert(path);
+        if (event.status == EntryStatus::Removed) removed.insert(path);
+        if (event.status == EntryStatus::Failed) failed.insert(path);
+    }
+    void Finished(const RunReport& report) override { notes = FormatRunNotes(report); }
+};
+
+// The system's file system with the running system's root moved into the test's tree.
+class MovedSystemRoot final : public testing::ForwardingFileSystem {
+  public:
+    std::string root;
+    std::string RunningSystemRoot() override { return root; }
+};
+
+struct Kinds {
+    const char* name;
+    bool temporary, unneeded, installation;
+};
+constexpr Kinds kEveryKinds[] = {{"temporary", true, false, false},
+                                 {"unneeded", false, true, false},
+                                 {"installation", false, false, true},
+                                 {"every kind", true, true, true}};
+
+class SystemFilesTest : public Cleanup {
+  protected:
+    SystemFilesTest() { values.report = ReportMode::Disabled; }
+
+    RunOutcome RunSeen(FileSystem& with) {
+        cancel.Reset();
+        seen = SeenEntries{};
+        return RunCleanup(FixedOptions(values), seen, cancel, state, with);
+    }
+    RunOutcome RunSeen() { return RunSeen(fs); }
+
+    void Choose(const Kinds& kinds) {
+        values.temporary = kinds.temporary;
+        values.unneeded = kinds.unneeded;
+        values.installation = kinds.installation;
+    }
+
+    // The junk of the chosen kinds, as full paths.
+    static std::set<std::string> ChosenJunk(const TempTree& in, const FakeSystem& made,
+                                            const Kinds& kinds) {
+        std::set<std::string> junk;
+        const auto add = [&](bool chosen, const std::vector<std::string>& of) {
+            if (chosen)
+                for (const std::string& path : of) junk.insert(in.Path(made.root + "/" + path));
+        };
+        add(kinds.temporary, made.temporary);
+        add(kinds.unneeded, made.unneeded);
+        add(kinds.installation, made.installation);
+        return junk;
+    }
+
+    SeenEntries seen;
+};
+
+TEST_F(SystemFilesTest, NothingOfTheSystemIsSelectedAtAnyLevelOfAnyKind) {
+    for (const Kinds& kinds : kEveryKinds) {
+        // Every kind keeps the four folders (one entry each, not entered), and the
+        // recorded entries of its names: opt/app/cache.tmp and opt/app/tool.old,
+        // srv/x/data.old and the empty var/log/installer.log, srv/pkg_.
+        const std::int64_t kept =
+            4 + (kinds.temporary ? 1 : 0) + (kinds.unneeded ? 3 : 0) + (kinds.installation ? 1 : 0);
+        for (int level = 0; level <= 3; ++level) {
+            TempTree own;
+            const FakeSystem made = MakeFakeSystem(own, "root");
+            values.drive = own.Path("root");
+            values.aggressiveness = level;
+            Choose(kinds);
+            const std::string where = std::string(kinds.name) + ", level " + std::to_string(level);
+            ASSERT_EQ(RunSeen(), RunOutcome::Finished) << where;
+
+            const std::set<std::string> junk = ChosenJunk(own, made, kinds);
+            EXPECT_EQ(level == 0 ? seen.listed : seen.removed, junk) << where;
+            for (const std::string& path : made.system)
+                EXPECT_TRUE(own.Exists("root/" + path)) << where << ": " << path;
+            for (const std::string& path : junk) {
+                struct stat st;
+                EXPECT_EQ(::lstat(path.c_str(), &st) == 0, level == 0) << where << ": " << path;
+            }
+            EXPECT_EQ(state.systemKept, kept) << where;
+            EXPECT_NE(seen.notes.find(std::to_string(kept) +
+                                      " entries kept: they belong to the installed system."),
+                      std::string::npos)
+                << where << seen.notes;
+            EXPECT_TRUE(seen.failed.empty()) << where;
+        }
+    }
+}
+
+TEST_F(SystemFilesTest, TheDefaultPassKeepsTheSystemInATemporaryFolder) {
+    // TEMP names folders of the drive's system: one with recorded files beside junk,
+    // one in usr/ that nothing of is taken; TMP names a recorded folder, emptied.
+    const FakeSystem made = MakeFakeSystem(tree, "root");
+    values.drive = tree.Path("root");
+    values.cleanDefault = true;
+    values.aggressiveness = 3;
+    values.temporary = values.unneeded = values.installation = false;
+    for (const auto& [temp, kept, gone] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"root/opt/app", "root/opt/app/cache.tmp", "root/opt/app/other.tmp"},
+             {"root/usr/share/doc", "root/usr/share/doc/pkg/changelog.old", ""},
+             {"root/var/lib", "root/var/lib/foo/x.tmp", ""}}) {
+        tree.SetEnv("TEMP", tree.Path(temp));
+        tree.SetEnv("TMP", tree.Path("root/var/tmp"));
+        ASSERT_EQ(RunSeen(), RunOutcome::Finished) << temp;
+        EXPECT_TRUE(tree.Exists(kept)) << temp;
+        if (!gone.empty()) {
+            EXPECT_FALSE(tree.Exists(gone)) << temp;
+        }
+        EXPECT_TRUE(tree.Exists("root/var/tmp")) << temp;
+        EXPECT_FALSE(tree.Exists("root/var/tmp/v.tmp")) << temp;
+        EXPECT_GT(state.systemKept, 4) << temp;
+    }
+    for (const std::string& path : made.system) EXPECT_TRUE(tree.Exists("root/" + path)) << path;
+}
+
+TEST_F(SystemFilesTest, ARunOnAFolderOfASystemMountedElsewhereIsNotGuardedByIt) {
+    // Only the running system and a system whose root is the drive count: a run on a
+    // folder of another system's tree takes what its names select, records or not.
+    const FakeSystem made = MakeFakeSystem(tree, "root");
+    values.drive = tree.Path("root/srv");
+    values.aggressiveness = 3;
+    values.temporary = values.unneeded = values.installation = true;
+    ASSERT_EQ(RunSeen(), RunOutcome::Finished);
+    EXPECT_FALSE(tree.Exists("root/srv/x/data.old"));
+    EXPECT_FALSE(tree.Exists("root/srv/x/unpack_"));
+    EXPECT_EQ(state.systemKept, 0);
+    EXPECT_EQ(seen.notes.find("installed system"), std::string::npos);
+}
+
+TEST_F(SystemFilesTest, TheRunningSystemIsKeptWhateverFolderTheDriveIs) {
+    struct Case {
+        std::string drive;  // relative to the tree
+        std::vector<std::string> kept, gone;
+        std::int64_t systemKept;
+    };
+    for (const Case& c : std::vector<Case>{
+             // Its own root, as a run on "/".
+             {"root", {"root/srv/x/data.old", "root/usr/lib/x.tmp"}, {"root/srv/x/unpack_"}, 9},
+             // A folder with recorded entries: those stay, the junk beside them goes.
+             {"root/srv", {"root/srv/x/data.old", "root/srv/pkg_"}, {"root/srv/x/unpack_"}, 2},
+             // A folder in usr/: every entry of it is the system's.
+             {"root/usr/share", {"root/usr/share/doc/pkg/changelog.old"}, {}, 1},
+             // The same, reached through a link: the drive is what the link leads to.
+             {"usr-link", {"root/usr/lib/x.tmp"}, {}, 3},
+         }) {
+        TempTree own;
+        MakeFakeSystem(own, "root");
+        // Without os-release the drive is no system of its own: only the records of
+        // the running system keep anything.
+        ::unlink(own.Path("root/etc/os-release").c_str());
+        ::unlink(own.Path("root/usr/lib/os-release").c_str());
+        own.Link("usr-link", own.Path("root/usr"));
+        MovedSystemRoot moved;
+        moved.root = own.Path("root");
+        values.drive = own.Path(c.drive);
+        values.aggressiveness = 3;
+        values.temporary = values.unneeded = values.installation = true;
+        ASSERT_EQ(RunSeen(moved), RunOutcome::Finished) << c.drive;
+        for (const std::string& path : c.kept)
+            EXPECT_TRUE(own.Exists(path)) << c.drive << ": " << path;
+        for (const std::string& path : c.gone)
+            EXPECT_FALSE(own.Exists(path)) << c.drive << ": " << path;
+        EXPECT_EQ(state.systemKept, c.systemKept) << c.drive;
+    }
+}
+
+TEST_F(SystemFilesTest, PacmanRecordsAreRead) {
+    tree.File("root/usr/lib/os-release", 40);
+    tree.File("root/var/lib/pacman/local/ALPM_DB_VERSION", 1);
+    tree.File("root/var/lib/pacman/local/app-1.0-1/desc", 1);
+    std::ofstream(tree.Path("root/var/lib/pacman/local/app-1.0-1/files"))
+        << "%FILES%\nopt/\nopt/pac/\nopt/pac/cache.tmp\nopt/pac/old_\n\n"
+           "%BACKUP%\nopt/pac/conf.bak\t0123456789abcdef\n";
+    for (const char* path :
+         {"opt/pac/cache.tmp", "opt/pac/old_", "opt/pac/conf.bak", "opt/pac/x.tmp"})
+        tree.File(std::string("root/") + path, 3);
+    values.drive = tree.Path("root");
+    values.aggressiveness = 3;
+    values.temporary = values.unneeded = values.installation = true;
+    ASSERT_EQ(RunSeen(), RunOutcome::Finished);
+    EXPECT_TRUE(tree.Exists("root/opt/pac/cache.tmp"));
+    EXPECT_TRUE(tree.Exists("root/opt/pac/old_"));
+    EXPECT_FALSE(tree.Exists("root/opt/pac/x.tmp"));
+    EXPECT_FALSE(tree.Exists("root/opt/pac/conf.bak")) << "a backup line is no record of a file";
+    EXPECT_EQ(state.systemKept, 2 + 2);  // usr/ and var/lib/, and the two recorded files
+    EXPECT_TRUE(seen.failed.empty());
+}
+
+TEST_F(SystemFilesTest, RecordsThatCannotBeReadAreCountedAndNeverBlock) {
+    // A FIFO would block a reader, and a link could lead anywhere: neither is read.
+    MakeFakeSystem(tree, "root");
+    tree.Fifo("root/var/lib/dpkg/info/fifo.list");
+    tree.Link("root/var/lib/dpkg/info/link.list",
+              tree.Path("root/var/lib/dpkg/info/app:amd64.list"));
+    values.drive = tree.Path("root");
+    values.aggressiveness = 3;
+    values.temporary = values.unneeded = values.installation = true;
+    ASSERT_EQ(RunSeen(), RunOutcome::Finished);
+    EXPECT_EQ(state.failures.unexamined, 2);
+    EXPECT_EQ(seen.failed, (std::set<std::string>{tree.Path("root/var/lib/dpkg/info/fifo.list"),
+                                                  tree.Path("root/var/lib/dpkg/info/link.list")}));
+    EXPECT_TRUE(tree.Exists("root/opt/app/cache.tmp")) << "the other lists were read";
+}
+
+TEST_F(SystemFilesTest, AListingOfTheRunningSystemsFolderListsNothing) {
+    // Level 0 on the machine's own /usr/share/doc, its log sent to the test's tree.
+    values.drive = "/usr/share/doc";
+    values.aggressiveness = 0;
+    values.cleanDefault = false;
+    values.temporary = values.unneeded = values.installation = true;
+    fs.failTextFiles = 1;
+    struct stat st;
+    if (::stat(values.drive.c_str(), &st) != 0) GTEST_SKIP() << "no /usr/share/doc here";
+    ASSERT_EQ(RunSeen(), RunOutcome::Finished);
+    EXPECT_TRUE(seen.listed.empty());
+    EXPECT_EQ(state.listedEntries, 0);
+    EXPECT_GT(state.systemKept, 0);
+}
+
+TEST(SystemFilesLookup, MatchesWholePathsOnly) {
+    testing::TempTree tree;
+    tree.File("root/usr/lib/os-release", 1);
+    tree.Dir("root/var/lib/dpkg/info");
+    std::ofstream(tree.Path("root/var/lib/dpkg/info/a.list")) << "/a/b\n/a/b c\n/a/bb/\n/x\n";
+    DirHandle dir;
+    EntryStat stat;
+    FileSystem& fs = SystemFileSystem();
+    ASSERT_FALSE(fs.OpenRoot(tree.Path("root"), dir, stat));
+    const OpenDir closer(fs, dir);
+    SystemFiles system;
+    const std::string root = tree.Path("root") + "/";
+    EXPECT_TRUE(system.Load(fs, {{root, dir}}).empty());
+    EXPECT_EQ(system.RecordedPaths(), 4u);
+    const std::string a = root + "a/";
+    EXPECT_TRUE(system.Recorded(a, "b"));
+    EXPECT_TRUE(system.Recorded(a, "b c"));
+    EXPECT_TRUE(system.Recorded(a, "bb"));
+    EXPECT_TRUE(system.Recorded(root, "x"));
+    EXPECT_FALSE(system.Recorded(root, "a"));
+    for (const char* name : {"", "bc", "b ", "ba", "B"})
+        EXPECT_FALSE(system.Recorded(a, name)) << name;
+    EXPECT_FALSE(system.Recorded(root + "a/b/", ""));
+    EXPECT_TRUE(system.InSystemFolder(root, "usr"));
+    EXPECT_TRUE(system.InSystemFolder(root + "var/lib/", "x"));
+    for (const char* name : {"us", "usrx", "usr.old", "var"})
+        EXPECT_FALSE(system.InSystemFolder(root, name)) << name;
+    EXPECT_FALSE(system.InSystemFolder(root + "var/", "libx"));
+}
+
+}  // namespace
+}  // namespace sweepkin
