@@ -56,6 +56,9 @@ std::error_code FileSystem::MakeFolder(DirHandle, const char*) {
 std::error_code FileSystem::CreateNewFile(DirHandle, const char*, std::string_view) {
     return NotSupported();
 }
+std::error_code FileSystem::ReadSmallFile(DirHandle, const char*, std::size_t, std::string&) {
+    return NotSupported();
+}
 
 std::error_code make_error_code(Refusal refusal) {
     static const RefusalCategory kCategory;

@@ -184,6 +184,11 @@ class FileSystem {
     // alone, and writes `content` into it. A file left part-written is removed.
     virtual std::error_code CreateNewFile(DirHandle dir, const char* name,
                                           std::string_view content);
+    // Reads the file `name` in `dir` whole into `content`: refuses a link or anything
+    // but a plain file (Refusal::NotPlainFile) and one of more than `limit` bytes
+    // (errc::file_too_large). Never waits on a FIFO planted in its place.
+    virtual std::error_code ReadSmallFile(DirHandle dir, const char* name, std::size_t limit,
+                                          std::string& content);
 
     // Space of the file system that holds `path`.
     virtual std::error_code QuerySpace(const std::string& path, DriveSpace& space) = 0;

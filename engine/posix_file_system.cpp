@@ -315,6 +315,32 @@ class PosixFileSystem final : public FileSystem {
         return error;
     }
 
+    std::error_code ReadSmallFile(DirHandle dir, const char* name, std::size_t limit,
+                                  std::string& content) override {
+        const int fd = ::openat(Fd(dir), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return errno == ELOOP ? Refusal::NotPlainFile : LastError();
+        std::error_code error;
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            error = LastError();
+        else if (!S_ISREG(st.st_mode))
+            error = Refusal::NotPlainFile;
+        content.clear();
+        char buffer[4096];
+        while (!error) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) error = LastError();
+            if (got <= 0) break;
+            if (content.size() + static_cast<std::size_t>(got) > limit)
+                error = std::make_error_code(std::errc::file_too_large);
+            else
+                content.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(fd);
+        return error;
+    }
+
     std::error_code QuerySpace(const std::string& path, DriveSpace& space) override {
         struct statvfs sv;
         if (::statvfs(path.c_str(), &sv) != 0) return LastError();

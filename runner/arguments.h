@@ -18,7 +18,8 @@ inline constexpr std::string_view kRunnerUsage = SWEEPKIN_TEXT(
     "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
     "                    [--default | --no-default] [--report disabled|create|view]\n"
     "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
-    "                    [--to-trash] [--keep PATTERN]... [--restore FILE [--restore-parents]]\n"
+    "                    [--to-trash] [--trash-days N] [--keep PATTERN]...\n"
+    "                    [--restore FILE|last [--restore-parents]]\n"
     "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
     "       sweepkin-run --schedule daily|weekly|monthly|off\n");
 
@@ -42,8 +43,9 @@ struct RunnerArguments {
     std::optional<std::string> json;     // where the JSON report goes; "-" for standard output
     std::optional<std::string> apply;    // a listing run's JSON report to clean exactly
     bool toTrash = false;                // move to the trash instead of removing
+    std::optional<int> trashDays;        // the trash age of emptying a trash
     std::vector<std::string> keep;       // keep patterns beside the saved ones
-    std::optional<std::string> restore;  // a trash run's JSON report to put back
+    std::optional<std::string> restore;  // a trash run's JSON report to put back, or "last"
     bool restoreParents = false;         // make missing folders again when restoring
     bool help = false;
     bool version = false;

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "engine/cleanup.h"
+#include "engine/restore.h"
+#include "engine/run_history.h"
 #include "engine/text.h"
 #include "engine/translate.h"
 #include "runner/arguments.h"
 #include "runner/json_report.h"
 #include "runner/platform.h"
-#include "runner/restore.h"
 #include "runner/saved_choices.h"
 #ifndef _WIN32
 #include "runner/schedule.h"
@@ -59,13 +60,19 @@ constexpr std::string_view kHelp = SWEEPKIN_TEXT(
     "  --to-trash           move what the level would remove into the drive's trash\n"
     "                       (ROOT/.Trash-UID, or the home trash on the home's drive)\n"
     "                       instead of removing it; a file manager or --restore puts it\n"
-    "                       back. The wizard's saved trash choice turns this on too\n"
+    "                       back. The wizard's saved trash choice turns this on too.\n"
+    "                       Each such run keeps its JSON report in\n"
+    "                       $XDG_STATE_HOME/sweepkin/runs/ (the last 20 runs)\n"
+    "  --trash-days N       empty from the trash folders only what went there more than\n"
+    "                       N days ago (0: all of it); the saved choice, Options/TrashDays\n"
+    "                       in Sweepkin.ini, is 7 unless set there\n"
     "  --keep PATTERN       keep what matches PATTERN, beside the saved keep list:\n"
     "                       never selected, and a folder never entered. PATTERN is a\n"
     "                       full path; * stands for part of a name, ** for any folders\n"
     "  --restore FILE       put back every entry that the JSON report of a run to the\n"
     "                       trash (--to-trash --json FILE) moved and that is still\n"
-    "                       there, never over an existing name\n"
+    "                       there, never over an existing name; --restore last takes\n"
+    "                       the newest report the runs to the trash kept\n"
     "  --restore-parents    with --restore, make folders removed meanwhile again\n"
     "  --mount-table FILE   read the drive list from FILE, not /proc/self/mountinfo\n"
     "  --schedule WHEN      daily, weekly or monthly: run with the saved choices on the\n"
@@ -140,10 +147,23 @@ int Main(int argc, char** argv) {
     }
 
     if (a.restore) {
-        const RestoreOutcome restored = RestoreFromReport(*a.restore, a.restoreParents);
-        if (restored.exitStatus == ExitBadArguments) return Refuse(restored.summary);
+        std::string report = *a.restore;
+        if (report == "last") {
+            FileSystem& fs = SystemFileSystem();
+            if (const std::error_code error = NewestRunReport(fs, report))
+                return Refuse(Message(
+                    Translated("Runner", "no report of a run to the trash to put back in %1: %2"),
+                    {Quoted(RunsFolder(fs)), error.message()}));
+            std::printf("%s\n", FormatText(Translated("Runner", "The newest run to the trash: %1"),
+                                           {Quoted(report)})
+                                    .c_str());
+        }
+        const RestoreOutcome restored =
+            RestoreFromReport(report, {.makeFolders = a.restoreParents, .commandLineHints = true});
+        if (restored.status == RestoreStatus::Refused)
+            return Refuse("sweepkin-run: " + restored.summary);
         std::printf("%s\n", restored.summary.c_str());
-        return restored.exitStatus;
+        return restored.status == RestoreStatus::AllBack ? ExitFinished : ExitIncomplete;
     }
 
     DriveSources sources;
@@ -201,6 +221,7 @@ int Main(int argc, char** argv) {
     if (a.report) values.report = *a.report;
     if (a.server) values.serverMode = *a.server;
     if (a.toTrash) values.toTrash = true;
+    if (a.trashDays) values.trashDays = *a.trashDays;
     values.keep.insert(values.keep.end(), a.keep.begin(), a.keep.end());
     if (a.toTrash && values.aggressiveness == 0)
         return Refuse(Message(Translated("Runner",
@@ -225,7 +246,13 @@ int Main(int argc, char** argv) {
     std::optional<JsonReport> jsonReport;
     if (json.File() != nullptr)
         jsonReport.emplace(json.File(), json.Identity(), JsonRunLineOf(values, sources), display);
-    RunObserver& observer = jsonReport ? static_cast<RunObserver&>(*jsonReport) : display;
+    RunObserver& shown = jsonReport ? static_cast<RunObserver&>(*jsonReport) : display;
+    // A run to the trash keeps its own report too, for --restore last, beside the one
+    // --json asked for.
+    std::optional<KeptRunReport> kept;
+    if (values.toTrash && values.aggressiveness > 0)
+        kept.emplace(SystemFileSystem(), JsonRunLineOf(values, sources), shown);
+    RunObserver& observer = kept ? static_cast<RunObserver&>(*kept) : shown;
     CancelToken cancel;
     TerminalDisplay::CatchInterrupts(cancel);
     RunReport report;

@@ -30,13 +30,14 @@ enum class FsCall {
     OpenOwnFolder,
     MakeFolder,
     CreateNewFile,
+    ReadSmallFile,
 };
 
 inline const char* CallName(FsCall call) {
     constexpr const char* kNames[] = {
         "OpenRoot",    "OpenBeneath", "Close",           "NextName",       "Stat",
         "SetWritable", "RemoveFile",  "RemoveDirectory", "CreateTextFile", "OpenOrCreateFolder",
-        "QuerySpace",  "MoveEntry",   "OpenOwnFolder",   "MakeFolder",     "CreateNewFile",
+        "QuerySpace",  "MoveEntry",   "OpenOwnFolder",   "MakeFolder",     "CreateNewFile",  "ReadSmallFile",
     };
     return kNames[static_cast<int>(call)];
 }
@@ -107,6 +108,11 @@ class ForwardingFileSystem : public FileSystem {
     std::error_code CreateNewFile(DirHandle d, const char* n, std::string_view c) override {
         Before(FsCall::CreateNewFile);
         return fs_.CreateNewFile(d, n, c);
+    }
+    std::error_code ReadSmallFile(DirHandle d, const char* n, std::size_t l,
+                                  std::string& c) override {
+        Before(FsCall::ReadSmallFile);
+        return fs_.ReadSmallFile(d, n, l, c);
     }
     std::vector<std::string> DriveTrashFolders() override { return fs_.DriveTrashFolders(); }
     std::string HomeTrashBeneath(DirHandle r) override { return fs_.HomeTrashBeneath(r); }
