@@ -181,25 +181,21 @@ DirHandle OpenTrashPart(RunContext& context, RunHandler& handler, DirHandle tras
     return part;
 }
 
-// Empties a trash folder, open as `trash` (its path `trashPath`, ending in "/"). With
-// a trash age, an entry (files/NAME with info/NAME.trashinfo) goes only when it went to
-// the trash more than that many days ago, or its date cannot be read; its info file
-// goes only once all of it is gone. An info file whose entry is missing goes by its own
-// date (a young one may be a run's claim on a name, the entry about to come); whatever
-// else the folder holds goes as ever. Without a trash age, everything goes.
+// Empties a trash folder, open as `trash` (its path `trashPath`, ending in "/"). An
+// entry (files/NAME with info/NAME.trashinfo) goes only when it went to the trash more
+// than the trash age ago (with an age of 0, always), or its date cannot be read; its
+// info file goes only once all of it is gone. An info file whose entry is missing goes
+// by its own date (a young one may be a run's claim on a name, the entry about to
+// come); whatever else the folder holds goes as ever.
 void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash,
                 const std::string& trashPath) {
     FileSystem& fs = context.fs;
-    const int days = context.options.TrashDays();
-    if (days <= 0) {
-        NoteWalk(context.report, WalkTree(fs, trash, trashPath, handler, WalkReadAhead(context)));
-        return;
-    }
+    const int days = std::max(context.options.TrashDays(), 0);
     RunReport& report = context.report;
     const std::time_t now = std::time(nullptr);
     const std::int64_t keepFor = static_cast<std::int64_t>(days) * kSecondsPerDay;
     const auto young = [&](const std::optional<std::time_t>& deleted) {
-        return deleted && static_cast<std::int64_t>(*deleted) + keepFor > now;
+        return days > 0 && deleted && static_cast<std::int64_t>(*deleted) + keepFor > now;
     };
     const OpenDir files(fs, OpenTrashPart(context, handler, trash, trashPath, "files"));
     const OpenDir info(fs, OpenTrashPart(context, handler, trash, trashPath, "info"));
