@@ -262,6 +262,23 @@ void WalkTrash(RunContext& context, DirHandle root, const std::string& rootPath,
     }
 }
 
+// The user's trash folders on the drive as they are now, for the main pass to pass
+// over: those of the drive and the home trash where it lies beneath the root.
+std::vector<EntryStat> TrashFoldersOf(FileSystem& fs, DirHandle root) {
+    std::vector<std::string> places = fs.DriveTrashFolders();
+    if (std::string home = fs.HomeTrashBeneath(root); !home.empty())
+        places.push_back(std::move(home));
+    std::vector<EntryStat> folders;
+    for (const std::string& place : places) {
+        DirHandle dir;
+        if (fs.OpenBeneath(root, place.c_str(), dir)) continue;
+        const OpenDir closer(fs, dir);
+        EntryStat stat;
+        if (!fs.Stat(dir, ".", stat)) folders.push_back(stat);
+    }
+    return folders;
+}
+
 // Why a temporary folder must not be emptied, empty when it may be: emptying these
 // is never what a temporary-folder setting means.
 std::string ReasonToSkipTemporary(FileSystem& fs, const std::string& value,
@@ -411,13 +428,14 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
 
     const KeepList keep(options.KeepPatterns());
     report.rootKeptBy = keep.CoveringPattern(drive.rootPath);
-    RunContext context{fs, options, observer, cancel, report, log, keep};
+    RunContext context{fs, options, observer, cancel, report, log, keep, nullptr, {}};
     report.listing = options.Aggressiveness() <= 0;
     report.trashDays = options.TrashDays();
     const bool removing = !report.listing;
     const bool cleanDefault = defaultLocations && options.CleanDefault();
     // A run to the trash whose trash cannot be used removes nothing at all.
     bool mayRemove = true;
+    context.trashFolders = TrashFoldersOf(fs, drive.root);
     if (cleanDefault && report.rootKeptBy.empty())
         EmptyTrashFolders(context, drive.root, drive.rootPath);
     TrashCan trash;

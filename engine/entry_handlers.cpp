@@ -122,9 +122,11 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
 }
 
 bool IsKept(const RunContext& context, std::string_view directory, const FoundEntry& entry) {
-    if (context.trash != nullptr && entry.stat.type == EntryType::Directory &&
-        context.trash->Is(entry.stat))
-        return true;
+    if (entry.stat.type == EntryType::Directory) {
+        if (context.trash != nullptr && context.trash->Is(entry.stat)) return true;
+        for (const EntryStat& folder : context.trashFolders)
+            if (SameFile(entry.stat, folder)) return true;
+    }
     return !context.keep.Empty() && context.keep.Matches(directory, entry.name);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/file_system.h"
 #include "engine/keep_list.h"
@@ -35,6 +36,9 @@ struct RunContext {
     const KeepList& keep;
     // Where removed entries go instead, in a run to the trash; null otherwise.
     TrashCan* trash = nullptr;
+    // The user's trash folders on the drive: the main pass never enters them, since
+    // only the trash age decides what leaves them (a run to the trash stays undoable).
+    std::vector<EntryStat> trashFolders;
 };
 
 // The last four characters of a full name, upper-cased (a to z only), and the rules
