@@ -60,19 +60,13 @@ constexpr std::string_view kHelp = SWEEPKIN_TEXT(
     "  --to-trash           move what the level would remove into the drive's trash\n"
     "                       (ROOT/.Trash-UID, or the home trash on the home's drive)\n"
     "                       instead of removing it; a file manager or --restore puts it\n"
-    "                       back. The wizard's saved trash choice turns this on too.\n"
-    "                       Each such run keeps its JSON report in\n"
-    "                       $XDG_STATE_HOME/sweepkin/runs/ (the last 20 runs)\n"
-    "  --trash-days N       empty from the trash folders only what went there more than\n"
-    "                       N days ago (0: all of it); the saved choice, Options/TrashDays\n"
-    "                       in Sweepkin.ini, is 7 unless set there\n"
+    "                       back. The wizard's saved trash choice turns this on too\n"
     "  --keep PATTERN       keep what matches PATTERN, beside the saved keep list:\n"
     "                       never selected, and a folder never entered. PATTERN is a\n"
     "                       full path; * stands for part of a name, ** for any folders\n"
     "  --restore FILE       put back every entry that the JSON report of a run to the\n"
     "                       trash (--to-trash --json FILE) moved and that is still\n"
-    "                       there, never over an existing name; --restore last takes\n"
-    "                       the newest report the runs to the trash kept\n"
+    "                       there, never over an existing name\n"
     "  --restore-parents    with --restore, make folders removed meanwhile again\n"
     "  --mount-table FILE   read the drive list from FILE, not /proc/self/mountinfo\n"
     "  --schedule WHEN      daily, weekly or monthly: run with the saved choices on the\n"
@@ -82,6 +76,16 @@ constexpr std::string_view kHelp = SWEEPKIN_TEXT(
     "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete\n"
     "(with --restore: some entries stayed in the trash), 4 not scheduled (no systemd\n"
     "user manager, or systemctl failed).\n");
+
+// In English; shown through TranslatedText("Runner", kUndoHelp), after the options.
+constexpr std::string_view kUndoHelp = SWEEPKIN_TEXT(
+    "Runner",
+    "Undo: every run to the trash keeps its JSON report in $XDG_STATE_HOME/sweepkin/runs/\n"
+    "(by default ~/.local/state/sweepkin/runs/; the last 20 runs).\n"
+    "  --restore last       put back what the newest of them moved\n"
+    "  --trash-days N       empty from the trash folders only what went there more than\n"
+    "                       N days ago (0: all of it); Options/TrashDays in Sweepkin.ini\n"
+    "                       holds the saved choice, 7 unless set there\n");
 
 int Refuse(const std::string& message) {
     const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
@@ -137,8 +141,10 @@ int Main(int argc, char** argv) {
     if (a.help) {
         const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
         const std::string_view help = TranslatedText("Runner", kHelp);
-        std::printf("%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
-                    static_cast<int>(help.size()), help.data(), KeepListHelp().c_str());
+        const std::string_view undo = TranslatedText("Runner", kUndoHelp);
+        std::printf("%.*s\n%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
+                    static_cast<int>(help.size()), help.data(), static_cast<int>(undo.size()),
+                    undo.data(), KeepListHelp().c_str());
         return ExitFinished;
     }
     if (a.version) {
