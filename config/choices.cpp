@@ -28,9 +28,21 @@ constexpr ChoiceKey kShowConfiguration{"Configuration", "Show"};
 constexpr ChoiceKey kServerMode{"Configuration", "Server"};
 
 constexpr ChoiceKey kEveryKey[] = {
-    kDrive,        kMountPoint,        kTemporary,  kUnneeded,  kInstallation,
-    kCleanDefault, kAggressiveness,    kReport,     kToTrash,   kTrashDays,
-    kShowWelcome,  kShowClosing,       kShowConfiguration, kServerMode, kKeepCount,
+    kDrive,
+    kMountPoint,
+    kTemporary,
+    kUnneeded,
+    kInstallation,
+    kCleanDefault,
+    kAggressiveness,
+    kReport,
+    kToTrash,
+    kTrashDays,
+    kShowWelcome,
+    kShowClosing,
+    kShowConfiguration,
+    kServerMode,
+    kKeepCount,
 };
 
 constexpr int kLowestLevel = 0;

@@ -75,8 +75,7 @@ struct Listed {
 
 }  // namespace
 
-RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices,
-                                 FileSystem& fs) {
+RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices, FileSystem& fs) {
     RestoreOutcome outcome;
     const std::string shownPath = Escaped(path);
     const auto refuse = [&](std::string_view why) {

@@ -120,8 +120,7 @@ std::error_code NewestRunReport(FileSystem& fs, std::string& path) {
     const std::vector<std::string> names = ReportNames(fs, runs.Get());
     if (names.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
     EntryStat stat;
-    if (const std::error_code error = CheckReport(fs, runs.Get(), names.back(), stat))
-        return error;
+    if (const std::error_code error = CheckReport(fs, runs.Get(), names.back(), stat)) return error;
     path = RunsFolder(fs) + names.back();
     return {};
 }

@@ -146,11 +146,11 @@ std::string FormatRunNotes(const RunReport& report) {
     } else if (report.toTrash) {
         const std::string trash = Escaped(report.trashPath);
         if (report.trashError.empty()) {
-            notes.append("\n\n").append(FormatText(
-                Translated("Summary", "%1 moved to the trash at %2."),
-                {CountOf(report.trashedEntries, Translated("Summary", "%1 entry was"),
-                         Translated("Summary", "%1 entries were")),
-                 trash}));
+            notes.append("\n\n").append(
+                FormatText(Translated("Summary", "%1 moved to the trash at %2."),
+                           {CountOf(report.trashedEntries, Translated("Summary", "%1 entry was"),
+                                    Translated("Summary", "%1 entries were")),
+                            trash}));
             if (!report.keptReport.empty()) {
                 const std::string kept = Escaped(report.keptReport);
                 notes.append(" ").append(FormatText(

@@ -34,7 +34,8 @@ ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
     ui.progressBar->hide();
     connect(ui.previousButton, &QPushButton::clicked, this, &ProcessPage::OnPrevious);
     connect(ui.nextButton, &QPushButton::clicked, this, &ProcessPage::OnNext);
-    connect(ui.putBackButton, &QPushButton::clicked, this, [this] { Guarded([this] { PutBack(); }); });
+    connect(ui.putBackButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { PutBack(); }); });
     ui.nextButton->setFocus();
 }
 

@@ -77,5 +77,4 @@ class JsonOutput {
 // The run line of a run with these choices, on the drive the mount table holds.
 JsonRunLine JsonRunLineOf(const OptionValues& values, const DriveSources& sources);
 
-
 }  // namespace sweepkin

@@ -247,8 +247,8 @@ TEST_F(ChoicesTest, TrashDaysReadsOnlyAWholeNumberOfDays) {
     const struct {
         const char* value;
         int days;
-    } cases[] = {{"0", 0}, {"1", 1}, {"30", 30}, {"3650", 3650}, {"3651", 7},
-                 {"-1", 7}, {"x", 7}, {"", 7}};
+    } cases[] = {{"0", 0},    {"1", 1},  {"30", 30}, {"3650", 3650},
+                 {"3651", 7}, {"-1", 7}, {"x", 7},   {"", 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         Given(std::string("[Options]\nTrashDays=") + c.value + "\n");

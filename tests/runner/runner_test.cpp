@@ -499,10 +499,9 @@ TEST_F(RunnerTest, TrashRunAndRestorePutEverythingBack) {
 // young trash alone, and --restore last takes the newest run to the trash, whose report
 // is kept beside the one --json asked for.
 TEST_F(RunnerTest, RestoreLastPutsBackTheNewestTrashRunAfterAnOrdinaryRun) {
-    const std::vector<std::string> trashRun = {"--drive", tree.Path("drive"), "--kinds",
-                                               "temporary,unneeded", "--level", "2",
-                                               "--to-trash", "--no-default", "--report",
-                                               "disabled"};
+    const std::vector<std::string> trashRun = {
+        "--drive", tree.Path("drive"), "--kinds",      "temporary,unneeded", "--level",
+        "2",       "--to-trash",       "--no-default", "--report",           "disabled"};
     ASSERT_EQ(runner.Run(trashRun).status, 0);
     EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
     tree.File("drive/second.tmp", 7);

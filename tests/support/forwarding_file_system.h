@@ -35,9 +35,10 @@ enum class FsCall {
 
 inline const char* CallName(FsCall call) {
     constexpr const char* kNames[] = {
-        "OpenRoot",    "OpenBeneath", "Close",           "NextName",       "Stat",
-        "SetWritable", "RemoveFile",  "RemoveDirectory", "CreateTextFile", "OpenOrCreateFolder",
-        "QuerySpace",  "MoveEntry",   "OpenOwnFolder",   "MakeFolder",     "CreateNewFile",  "ReadSmallFile",
+        "OpenRoot",       "OpenBeneath",        "Close",         "NextName",
+        "Stat",           "SetWritable",        "RemoveFile",    "RemoveDirectory",
+        "CreateTextFile", "OpenOrCreateFolder", "QuerySpace",    "MoveEntry",
+        "OpenOwnFolder",  "MakeFolder",         "CreateNewFile", "ReadSmallFile",
     };
     return kNames[static_cast<int>(call)];
 }
