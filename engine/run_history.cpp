@@ -1,6 +1,7 @@
 #include "engine/run_history.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
