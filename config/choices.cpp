@@ -18,6 +18,7 @@ constexpr ChoiceKey kCleanDefault{"Options", "Default"};
 constexpr ChoiceKey kAggressiveness{"Options", "Agressivity"};
 constexpr ChoiceKey kReport{"Options", "Report"};
 constexpr ChoiceKey kToTrash{"Options", "Trash"};
+constexpr ChoiceKey kTrashDays{"Options", "TrashDays"};
 constexpr ChoiceKey kKeepCount{"Keep", "Count"};
 constexpr std::string_view kKeepSection = "Keep";
 constexpr std::string_view kKeepPatternKey = "Pattern";
@@ -27,9 +28,21 @@ constexpr ChoiceKey kShowConfiguration{"Configuration", "Show"};
 constexpr ChoiceKey kServerMode{"Configuration", "Server"};
 
 constexpr ChoiceKey kEveryKey[] = {
-    kDrive,        kMountPoint,        kTemporary,  kUnneeded,  kInstallation,
-    kCleanDefault, kAggressiveness,    kReport,     kToTrash,   kShowWelcome,
-    kShowClosing,  kShowConfiguration, kServerMode, kKeepCount,
+    kDrive,
+    kMountPoint,
+    kTemporary,
+    kUnneeded,
+    kInstallation,
+    kCleanDefault,
+    kAggressiveness,
+    kReport,
+    kToTrash,
+    kTrashDays,
+    kShowWelcome,
+    kShowClosing,
+    kShowConfiguration,
+    kServerMode,
+    kKeepCount,
 };
 
 constexpr int kLowestLevel = 0;
@@ -123,6 +136,9 @@ Choices LoadSavedChoices() {
                                      kLowestLevel, kHighestLevel);
     mode.report = ReportFromNumber(ReadInteger(kReport, ReportNumber(defaults.mode.report)));
     mode.toTrash = ReadBool(kToTrash, defaults.mode.toTrash);
+    mode.trashDays = ReadInteger(kTrashDays, defaults.mode.trashDays);
+    if (mode.trashDays < 0 || mode.trashDays > kMostTrashDays)
+        mode.trashDays = defaults.mode.trashDays;
 
     ConfigurationSwitches& switches = choices.configuration;
     for (const ShowSwitch& show : kShowSwitches) switches.*show.field = LoadShowSwitch(show.page);
@@ -205,6 +221,7 @@ OptionValues RunValues(const Choices& choices) {
         .serverMode = choices.configuration.serverMode,
         .toTrash = choices.mode.toTrash,
         .keep = choices.keep,
+        .trashDays = choices.mode.trashDays,
     };
 }
 

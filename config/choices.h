@@ -52,6 +52,10 @@ struct CleaningMode {
     int aggressiveness = 2;    // 0 to 3
     ReportMode report = ReportMode::View;
     bool toTrash = false;  // move to the trash instead of removing
+    // Emptying a trash takes what went there more than this many days ago (0: all).
+    // Set in the file or by sweepkin-run --trash-days; no page shows it, and the
+    // page's save leaves it as it is.
+    int trashDays = 7;
 
     bool operator==(const CleaningMode&) const = default;
 };
@@ -123,6 +127,10 @@ void SaveShowSwitch(SwitchedPage page, bool show);
 // The run sweepkin-run starts from: every value from the choices, the drive empty
 // (the saved position is checked against today's drive list first, or --drive given).
 OptionValues RunValues(const Choices& choices);
+
+// The trash age a run takes: 0 to this many days. A value in the file outside that,
+// or no number, reads as the default.
+inline constexpr int kMostTrashDays = 3650;
 
 // Where a choice lives in the file.
 struct ChoiceKey {

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "engine/entry_handlers.h"
 #include "engine/report_log.h"
 #include "engine/translate.h"
+#include "engine/trash.h"
 
 namespace sweepkin {
 namespace {
@@ -75,11 +78,171 @@ std::optional<EntryStat> IdentityOf(FileSystem& fs, const std::string& path) {
     return stat;
 }
 
-// Walks a trash folder that lies beneath the drive's root, opened beneath it, so that
-// a trash folder that is, or lies behind, a link leads nowhere. One that is absent,
-// or on another file system, is no failure.
+// Counts the entries a walk hands over, so that a pass over a trashed folder can tell
+// whether it got any further than the pass before.
+class CountingHandler final : public WalkHandler {
+  public:
+    explicit CountingHandler(WalkHandler& inner) : inner_(inner) {}
+    int operator()(std::string_view directory, const FoundEntry& entry) override {
+        seen += 1;
+        return inner_(directory, entry);
+    }
+    void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
+        inner_.Failed(path, what, cause);
+    }
+
+    std::int64_t seen = 0;
+
+  private:
+    WalkHandler& inner_;
+};
+
+bool Gone(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory;
+}
+
+// A trashed folder deeper than this goes over several runs.
+constexpr int kMostPassesPerEntry = 100;
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+
+// Removes the entry `name` of the open folder `dir` (its path `dirPath`, ending in
+// "/") as the default pass removes: a file at once, a folder with all beneath it. A
+// walk meets a folder before what it holds, so a folder emptied by one pass goes in
+// the next; the passes end when the entry is gone or one got no further than the one
+// before (a kept or read-only entry, a failure, a listing run). True when it is gone.
+bool RemoveWhole(RunContext& context, CleanDefaultEntry& handler, DirHandle dir,
+                 const std::string& dirPath, const std::string& name) {
+    FileSystem& fs = context.fs;
+    std::int64_t seenBefore = -1;
+    for (int pass = 0; pass < kMostPassesPerEntry && !context.cancel.Requested(); ++pass) {
+        FoundEntry entry;
+        if (const std::error_code error = fs.Stat(dir, name.c_str(), entry.stat)) {
+            if (!Gone(error)) handler.Failed(dirPath + name, WalkFailure::Examine, error);
+            return Gone(error);
+        }
+        const bool isDirectory = entry.stat.type == EntryType::Directory;
+        entry.name = name;
+        entry.size = isDirectory ? 0 : entry.stat.size;
+        entry.attributes = AttributesOf(entry.stat, name);
+        entry.directory = dir;
+        if (handler(dirPath, entry) == WalkSkipFolder) return false;
+        EntryStat now;
+        const std::error_code error = fs.Stat(dir, name.c_str(), now);
+        if (Gone(error)) return true;
+        if (error || !isDirectory || !SameFile(now, entry.stat)) return false;
+        DirHandle folder;
+        if (const std::error_code opened = fs.OpenBeneath(dir, name.c_str(), folder)) {
+            if (!Gone(opened)) handler.Failed(dirPath + name, WalkFailure::Enter, opened);
+            continue;
+        }
+        const OpenDir closer(fs, folder);
+        CountingHandler counting(handler);
+        NoteWalk(context.report, WalkTree(fs, folder, dirPath + name + kPathSeparator, counting,
+                                          WalkReadAhead(context)));
+        if (counting.seen == seenBefore) return false;
+        seenBefore = counting.seen;
+    }
+    return false;
+}
+
+// The names a folder lists, "." and ".." left out; a listing that fails part way is
+// counted, and what it gave so far is kept.
+std::vector<std::string> NamesIn(RunContext& context, RunHandler& handler, DirHandle dir,
+                                 const std::string& path) {
+    std::vector<std::string> names;
+    DirBatch batch;
+    batch.buffer.resize(32 * 1024);
+    std::string_view name;
+    ListStep step;
+    while ((step = context.fs.NextName(dir, batch, name)) == ListStep::Entry)
+        if (name != "." && name != "..") names.emplace_back(name);
+    if (step == ListStep::Failed) handler.Failed(path, WalkFailure::List, batch.error);
+    return names;
+}
+
+// When the entry of the info file `infoName` went to the trash; nullopt when that
+// cannot be read.
+std::optional<std::time_t> DeletionDate(FileSystem& fs, DirHandle info,
+                                        const std::string& infoName) {
+    std::string text;
+    if (!info.IsOpen() || fs.ReadFile(info, infoName.c_str(), kLongestTrashInfo, text))
+        return std::nullopt;
+    return TrashInfoDeletionDate(text);
+}
+
+// Opens the folder `name` of a trash folder; an absent one is none.
+DirHandle OpenTrashPart(RunContext& context, RunHandler& handler, DirHandle trash,
+                        const std::string& trashPath, const char* name) {
+    DirHandle part;
+    if (const std::error_code error = context.fs.OpenBeneath(trash, name, part)) {
+        if (!Gone(error)) handler.Failed(trashPath + name, WalkFailure::Enter, error);
+        return {};
+    }
+    return part;
+}
+
+// Empties a trash folder, open as `trash` (its path `trashPath`, ending in "/"). An
+// entry (files/NAME with info/NAME.trashinfo) goes only when it went to the trash more
+// than the trash age ago (with an age of 0, always), or its date cannot be read; its
+// info file goes only once all of it is gone. An info file whose entry is missing goes
+// by its own date (a young one may be a run's claim on a name, the entry about to
+// come); whatever else the folder holds goes as ever.
+void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash,
+                const std::string& trashPath) {
+    FileSystem& fs = context.fs;
+    const int days = std::max(context.options.TrashDays(), 0);
+    RunReport& report = context.report;
+    const std::time_t now = std::time(nullptr);
+    const std::int64_t keepFor = static_cast<std::int64_t>(days) * kSecondsPerDay;
+    const auto young = [&](const std::optional<std::time_t>& deleted) {
+        return days > 0 && deleted && static_cast<std::int64_t>(*deleted) + keepFor > now;
+    };
+    const OpenDir files(fs, OpenTrashPart(context, handler, trash, trashPath, "files"));
+    const OpenDir info(fs, OpenTrashPart(context, handler, trash, trashPath, "info"));
+    const std::string filesPath = trashPath + "files" + kPathSeparator;
+    const std::string infoPath = trashPath + "info" + kPathSeparator;
+    const std::string infoSuffix = ".trashinfo";
+
+    if (files.IsOpen()) {
+        for (const std::string& name : NamesIn(context, handler, files.Get(), filesPath)) {
+            if (context.cancel.Requested()) return;
+            const std::string infoName = name + infoSuffix;
+            if (const auto deleted = DeletionDate(fs, info.Get(), infoName); young(deleted)) {
+                const std::int64_t due = static_cast<std::int64_t>(*deleted) + keepFor;
+                if (report.trashEntriesLeft == 0 || due < report.trashFirstDue)
+                    report.trashFirstDue = due;
+                report.trashEntriesLeft += 1;
+                continue;
+            }
+            if (RemoveWhole(context, handler, files.Get(), filesPath, name) && info.IsOpen())
+                RemoveWhole(context, handler, info.Get(), infoPath, infoName);
+        }
+    }
+    if (info.IsOpen()) {
+        for (const std::string& infoName : NamesIn(context, handler, info.Get(), infoPath)) {
+            if (context.cancel.Requested()) return;
+            if (infoName.size() > infoSuffix.size() && infoName.ends_with(infoSuffix)) {
+                const std::string name = infoName.substr(0, infoName.size() - infoSuffix.size());
+                EntryStat entry;
+                // Its entry is still there, or cannot be told to be gone: it stays.
+                if (files.IsOpen() && !Gone(fs.Stat(files.Get(), name.c_str(), entry))) continue;
+                if (young(DeletionDate(fs, info.Get(), infoName))) continue;
+            }
+            RemoveWhole(context, handler, info.Get(), infoPath, infoName);
+        }
+    }
+    for (const std::string& name : NamesIn(context, handler, trash, trashPath)) {
+        if (context.cancel.Requested()) return;
+        if ((name == "files" && files.IsOpen()) || (name == "info" && info.IsOpen())) continue;
+        RemoveWhole(context, handler, trash, trashPath, name);
+    }
+}
+
+// Empties a trash folder that lies beneath the drive's root, opened beneath it, so
+// that a trash folder that is, or lies behind, a link leads nowhere. One that is
+// absent, or on another file system, is no failure.
 void WalkTrash(RunContext& context, DirHandle root, const std::string& rootPath,
-               const std::string& relative, bool mustBeOwned, RunHandler& handler) {
+               const std::string& relative, bool mustBeOwned, CleanDefaultEntry& handler) {
     FileSystem& fs = context.fs;
     const std::string path = RootOf(rootPath + relative);
     DirHandle dir;
@@ -95,8 +258,25 @@ void WalkTrash(RunContext& context, DirHandle root, const std::string& rootPath,
     } else if (mustBeOwned && !stat.ownedByUser) {
         handler.Failed(path, WalkFailure::Enter, Refusal::NotOwned);
     } else {
-        NoteWalk(context.report, WalkTree(fs, dir, path, handler, WalkReadAhead(context)));
+        EmptyTrash(context, handler, dir, path);
     }
+}
+
+// The user's trash folders on the drive as they are now, for the main pass to pass
+// over: those of the drive and the home trash where it lies beneath the root.
+std::vector<EntryStat> TrashFoldersOf(FileSystem& fs, DirHandle root) {
+    std::vector<std::string> places = fs.DriveTrashFolders();
+    if (std::string home = fs.HomeTrashBeneath(root); !home.empty())
+        places.push_back(std::move(home));
+    std::vector<EntryStat> folders;
+    for (const std::string& place : places) {
+        DirHandle dir;
+        if (fs.OpenBeneath(root, place.c_str(), dir)) continue;
+        const OpenDir closer(fs, dir);
+        EntryStat stat;
+        if (!fs.Stat(dir, ".", stat)) folders.push_back(stat);
+    }
+    return folders;
 }
 
 // Why a temporary folder must not be emptied, empty when it may be: emptying these
@@ -116,9 +296,9 @@ std::string ReasonToSkipTemporary(FileSystem& fs, const std::string& value,
     return {};
 }
 
-// The trash folders of the drive and the user's trash when it lies on the drive:
-// everything in them goes, without selection, in a run to the trash too. Given up at
-// once when the user cancels.
+// The trash folders of the drive and the user's trash when it lies on the drive: what
+// has been in them longer than the trash age goes (EmptyTrash), without selection, in a
+// run to the trash too. Given up at once when the user cancels.
 void EmptyTrashFolders(RunContext& context, DirHandle root, const std::string& rootPath) {
     FileSystem& fs = context.fs;
     CleanDefaultEntry handler(context, true);
@@ -269,17 +449,20 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
 
     const KeepList keep(options.KeepPatterns());
     report.rootKeptBy = keep.CoveringPattern(drive.rootPath);
-    RunContext context{fs, options, observer, cancel, report, log, keep};
+    RunContext context{fs,   options, observer, cancel,  report, log,
+                       keep, nullptr, nullptr,  nullptr, {}};
     // Taken before anything is touched; a listing names them too.
     const FilesInUse inUse(fs.FilesInUse());
     context.inUse = &inUse;
     report.listing = options.Aggressiveness() <= 0;
+    report.trashDays = options.TrashDays();
     const bool removing = !report.listing;
     const bool cleanDefault = defaultLocations && options.CleanDefault();
     SystemFiles system;
     LoadSystemFiles(context, system, drive, cleanDefault);
     // A run to the trash whose trash cannot be used removes nothing at all.
     bool mayRemove = true;
+    context.trashFolders = TrashFoldersOf(fs, drive.root);
     if (cleanDefault && report.rootKeptBy.empty())
         EmptyTrashFolders(context, drive.root, drive.rootPath);
     TrashCan trash;

@@ -149,9 +149,11 @@ bool IsMarker(std::string_view name) {
 }
 
 bool IsKept(const RunContext& context, std::string_view directory, const FoundEntry& entry) {
-    if (context.trash != nullptr && entry.stat.type == EntryType::Directory &&
-        context.trash->Is(entry.stat))
-        return true;
+    if (entry.stat.type == EntryType::Directory) {
+        if (context.trash != nullptr && context.trash->Is(entry.stat)) return true;
+        for (const EntryStat& folder : context.trashFolders)
+            if (SameFile(entry.stat, folder)) return true;
+    }
     return !context.keep.Empty() && context.keep.Matches(directory, entry.name);
 }
 

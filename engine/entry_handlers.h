@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/file_system.h"
 #include "engine/files_in_use.h"
@@ -41,6 +42,9 @@ struct RunContext {
     const FilesInUse* inUse = nullptr;
     // What belongs to the installed system; a run sets it always.
     const SystemFiles* system = nullptr;
+    // The user's trash folders on the drive: the main pass never enters them, since
+    // only the trash age decides what leaves them (a run to the trash stays undoable).
+    std::vector<EntryStat> trashFolders;
 };
 
 // The last four characters of a full name, upper-cased (a to z only), and the rules

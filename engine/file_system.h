@@ -211,13 +211,13 @@ class FileSystem {
     // alone, and writes `content` into it. A file left part-written is removed.
     virtual std::error_code CreateNewFile(DirHandle dir, const char* name,
                                           std::string_view content);
-
     // The plain files that running programs hold open, as far as the user may see
     // them, in no particular order. Where the system itself refuses to remove an open
     // file (Windows), or cannot tell, none.
     virtual std::vector<FileId> FilesInUse() { return {}; }
-    // Reading what an installed system records of itself (its package lists). The
-    // defaults say the system cannot (errc::operation_not_supported).
+    // Reading what an installed system records of itself (its package lists) and what
+    // a trash records of its entries. The defaults say the system cannot
+    // (errc::operation_not_supported).
     //
     // The root of the running system ("/"); empty where the system guards its own
     // files.

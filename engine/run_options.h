@@ -30,6 +30,9 @@ class CleanOptions {
     // Full-path patterns (keep_list.h) of entries no run selects and folders no run
     // enters; read once, as the run begins.
     virtual std::vector<std::string> KeepPatterns() const { return {}; }
+    // Emptying a trash takes only the entries that went to it more than this many days
+    // ago, so that a run to the trash can still be put back; 0 takes every entry.
+    virtual int TrashDays() const { return 0; }
 
   protected:
     ~CleanOptions() = default;
@@ -47,6 +50,7 @@ struct OptionValues {
     bool serverMode = false;
     bool toTrash = false;
     std::vector<std::string> keep;
+    int trashDays = 0;
 };
 
 class FixedOptions final : public CleanOptions {
@@ -63,6 +67,7 @@ class FixedOptions final : public CleanOptions {
     bool ServerMode() const override { return values_.serverMode; }
     bool ToTrash() const override { return values_.toTrash; }
     std::vector<std::string> KeepPatterns() const override { return values_.keep; }
+    int TrashDays() const override { return values_.trashDays; }
 
   private:
     OptionValues values_;

@@ -94,6 +94,16 @@ struct RunReport {
     // walk passed over without entering, and each recorded entry the run would
     // otherwise have selected (in the default pass: taken; in a plan: planned).
     std::int64_t systemKept = 0;
+    // Emptying the trash folders: the entries left there for later, as they went to
+    // the trash less than `trashDays` days ago, and when the first of them is due
+    // (seconds since 1970).
+    int trashDays = 0;
+    std::int64_t trashEntriesLeft = 0;
+    std::int64_t trashFirstDue = 0;
+    // A run to the trash keeps its JSON report for putting the entries back: where it
+    // is, or why it could not be kept (both empty when the program keeps none).
+    std::string keptReport;
+    std::string keptReportError;
     // The keep pattern that covers the drive's root itself (the main pass then
     // touches nothing); empty when none does.
     std::string rootKeptBy;

@@ -1,5 +1,6 @@
 #include "engine/summary.h"
 
+#include <ctime>
 #include <vector>
 
 #include "engine/text.h"
@@ -10,6 +11,20 @@ namespace {
 
 std::string Number(std::int64_t value) {
     return std::to_string(value);
+}
+
+// The moment `seconds` (since 1970) in local time, to the minute: "2026-12-20 14:05".
+std::string LocalMinute(std::int64_t seconds) {
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &moment);
+#else
+    localtime_r(&moment, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
 }
 
 // "1 entry", "2 entries": the text for one or for any other count, with the count
@@ -138,15 +153,43 @@ std::string FormatRunNotes(const RunReport& report) {
     } else if (report.toTrash) {
         const std::string trash = Escaped(report.trashPath);
         if (report.trashError.empty()) {
-            notes.append("\n\n").append(FormatText(
-                Translated("Summary",
-                           "%1 moved to the trash at %2: a file manager puts entries back one by "
-                           "one, and sweepkin-run --restore puts back all that the run's JSON "
-                           "report lists. The space is freed when the trash is emptied, which a "
-                           "later run with the default locations does."),
-                {CountOf(report.trashedEntries, Translated("Summary", "%1 entry was"),
-                         Translated("Summary", "%1 entries were")),
-                 trash}));
+            notes.append("\n\n").append(
+                FormatText(Translated("Summary", "%1 moved to the trash at %2."),
+                           {CountOf(report.trashedEntries, Translated("Summary", "%1 entry was"),
+                                    Translated("Summary", "%1 entries were")),
+                            trash}));
+            if (!report.keptReport.empty()) {
+                const std::string kept = Escaped(report.keptReport);
+                notes.append(" ").append(FormatText(
+                    Translated("Summary",
+                               "The run's report is kept at %1: sweepkin-run --restore last puts "
+                               "back all of them until a later run to the trash is the last, and "
+                               "a file manager puts entries back one by one."),
+                    {kept}));
+            } else if (!report.keptReportError.empty()) {
+                const std::string error = Escaped(report.keptReportError);
+                notes.append(" ").append(FormatText(
+                    Translated("Summary",
+                               "The run's report could not be kept (%1): a file manager puts "
+                               "entries back one by one."),
+                    {error}));
+            } else {
+                notes.append(" ").append(
+                    Translated("Summary", "A file manager puts entries back one by one."));
+            }
+            notes.append(" ");
+            if (report.trashDays > 0)
+                notes.append(FormatText(
+                    Translated("Summary",
+                               "The space is freed when the trash is emptied: a later run with "
+                               "the default locations empties from it what went there more than "
+                               "%1 before."),
+                    {CountOf(report.trashDays, Translated("Summary", "%1 day"),
+                             Translated("Summary", "%1 days"))}));
+            else
+                notes.append(Translated("Summary",
+                                        "The space is freed when the trash is emptied, which a "
+                                        "later run with the default locations does."));
         } else {
             const std::string error = Escaped(report.trashError);
             notes.append("\n\n").append(FormatText(
@@ -209,6 +252,20 @@ std::string FormatRunNotes(const RunReport& report) {
                        "The drive lies in a folder kept by the pattern %1: nothing beneath it "
                        "was touched."),
             {pattern}));
+    }
+    if (report.trashEntriesLeft > 0) {
+        const std::string days = CountOf(report.trashDays, Translated("Summary", "%1 day"),
+                                         Translated("Summary", "%1 days"));
+        const std::string due = LocalMinute(report.trashFirstDue);
+        notes.append("\n\n").append(FormatText(
+            report.trashEntriesLeft == 1
+                ? Translated("Summary",
+                             "1 entry in the trash was left for later: it went there less than "
+                             "%2 ago, and goes with a run after %3.")
+                : Translated("Summary",
+                             "%1 entries in the trash were left for later: they went there less "
+                             "than %2 ago; the first goes with a run after %3."),
+            {Number(report.trashEntriesLeft), days, due}));
     }
     for (const std::string& skipped : report.skippedLocations) {
         notes.append("\n\n");

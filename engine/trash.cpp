@@ -68,6 +68,49 @@ std::string TrashInfoText(std::string_view path, std::time_t deleted) {
     return "[Trash Info]\nPath=" + EncodeTrashPath(path) + "\nDeletionDate=" + date + "\n";
 }
 
+std::optional<std::time_t> TrashInfoDeletionDate(std::string_view infoText) {
+    constexpr std::string_view kKey = "DeletionDate=";
+    std::size_t at = 0;
+    std::string_view value;
+    while (at < infoText.size()) {
+        std::size_t end = infoText.find('\n', at);
+        if (end == std::string_view::npos) end = infoText.size();
+        std::string_view line = infoText.substr(at, end - at);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.starts_with(kKey)) value = line.substr(kKey.size());
+        at = end + 1;
+    }
+    // YYYY-MM-DDThh:mm:ss, each field digits only.
+    constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
+    if (value.size() != kShape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = value[i] >= '0' && value[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : value[i] != kShape[i]) return std::nullopt;
+    }
+    const auto field = [value](std::size_t from, std::size_t length) {
+        int number = 0;
+        for (std::size_t i = from; i < from + length; ++i) number = number * 10 + (value[i] - '0');
+        return number;
+    };
+    std::tm local{};
+    local.tm_year = field(0, 4) - 1900;
+    local.tm_mon = field(5, 2) - 1;
+    local.tm_mday = field(8, 2);
+    local.tm_hour = field(11, 2);
+    local.tm_min = field(14, 2);
+    local.tm_sec = field(17, 2);
+    local.tm_isdst = -1;
+    if (local.tm_mon > 11 || local.tm_mday < 1 || local.tm_mday > 31 || local.tm_hour > 23 ||
+        local.tm_min > 59 || local.tm_sec > 60)
+        return std::nullopt;
+    const std::tm asGiven = local;
+    const std::time_t when = std::mktime(&local);
+    // mktime carries a day past the month's end into the next month: no such date.
+    if (when == static_cast<std::time_t>(-1) || local.tm_mday != asGiven.tm_mday)
+        return std::nullopt;
+    return when;
+}
+
 std::error_code TrashCan::Open(FileSystem& fs, DirHandle root, std::string_view rootPath,
                                const EntryStat& rootStat) {
     fs_ = &fs;
@@ -243,7 +286,7 @@ RestoreResult TrashRestorer::Restore(const TrashedEntry& entry, std::error_code&
     const std::string_view trashTop = trashFolder.substr(0, trashFolder.size() - 7);
     if (const std::error_code error = OpenTrash(trashTop)) {
         cause = error;
-        return Gone(error) ? RestoreResult::GoneFromTrash : RestoreResult::Refused;
+        return Gone(error) ? RestoreResult::TrashGone : RestoreResult::Refused;
     }
     const std::string trashNameText(trashName);
     const std::string nameText(name);

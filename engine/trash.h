@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,6 +33,13 @@ std::string EncodeTrashPath(std::string_view path);
 // The whole info file of an entry that went from `path` (relative to the folder that
 // holds the trash, or absolute for the home trash) at `deleted`, local time.
 std::string TrashInfoText(std::string_view path, std::time_t deleted);
+
+// The DeletionDate= of an info file's text, read as local time; nullopt when it has
+// none, or none in the form YYYY-MM-DDThh:mm:ss.
+std::optional<std::time_t> TrashInfoDeletionDate(std::string_view infoText);
+
+// An info file is no longer than this; a longer one is no info file.
+inline constexpr std::size_t kLongestTrashInfo = 64 * 1024;
 
 class TrashCan {
   public:
@@ -89,6 +97,7 @@ enum class RestoreResult {
     FolderGone,     // the folder it was in is gone: left in the trash
     Changed,        // the entry in the trash is another one now: left alone
     GoneFromTrash,  // no longer in the trash (emptied, or restored otherwise)
+    TrashGone,      // the trash folder it went to is gone, or its files or info folder
     Refused,        // a path that leaves the drive or its trash, or a link on the way
     Failed,         // the system refused (see the cause)
 };

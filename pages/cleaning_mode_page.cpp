@@ -23,6 +23,7 @@ void CleaningModePage::LoadChoices() {
     const Choices choices = LoadSavedChoices();
     const CleaningMode& mode = choices.mode;
     keep_ = choices.keep;
+    trashDays_ = mode.trashDays;
     ui.defaultLocationsBox->setChecked(mode.cleanDefault);
     ui.aggressivenessSlider->setValue(mode.aggressiveness);
     switch (mode.report) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/choices.h"
 #include "engine/run_options.h"
 #include "pages/wizard_page.h"
 #include "ui_cleaning_mode_page.h"
@@ -26,6 +27,9 @@ class CleaningModePage final : public WizardPage {
     bool ToTrash() const { return ui.trashBox->isChecked(); }
     // The keep list as the settings file held it when the page was created.
     const std::vector<std::string>& KeepPatterns() const { return keep_; }
+    // The trash age as the settings file held it when the page was created; no control
+    // shows it (the file and sweepkin-run --trash-days set it).
+    int TrashDays() const { return trashDays_; }
 
   private:
     void LoadChoices();
@@ -34,6 +38,7 @@ class CleaningModePage final : public WizardPage {
 
     Ui::CleaningModePage ui;
     std::vector<std::string> keep_;
+    int trashDays_ = CleaningMode{}.trashDays;
 };
 
 }  // namespace sweepkin

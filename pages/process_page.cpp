@@ -1,8 +1,12 @@
 #include "pages/process_page.h"
 
 #include <QCoreApplication>
+#include <optional>
 
+#include "config/drive_list.h"
 #include "engine/cleanup.h"
+#include "engine/restore.h"
+#include "engine/run_history.h"
 #include "engine/text.h"
 #include "flow/message_box.h"
 #include "flow/qt_platform.h"
@@ -30,6 +34,8 @@ ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
     ui.progressBar->hide();
     connect(ui.previousButton, &QPushButton::clicked, this, &ProcessPage::OnPrevious);
     connect(ui.nextButton, &QPushButton::clicked, this, &ProcessPage::OnNext);
+    connect(ui.putBackButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { PutBack(); }); });
     ui.nextButton->setFocus();
 }
 
@@ -42,6 +48,8 @@ void ProcessPage::OnShow() {
 // Ready again. The progress bar, once shown, stays shown.
 void ProcessPage::MakeReady() {
     stage_ = Stage::Ready;
+    ui.putBackButton->hide();
+    keptReport_.clear();
     ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Clean"));
     ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Clean disk"));
     ui.progressBar->setMaximum(100);
@@ -98,7 +106,17 @@ void ProcessPage::Clean() {
     RunOutcome outcome;
     {
         QtRunDisplay display(*ui.progressBar, *ui.instructionsLabel, Boxes(), run_.viewer);
-        outcome = RunCleanup(run_.options, display, cancel_, run_.report);
+        // A run to the trash keeps its report, so that it can be put back in one step.
+        std::optional<KeptRunReport> kept;
+        if (run_.options.ToTrash() && run_.options.Aggressiveness() > 0)
+            kept.emplace(SystemFileSystem(), JsonRunLineOf(run_.options, MountPointOf(drive)),
+                         display);
+        outcome = RunCleanup(run_.options, kept ? static_cast<RunObserver&>(*kept) : display,
+                             cancel_, run_.report);
+        if (kept) {
+            keptReport_ = run_.report.keptReport = kept->Path();
+            run_.report.keptReportError = kept->Error();
+        }
     }
 
     ui.previousButton->setEnabled(true);
@@ -115,6 +133,16 @@ void ProcessPage::Clean() {
     stage_ = Stage::Finished;
     ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
     ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
+    ui.putBackButton->setVisible(!keptReport_.empty());
+}
+
+// Puts back what the run moved to the trash, once, and shows what came back and what
+// stayed in the trash, and why.
+void ProcessPage::PutBack() {
+    ui.putBackButton->hide();
+    const RestoreOutcome restored =
+        RestoreFromReport(keptReport_, {.makeFolders = false, .commandLineHints = false});
+    SetInstructionsText(*ui.instructionsLabel, ToQString(restored.summary));
 }
 
 }  // namespace sweepkin

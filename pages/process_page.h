@@ -1,10 +1,13 @@
 // The process page, step 5: runs the clean-up with a progress bar and shows its
 // summary. It is ready (nextButton reads "&Clean"), running ("&Cancel") or finished
 // ("&Next"). The run stays on this thread: the run's progress calls pump the event
-// loop, so a Cancel click or a close request is handled inside it.
+// loop, so a Cancel click or a close request is handled inside it. A run to the trash
+// keeps its report (engine/run_history.h); once it is over, putBackButton puts back
+// what it moved and shows what could not come back.
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
@@ -37,6 +40,7 @@ class ProcessPage final : public WizardPage {
     void OnPrevious();
     void OnNext();
     void Clean();
+    void PutBack();
 
     enum class Stage { Ready, Running, Finished };
 
@@ -44,6 +48,7 @@ class ProcessPage final : public WizardPage {
     CleaningRun run_;
     Stage stage_ = Stage::Ready;
     CancelToken cancel_;
+    std::string keptReport_;  // the report the last run to the trash kept
 };
 
 // "Sweepkin is now cleaning files for drive <drive>" and the plea for patience.

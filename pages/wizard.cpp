@@ -67,6 +67,12 @@ std::vector<std::string> WizardCleanOptions::KeepPatterns() const {
     return page != nullptr ? page->KeepPatterns() : LoadKeepList();
 }
 
+// With no page to ask, the saved trash age: young trash entries stay.
+int WizardCleanOptions::TrashDays() const {
+    const CleaningModePage* page = wizard_.FindCleaningModePage();
+    return page != nullptr ? page->TrashDays() : LoadSavedChoices().mode.trashDays;
+}
+
 Wizard::Wizard(const PageContext& context, const WizardServices& services) {
     auto* welcomePage = new WelcomePage(context);
     auto* drivePage = new DrivePage(

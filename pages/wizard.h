@@ -63,6 +63,7 @@ class WizardCleanOptions final : public CleanOptions {
     bool ServerMode() const override;
     bool ToTrash() const override;
     std::vector<std::string> KeepPatterns() const override;
+    int TrashDays() const override;
 
   private:
     const Wizard& wizard_;

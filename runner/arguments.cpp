@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/choices.h"
 #include "engine/text.h"
 
 namespace sweepkin {
@@ -81,7 +82,7 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
         const bool takesValue = option == "--drive" || option == "--kinds" || option == "--level" ||
                                 option == "--report" || option == "--mount-table" ||
                                 option == "--json" || option == "--apply" || option == "--keep" ||
-                                option == "--restore";
+                                option == "--restore" || option == "--trash-days";
         if (inlineValue && !takesValue) {
             parsed.error = Refusal(Translated("Runner", "%1 takes no value"), {option});
             break;
@@ -143,6 +144,22 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             if (auto v = value()) out.apply = std::string(*v);
         } else if (option == "--to-trash") {
             out.toTrash = true;
+        } else if (option == "--trash-days") {
+            if (auto v = value()) {
+                int days = 0;
+                bool digits = !v->empty() && v->size() <= 4;
+                for (const char c : *v) {
+                    digits = digits && c >= '0' && c <= '9';
+                    if (digits) days = days * 10 + (c - '0');
+                }
+                if (digits && days <= kMostTrashDays)
+                    out.trashDays = days;
+                else
+                    parsed.error = BadValue(
+                        option, *v,
+                        FormatText(Translated("Runner", "a whole number of days from 0 to %1"),
+                                   {std::to_string(kMostTrashDays)}));
+            }
         } else if (option == "--keep") {
             if (auto v = value()) out.keep.emplace_back(*v);
         } else if (option == "--restore") {

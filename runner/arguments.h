@@ -42,8 +42,9 @@ struct RunnerArguments {
     std::optional<std::string> json;     // where the JSON report goes; "-" for standard output
     std::optional<std::string> apply;    // a listing run's JSON report to clean exactly
     bool toTrash = false;                // move to the trash instead of removing
+    std::optional<int> trashDays;        // the trash age of emptying a trash
     std::vector<std::string> keep;       // keep patterns beside the saved ones
-    std::optional<std::string> restore;  // a trash run's JSON report to put back
+    std::optional<std::string> restore;  // a trash run's JSON report to put back, or "last"
     bool restoreParents = false;         // make missing folders again when restoring
     bool help = false;
     bool version = false;

@@ -1,6 +1,6 @@
 // The run in JSON Lines (docs/json-report.md), for scripts and fleets: JsonReport
-// writes a run as it goes, JsonPlan reads a listing run's report back as the plan of
-// a run that cleans exactly what it listed.
+// (engine/json_report.h) writes a run as it goes, JsonPlan reads a listing run's
+// report back as the plan of a run that cleans exactly what it listed.
 #pragma once
 
 #include <cstdint>
@@ -11,43 +11,9 @@
 #include "config/drive_list.h"
 #include "engine/cleanup.h"
 #include "engine/json_lines.h"
-#include "engine/run_observer.h"
+#include "engine/json_report.h"
 
 namespace sweepkin {
-
-// Writes a run line when the run starts, a line per listed, removed, failed or
-// skipped entry as the run tells it, and an end line with the summary's figures and
-// notes; each line is handed to the system at once, so memory stays flat however
-// large the drive. Every call goes on to the display it wraps.
-class JsonReport final : public RunObserver {
-  public:
-    // `identity`: the report file, when it could lie on the drive, for the run to
-    // leave alone.
-    JsonReport(std::FILE* out, const EntryStat* identity, JsonRunLine run, RunObserver& display);
-
-    void Started() override;
-    void Progress(int percent, std::string_view folder) override;
-    void DefaultLocationsDone() override { display_.DefaultLocationsDone(); }
-    void Entry(const EntryEvent& event) override;
-    bool Keeps(const EntryStat& stat) const override;
-    void Finished(const RunReport& report) override;
-    void OpenLog(const std::string& path) override { display_.OpenLog(path); }
-
-    // Lines that could not be written (a full disk, a path too long for a line).
-    std::int64_t LostLines() const { return lost_; }
-
-  private:
-    void Write();
-
-    std::FILE* out_;
-    bool hasIdentity_;
-    EntryStat identity_;
-    JsonRunLine run_;
-    RunObserver& display_;
-    JsonEntryLine entry_;
-    std::string line_;
-    std::int64_t lost_ = 0;
-};
 
 // A listing run's report, read one entry at a time: Open reads and checks its run
 // line; Next yields each listed entry.
@@ -110,8 +76,5 @@ class JsonOutput {
 
 // The run line of a run with these choices, on the drive the mount table holds.
 JsonRunLine JsonRunLineOf(const OptionValues& values, const DriveSources& sources);
-
-// The moment as the run line gives it: UTC, "2026-12-13T13:30:00Z".
-std::string UtcNow();
 
 }  // namespace sweepkin

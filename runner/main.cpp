@@ -11,12 +11,13 @@
 
 #include "engine/cleanup.h"
 #include "engine/report_log.h"
+#include "engine/restore.h"
+#include "engine/run_history.h"
 #include "engine/text.h"
 #include "engine/translate.h"
 #include "runner/arguments.h"
 #include "runner/json_report.h"
 #include "runner/platform.h"
-#include "runner/restore.h"
 #include "runner/saved_choices.h"
 #ifndef _WIN32
 #include "runner/schedule.h"
@@ -77,6 +78,16 @@ constexpr std::string_view kHelp = SWEEPKIN_TEXT(
     "Exit status: 0 finished, 1 cancelled (Ctrl-C), 2 bad arguments, 3 walk incomplete\n"
     "(with --restore: some entries stayed in the trash), 4 not scheduled (no systemd\n"
     "user manager, or systemctl failed).\n");
+
+// In English; shown through TranslatedText("Runner", kUndoHelp), after the options.
+constexpr std::string_view kUndoHelp = SWEEPKIN_TEXT(
+    "Runner",
+    "Undo: every run to the trash keeps its JSON report in $XDG_STATE_HOME/sweepkin/runs/\n"
+    "(by default ~/.local/state/sweepkin/runs/; the last 20 runs).\n"
+    "  --restore last       put back what the newest of them moved\n"
+    "  --trash-days N       empty from the trash folders only what went there more than\n"
+    "                       N days ago (0: all of it); Options/TrashDays in Sweepkin.ini\n"
+    "                       holds the saved choice, 7 unless set there\n");
 
 int Refuse(const std::string& message) {
     const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
@@ -154,8 +165,10 @@ int Main(int argc, char** argv) {
     if (a.help) {
         const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
         const std::string_view help = TranslatedText("Runner", kHelp);
-        std::printf("%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
-                    static_cast<int>(help.size()), help.data(), KeepListHelp().c_str());
+        const std::string_view undo = TranslatedText("Runner", kUndoHelp);
+        std::printf("%.*s\n%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
+                    static_cast<int>(help.size()), help.data(), static_cast<int>(undo.size()),
+                    undo.data(), KeepListHelp().c_str());
         return ExitFinished;
     }
     if (a.version) {
@@ -164,10 +177,23 @@ int Main(int argc, char** argv) {
     }
 
     if (a.restore) {
-        const RestoreOutcome restored = RestoreFromReport(*a.restore, a.restoreParents);
-        if (restored.exitStatus == ExitBadArguments) return Refuse(restored.summary);
+        std::string report = *a.restore;
+        if (report == "last") {
+            FileSystem& fs = SystemFileSystem();
+            if (const std::error_code error = NewestRunReport(fs, report))
+                return Refuse(Message(
+                    Translated("Runner", "no report of a run to the trash to put back in %1: %2"),
+                    {Quoted(RunsFolder(fs)), error.message()}));
+            std::printf("%s\n", FormatText(Translated("Runner", "The newest run to the trash: %1"),
+                                           {Quoted(report)})
+                                    .c_str());
+        }
+        const RestoreOutcome restored =
+            RestoreFromReport(report, {.makeFolders = a.restoreParents, .commandLineHints = true});
+        if (restored.status == RestoreStatus::Refused)
+            return Refuse("sweepkin-run: " + restored.summary);
         std::printf("%s\n", restored.summary.c_str());
-        return restored.exitStatus;
+        return restored.status == RestoreStatus::AllBack ? ExitFinished : ExitIncomplete;
     }
 
     DriveSources sources;
@@ -225,6 +251,7 @@ int Main(int argc, char** argv) {
     if (a.report) values.report = *a.report;
     if (a.server) values.serverMode = *a.server;
     if (a.toTrash) values.toTrash = true;
+    if (a.trashDays) values.trashDays = *a.trashDays;
     values.keep.insert(values.keep.end(), a.keep.begin(), a.keep.end());
     if (a.toTrash && values.aggressiveness == 0)
         return Refuse(Message(Translated("Runner",
@@ -254,7 +281,13 @@ int Main(int argc, char** argv) {
     std::optional<JsonReport> jsonReport;
     if (json.File() != nullptr)
         jsonReport.emplace(json.File(), json.Identity(), JsonRunLineOf(values, sources), display);
-    RunObserver& observer = jsonReport ? static_cast<RunObserver&>(*jsonReport) : display;
+    RunObserver& shown = jsonReport ? static_cast<RunObserver&>(*jsonReport) : display;
+    // A run to the trash keeps its own report too, for --restore last, beside the one
+    // --json asked for.
+    std::optional<KeptRunReport> kept;
+    if (values.toTrash && values.aggressiveness > 0)
+        kept.emplace(SystemFileSystem(), JsonRunLineOf(values, sources), shown);
+    RunObserver& observer = kept ? static_cast<RunObserver&>(*kept) : shown;
     CancelToken cancel;
     TerminalDisplay::CatchInterrupts(cancel);
     RunReport report;

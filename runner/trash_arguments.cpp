@@ -24,7 +24,8 @@ std::string CheckTrashArguments(const RunnerArguments& a, bool preview) {
     if (a.restore) {
         // Putting back is no run: nothing of a run's choices applies to it.
         if (preview || a.drive || a.kinds || a.level || a.cleanDefault || a.report || a.server ||
-            a.listDrives || a.mountTable || a.json || a.apply || a.toTrash || !a.keep.empty())
+            a.listDrives || a.mountTable || a.json || a.apply || a.toTrash || a.trashDays ||
+            !a.keep.empty())
             return Refusal(Translated("Runner",
                                       "--restore puts back what a run to the trash moved; it goes "
                                       "with --restore-parents and --quiet only"));

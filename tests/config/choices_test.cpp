@@ -236,7 +236,27 @@ TEST_F(ChoicesTest, RunValuesTakeEveryChoice) {
         EXPECT_EQ(values.serverMode, c.configuration.serverMode);
         EXPECT_EQ(values.toTrash, c.mode.toTrash);
         EXPECT_EQ(values.keep, c.keep);
+        EXPECT_EQ(values.trashDays, c.mode.trashDays);
     }
+}
+
+// The trash age: a number of days from 0 to 3650; anything else reads as the default,
+// never as 0, which would empty a trash whole. The page's save leaves it alone.
+TEST_F(ChoicesTest, TrashDaysReadsOnlyAWholeNumberOfDays) {
+    EXPECT_EQ(LoadSavedChoices().mode.trashDays, 7);
+    const struct {
+        const char* value;
+        int days;
+    } cases[] = {{"0", 0},    {"1", 1},  {"30", 30}, {"3650", 3650},
+                 {"3651", 7}, {"-1", 7}, {"x", 7},   {"", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Given(std::string("[Options]\nTrashDays=") + c.value + "\n");
+        EXPECT_EQ(LoadSavedChoices().mode.trashDays, c.days);
+    }
+    Given("[Options]\nTrashDays=30\n");
+    SaveCleaningMode({.cleanDefault = true, .aggressiveness = 1, .report = ReportMode::View});
+    EXPECT_EQ(LoadSavedChoices().mode.trashDays, 30);
 }
 
 // The keep list round-trips; without a Count the default list applies, with one only
@@ -285,7 +305,7 @@ TEST_F(ChoicesTest, KeyListNamesEveryKeyTheLoadReads) {
         }
         EXPECT_TRUE(read);
     }
-    EXPECT_EQ(seen.size(), 14u);
+    EXPECT_EQ(seen.size(), 15u);
 }
 
 }  // namespace

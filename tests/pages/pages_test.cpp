@@ -172,7 +172,7 @@ TEST_F(PagesTest, TabOrderStartsAtNextAndEnterAndEscGoToTheirButtons) {
           "reportCreateButton", "reportViewButton", "aggressivenessSlider", "trashBox"},
          false,
          nullptr},
-        {PageId::Process, {"nextButton", "previousButton"}, false, nullptr},
+        {PageId::Process, {"nextButton", "previousButton", "putBackButton"}, false, nullptr},
         {PageId::Closing, {"nextButton", "previousButton"}, true, "previousButton"},
         {PageId::Configuration,
          {"nextButton", "showWelcomeBox", "showClosingBox", "showConfigurationBox",

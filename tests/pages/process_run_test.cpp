@@ -206,6 +206,47 @@ TEST_F(ProcessRunTest, WholeRunCleansTheFixtureDriveAsThePagesSay) {
     }
 }
 
+// A run to the trash from the wizard keeps its report, and "Put back" restores it
+// once, showing what could not come back.
+TEST_F(ProcessRunTest, TrashRunKeepsItsReportAndPutBackRestoresIt) {
+    WriteSettings("[Options]\nTrash=1\nDefault=0\nAgressivity=2\nReport=0\n");
+    WalkTo(PageId::Process);
+    auto* putBack = Control<QPushButton>(PageId::Process, "putBackButton");
+    EXPECT_FALSE(putBack->isVisible());
+    Clean();
+    const std::vector<std::string> trashed = {"drive/a.tmp", "drive/b.bak", "drive/empty.dat",
+                                              "drive/sub/c.TMP"};
+    for (const std::string& path : trashed) EXPECT_FALSE(tree_.Exists(path)) << path;
+    EXPECT_EQ(Report().trashedEntries, 4);
+    ASSERT_FALSE(Report().keptReport.empty());
+    EXPECT_TRUE(Report().keptReport.starts_with(tree_.Path("state/sweepkin/runs/")));
+    EXPECT_NE(Instructions().find("The run's report is kept at " + Report().keptReport +
+                                  ": sweepkin-run --restore last puts back all of them"),
+              std::string::npos)
+        << Instructions();
+    ExpectFinished();
+    ASSERT_TRUE(putBack->isVisible());
+    EXPECT_EQ(putBack->text().toStdString(), "P&ut back");
+
+    tree_.File("drive/b.bak", 1);  // a new file of an old name
+    putBack->click();
+    EXPECT_FALSE(putBack->isVisible());
+    for (const char* path : {"drive/a.tmp", "drive/empty.dat", "drive/sub/c.TMP"})
+        EXPECT_TRUE(tree_.Exists(path)) << path;
+    EXPECT_EQ(tree_.Read("drive/b.bak").size(), 1u);
+    EXPECT_NE(Instructions().find("Put back 3 of 4 entries"), std::string::npos) << Instructions();
+    EXPECT_NE(Instructions().find("1 entry stays in the trash, since its name is taken"),
+              std::string::npos);
+    EXPECT_NE(Instructions().find("\n  " + drive_ + "/b.bak"), std::string::npos);
+    EXPECT_TRUE(boxes_.shown.empty());
+    ExpectCanariesKept();
+
+    // Back and ready again: no button until the next run to the trash.
+    Previous(PageId::Process);
+    Next(PageId::CleaningMode);
+    EXPECT_FALSE(putBack->isVisible());
+}
+
 TEST_F(ProcessRunTest, CancelStopsTheRunAfterTheEntryItIsOnAndSeveralClicksAreOne) {
     for (int i = 0; i < 40; ++i) tree_.File("drive/many/" + std::to_string(i) + ".tmp");
     WalkTo(PageId::Process);

@@ -38,6 +38,10 @@ TEST(RunnerArguments, TrashKeepAndRestoreOptions) {
     ASSERT_EQ(restore.error, "");
     EXPECT_EQ(restore.arguments.restore, "r.json");
     EXPECT_TRUE(restore.arguments.restoreParents);
+    EXPECT_EQ(Parse({"--restore", "last"}).arguments.restore, "last");
+    EXPECT_EQ(Parse({"--trash-days", "0"}).arguments.trashDays, 0);
+    EXPECT_EQ(Parse({"--trash-days=3650"}).arguments.trashDays, 3650);
+    EXPECT_FALSE(Parse({}).arguments.trashDays);
 }
 
 TEST(RunnerArguments, LeftOutOptionsKeepTheSavedChoice) {
@@ -96,6 +100,10 @@ TEST(RunnerArguments, BadValuesAreNamed) {
         {{"--report", "\xE2\x80\xAEview"}, "bad value for --report: '\\u202Eview'"},
         {{"--keep", "x\x1b[2J"}, "bad value for --keep: 'x\\x1B[2J'"},
         {{"--quiet=\x1b"}, "--quiet takes no value"},
+        {{"--restore", "last", "--trash-days", "3"}, "--quiet only"},
+        {{"--trash-days", "3651"}, "bad value for --trash-days: '3651'"},
+        {{"--trash-days", "+7"}, "bad value for --trash-days: '+7'"},
+        {{"--trash-days", "00007"}, "bad value for --trash-days: '00007'"},
     };
     for (const auto& [args, message] : cases) {
         const std::string error = Parse(args).error;

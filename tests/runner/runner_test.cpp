@@ -535,6 +535,63 @@ TEST_F(RunnerTest, TrashRunAndRestorePutEverythingBack) {
     EXPECT_NE(refused.err.find("moved nothing to the trash"), std::string::npos) << refused.err;
 }
 
+// Undo survives the next run: an ordinary run with the default locations leaves the
+// young trash alone, and --restore last takes the newest run to the trash, whose report
+// is kept beside the one --json asked for.
+TEST_F(RunnerTest, RestoreLastPutsBackTheNewestTrashRunAfterAnOrdinaryRun) {
+    const std::vector<std::string> trashRun = {
+        "--drive", tree.Path("drive"), "--kinds",      "temporary,unneeded", "--level",
+        "2",       "--to-trash",       "--no-default", "--report",           "disabled"};
+    ASSERT_EQ(runner.Run(trashRun).status, 0);
+    EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+    tree.File("drive/second.tmp", 7);
+    std::vector<std::string> withJson = trashRun;
+    withJson.insert(withJson.end(), {"--json", tree.Path("second.json")});
+    const Result second = runner.Run(withJson);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(tree.Read("second.json").find("second.tmp"), std::string::npos);
+    EXPECT_NE(second.out.find("The run's report is kept at " + tree.Path("state/sweepkin/runs/")),
+              std::string::npos)
+        << second.out;
+
+    // An ordinary run with the default locations, as the saved choices have it.
+    const Result ordinary =
+        runner.Run({"--drive", tree.Path("drive"), "--level", "3", "--report", "disabled"});
+    ASSERT_EQ(ordinary.status, 0) << ordinary.err;
+    EXPECT_NE(ordinary.out.find("3 entries in the trash were left for later: they went there "
+                                "less than 7 days ago"),
+              std::string::npos)
+        << ordinary.out;
+
+    const Result last = runner.Run({"--restore", "last"});
+    EXPECT_EQ(last.status, 0) << last.out << last.err;
+    EXPECT_NE(last.out.find("Put back 1 of 1 entry"), std::string::npos) << last.out;
+    EXPECT_TRUE(tree.Exists("drive/second.tmp"));
+    EXPECT_FALSE(tree.Exists("drive/junk.tmp"));  // the first run's: not the last
+
+    // --trash-days 0 for one run empties the trash whole; then nothing can come back,
+    // and the restore says which entry is gone and why.
+    ASSERT_EQ(runner.Run(trashRun).status, 0);
+    EXPECT_FALSE(tree.Exists("drive/second.tmp"));
+    ASSERT_EQ(runner
+                  .Run({"--drive", tree.Path("drive"), "--level", "3", "--report", "disabled",
+                        "--kinds", "installation", "--trash-days", "0"})
+                  .status,
+              0);
+    const Result emptied = runner.Run({"--restore", "last"});
+    EXPECT_EQ(emptied.status, 3);
+    EXPECT_NE(emptied.out.find("is no longer in the trash: its trash file is gone"),
+              std::string::npos)
+        << emptied.out;
+    EXPECT_NE(emptied.out.find(tree.Path("drive/second.tmp")), std::string::npos);
+
+    for (const char* bad : {"-1", "x", "3651", ""}) {
+        const Result refused = runner.Run({"--drive", tree.Path("drive"), "--trash-days", bad});
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("bad value for --trash-days"), std::string::npos) << bad;
+    }
+}
+
 // A preview's plan applied to the trash: exactly the listed entries go there, and the
 // apply run's own report puts them back.
 TEST_F(RunnerTest, ApplyMovesThePlanToTheTrash) {

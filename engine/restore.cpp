@@ -1,4 +1,4 @@
-#include "runner/restore.h"
+#include "engine/restore.h"
 
 #include <cerrno>
 #include <cstring>
@@ -47,11 +47,15 @@ struct Listed {
     std::vector<std::string> paths;
     std::int64_t count = 0;
 
-    void Add(const std::string& path, std::error_code cause) {
+    // `why`, when given, follows the path in brackets; else the cause's message.
+    void Add(const std::string& path, std::error_code cause, std::string_view why = {}) {
         count += 1;
         if (paths.size() >= kNamedPerList) return;
         std::string shown = Escaped(path);
-        if (cause) shown.append(" (").append(cause.message()).append(")");
+        if (!why.empty())
+            shown.append(" (").append(why).append(")");
+        else if (cause)
+            shown.append(" (").append(cause.message()).append(")");
         paths.push_back(std::move(shown));
     }
 
@@ -71,13 +75,12 @@ struct Listed {
 
 }  // namespace
 
-RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, FileSystem& fs) {
+RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices, FileSystem& fs) {
     RestoreOutcome outcome;
     const std::string shownPath = Escaped(path);
     const auto refuse = [&](std::string_view why) {
-        outcome.exitStatus = 2;
-        outcome.summary = "sweepkin-run: " +
-                          FormatText(Translated("Restore", "the report '%1' %2"), {shownPath, why});
+        outcome.status = RestoreStatus::Refused;
+        outcome.summary = FormatText(Translated("Restore", "the report '%1' %2"), {shownPath, why});
         return outcome;
     };
     const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "re"));
@@ -96,7 +99,7 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
         return refuse(
             Translated("Restore", "is the report of a run that moved nothing to the trash"));
 
-    TrashRestorer restorer(fs, makeFolders);
+    TrashRestorer restorer(fs, choices.makeFolders);
     const std::string rootPath = RootOf(run.value->drive);
     if (const std::error_code cause = restorer.Open(rootPath)) {
         const std::string drive = Escaped(rootPath);
@@ -106,7 +109,7 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
     }
 
     std::int64_t trashed = 0, restored = 0, alreadyBack = 0;
-    Listed taken, folderGone, changed, goneFromTrash, failed;
+    Listed taken, folderGone, changed, goneFromTrash, trashGone, failed;
     std::int64_t lineNumber = 1;
     bool ended = false;
     std::string stopped;
@@ -149,9 +152,18 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
             case RestoreResult::Changed:
                 changed.Add(item.path, {});
                 break;
-            case RestoreResult::GoneFromTrash:
-                goneFromTrash.Add(item.path, {});
+            case RestoreResult::GoneFromTrash: {
+                const std::string trashFile = Escaped(item.trashPath);
+                goneFromTrash.Add(item.path, {},
+                                  FormatText(Translated("Restore", "%1 is gone"), {trashFile}));
                 break;
+            }
+            case RestoreResult::TrashGone: {
+                const std::string trash =
+                    Escaped(item.trashPath.substr(0, item.trashPath.rfind("/files/")));
+                trashGone.Add(item.path, cause, trash + ": " + cause.message());
+                break;
+            }
             case RestoreResult::Refused:
             case RestoreResult::Failed:
                 failed.Add(item.path, cause);
@@ -185,13 +197,18 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
                    Translated("Restore",
                               "%1 entries stay in the trash, since their names are taken (move "
                               "the others away, then restore again)"));
-    folderGone.AppendTo(out,
-                        Translated("Restore",
-                                   "%1 entry stays in the trash, since its folder is gone "
-                                   "(--restore-parents makes it again)"),
-                        Translated("Restore",
-                                   "%1 entries stay in the trash, since their folders are gone "
-                                   "(--restore-parents makes them again)"));
+    if (choices.commandLineHints && !choices.makeFolders)
+        folderGone.AppendTo(out,
+                            Translated("Restore",
+                                       "%1 entry stays in the trash, since its folder is gone "
+                                       "(--restore-parents makes it again)"),
+                            Translated("Restore",
+                                       "%1 entries stay in the trash, since their folders are "
+                                       "gone (--restore-parents makes them again)"));
+    else
+        folderGone.AppendTo(
+            out, Translated("Restore", "%1 entry stays in the trash, since its folder is gone"),
+            Translated("Restore", "%1 entries stay in the trash, since their folders are gone"));
     changed.AppendTo(out,
                      Translated("Restore",
                                 "%1 entry in the trash is no longer the one the run moved, and "
@@ -199,8 +216,24 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
                      Translated("Restore",
                                 "%1 entries in the trash are no longer the ones the run moved, "
                                 "and were left alone"));
-    goneFromTrash.AppendTo(out, Translated("Restore", "%1 entry is no longer in the trash"),
-                           Translated("Restore", "%1 entries are no longer in the trash"));
+    goneFromTrash.AppendTo(
+        out,
+        Translated("Restore",
+                   "%1 entry is no longer in the trash: its trash file is gone, emptied from the "
+                   "trash since (a run with the default locations empties what has been there "
+                   "long enough) or put back by other means"),
+        Translated("Restore",
+                   "%1 entries are no longer in the trash: their trash files are gone, emptied "
+                   "from the trash since (a run with the default locations empties what has "
+                   "been there long enough) or put back by other means"));
+    trashGone.AppendTo(
+        out,
+        Translated("Restore",
+                   "%1 entry is no longer in the trash: the trash folder it went to cannot be "
+                   "found"),
+        Translated("Restore",
+                   "%1 entries are no longer in the trash: the trash folder they went to cannot "
+                   "be found"));
     failed.AppendTo(out, Translated("Restore", "%1 entry could not be put back"),
                     Translated("Restore", "%1 entries could not be put back"));
     if (!stopped.empty()) {
@@ -214,7 +247,7 @@ RestoreOutcome RestoreFromReport(const std::string& path, bool makeFolders, File
     }
     if (!out.empty() && out.back() == '\n') out.pop_back();
     const bool allBack = restored + alreadyBack == trashed && stopped.empty();
-    outcome.exitStatus = allBack ? 0 : 3;
+    outcome.status = allBack ? RestoreStatus::AllBack : RestoreStatus::SomeStayed;
     return outcome;
 }
 

@@ -1,0 +1,155 @@
+#include "engine/json_report.h"
+
+#include <ctime>
+
+#include "engine/summary.h"
+#include "sweepkin/version.h"
+
+namespace sweepkin {
+namespace {
+
+JsonEntryStatus StatusOf(EntryStatus status) {
+    switch (status) {
+        case EntryStatus::Listed:
+            return JsonEntryStatus::Listed;
+        case EntryStatus::Removed:
+            return JsonEntryStatus::Removed;
+        case EntryStatus::Failed:
+            return JsonEntryStatus::Failed;
+        case EntryStatus::Trashed:
+            return JsonEntryStatus::Trashed;
+        case EntryStatus::Skipped:
+            break;
+    }
+    return JsonEntryStatus::Skipped;
+}
+
+JsonRunResult ResultOf(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::Cancelled:
+            return JsonRunResult::Cancelled;
+        case RunOutcome::Incomplete:
+        case RunOutcome::NoDrive:
+            return JsonRunResult::Incomplete;
+        case RunOutcome::Finished:
+            break;
+    }
+    return JsonRunResult::Finished;
+}
+
+// The notes as the summary shows them, each on its own.
+std::vector<std::string> SplitNotes(const std::string& notes) {
+    std::vector<std::string> split;
+    std::size_t at = notes.find_first_not_of('\n');
+    while (at != std::string::npos) {
+        const std::size_t end = notes.find("\n\n", at);
+        split.push_back(notes.substr(at, end - at));
+        at = end == std::string::npos ? end : notes.find_first_not_of('\n', end);
+    }
+    return split;
+}
+
+}  // namespace
+
+std::string UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
+    gmtime_r(&now, &utc);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+JsonReport::JsonReport(std::FILE* out, const EntryStat* identity, JsonRunLine run,
+                       RunObserver& display)
+    : out_(out),
+      hasIdentity_(identity != nullptr),
+      identity_(identity != nullptr ? *identity : EntryStat{}),
+      run_(std::move(run)),
+      display_(display) {}
+
+void JsonReport::Write() {
+    if (std::fwrite(line_.data(), 1, line_.size(), out_) != line_.size()) lost_ += 1;
+}
+
+void JsonReport::Started() {
+    run_.started = UtcNow();
+    line_.clear();
+    if (AppendJsonRunLine(line_, run_))
+        Write();
+    else
+        lost_ += 1;
+    display_.Started();
+}
+
+void JsonReport::Progress(int percent, std::string_view folder) {
+    // The lines so far survive a kill, as the report log's do.
+    std::fflush(out_);
+    display_.Progress(percent, folder);
+}
+
+void JsonReport::Entry(const EntryEvent& event) {
+    entry_.path.assign(event.directory).append(event.name);
+    entry_.status = StatusOf(event.status);
+    const EntryStat none;
+    const EntryStat& stat = event.stat != nullptr ? *event.stat : none;
+    entry_.size = stat.type == EntryType::Directory ? 0 : stat.size;
+    entry_.device = stat.device;
+    entry_.inode = stat.inode;
+    entry_.modified = stat.modified;
+    entry_.cause.clear();
+    if (event.status == EntryStatus::Failed || event.status == EntryStatus::Skipped ||
+        (event.status == EntryStatus::Listed && event.cause))
+        entry_.cause = event.cause.message();
+    entry_.trashPath.assign(event.trashPath);
+    line_.clear();
+    if (AppendJsonEntryLine(line_, entry_))
+        Write();
+    else
+        lost_ += 1;
+    display_.Entry(event);
+}
+
+bool JsonReport::Keeps(const EntryStat& stat) const {
+    return (hasIdentity_ && SameFile(stat, identity_)) || display_.Keeps(stat);
+}
+
+void JsonReport::Finished(const RunReport& report) {
+    JsonEndLine end;
+    end.result = ResultOf(report.outcome);
+    end.processedFiles = report.processedFiles;
+    end.kBytesProcessed = report.kBytesProcessed;
+    end.cleanedFiles = report.cleanedFiles;
+    end.kBytesFreed = report.bytesFreed >> 10;
+    end.errorsFound = report.listedEntries;
+    end.elapsedSeconds = report.elapsedMilliseconds / 1000;
+    end.notes = SplitNotes(FormatRunNotes(report));
+    line_.clear();
+    if (AppendJsonEndLine(line_, end))
+        Write();
+    else
+        lost_ += 1;
+    if (std::fflush(out_) != 0) lost_ += 1;
+    display_.Finished(report);
+}
+
+JsonRunLine JsonRunLineOf(const CleanOptions& options, std::string mountPoint) {
+    JsonRunLine run;
+    run.program = SWEEPKIN_VERSION;
+    run.drive = options.Drive();
+    run.mountPoint = std::move(mountPoint);
+    run.level = options.Aggressiveness();
+    run.temporary = options.Temporary();
+    run.unneeded = options.Unneeded();
+    run.installation = options.Installation();
+    run.defaultLocations = options.CleanDefault();
+    run.report = options.Report();
+    run.toTrash = options.ToTrash() && run.level > 0;
+    return run;
+}
+
+}  // namespace sweepkin
