@@ -117,9 +117,15 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
                                 ? fs.RemoveDirectory(entry.directory, name)
                                 : fs.RemoveFile(entry.directory, name, entry.stat, liftsReadOnly);
     if (error) {
-        // A folder that stays (it still holds entries) keeps its protection too: the
-        // walk goes in next and removes what its own protection lets go.
-        if (unprotected) fs.SetAttributes(entry.directory, name, entry.stat, held);
+        // What failed gets its bits back. A folder that stays because it still holds
+        // entries gets back its read-only bit, which guards what is in it (the walk goes
+        // in next and removes what that lets go); the other bits stay cleared as the
+        // level says, as they would on any folder that stays.
+        if (unprotected) {
+            const bool stays = isDirectory && error == std::errc::directory_not_empty;
+            fs.SetAttributes(entry.directory, name, entry.stat,
+                             stays ? (held & ~lifted) | (held & kAttrReadOnly) : held);
+        }
         if (!Expected(error, isDirectory))
             NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error,
                         &entry.stat);

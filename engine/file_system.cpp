@@ -34,6 +34,8 @@ class RefusalCategory final : public std::error_category {
                 return std::string(Translated("Refusal", "not your trash on this drive"));
             case Refusal::InUse:
                 return std::string(Translated("Refusal", "in use"));
+            case Refusal::IntoTrash:
+                return std::string(Translated("Refusal", "a place inside a trash folder"));
             case Refusal::System:
                 return std::string(Translated("Refusal", "belongs to the installed system"));
         }

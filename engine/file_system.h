@@ -115,6 +115,7 @@ enum class Refusal {
     OpenToOthers,  // a private folder that others may enter
     NotOwnTrash,   // a folder other than the user's own trash of the drive
     InUse,         // a running program holds it open
+    IntoTrash,     // a place inside a trash folder, where nothing is put back
     System,        // belongs to the installed system
 };
 std::error_code make_error_code(Refusal refusal);

@@ -36,6 +36,17 @@ bool SplitBeneath(std::string_view root, std::string_view path, std::string_view
     return true;
 }
 
+// Whether the place `relative` (beneath a drive's root, ending in "/") is, or lies in,
+// a trash folder: a drive's trash of any user, or one of `trashes`.
+bool InATrash(std::string_view relative, const std::vector<std::string>& trashes) {
+    const std::string_view top = relative.substr(0, relative.find('/'));
+    if (top == ".Trash" || top.starts_with(".Trash-")) return true;
+    return std::any_of(trashes.begin(), trashes.end(), [relative](const std::string& trash) {
+        return relative.starts_with(trash) && relative.size() > trash.size() &&
+               relative[trash.size()] == '/';
+    });
+}
+
 bool Gone(std::error_code error) {
     return error == std::errc::no_such_file_or_directory;
 }
@@ -281,6 +292,13 @@ RestoreResult TrashRestorer::Restore(const TrashedEntry& entry, std::error_code&
         !SplitBeneath(rootPath_, entry.trashPath, trashFolder, trashName) ||
         !trashFolder.ends_with("/files/")) {
         cause = Refusal::OutsideDrive;
+        return RestoreResult::Refused;
+    }
+    // A report is outside input: a forged one must not put anything into a trash (in
+    // place of an info file, say), where a file manager and the next run trust what
+    // they find.
+    if (InATrash(std::string(folder).append(name).append("/"), ownTrash_)) {
+        cause = Refusal::IntoTrash;
         return RestoreResult::Refused;
     }
     const std::string_view trashTop = trashFolder.substr(0, trashFolder.size() - 7);

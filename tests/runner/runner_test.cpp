@@ -629,6 +629,11 @@ TEST_F(RunnerTest, RestoreTakesNoPathOutOfTheDriveOrThroughALink) {
         "\"path\":\"" + tree.Path("outside/junk.tmp") + "\"",
         "\"path\":\"" + tree.Path("drive/../outside/junk.tmp") + "\"",
         "\"path\":\"" + tree.Path("drive/link/junk.tmp") + "\"",
+        // Into a trash, in place of an info file: nothing is put back there.
+        "\"path\":\"" + tree.Path("drive/.Trash-" + std::to_string(::getuid())) +
+            "/info/evil.trashinfo\"",
+        "\"path\":\"" + tree.Path("drive/.Trash-1") + "\"",
+        "\"path\":\"" + tree.Path("drive/.Trash/0/files/x") + "\"",
     };
     // Nor does anything come out of a folder that is not the user's trash of the drive,
     // however like a trash it looks.
@@ -663,6 +668,9 @@ TEST_F(RunnerTest, RestoreTakesNoPathOutOfTheDriveOrThroughALink) {
         EXPECT_NE(r.out.find("1 entry could not be put back"), std::string::npos) << r.out;
         EXPECT_FALSE(tree.Exists("outside/junk.tmp"));
         EXPECT_FALSE(tree.Exists("drive/outside"));
+        EXPECT_FALSE(
+            tree.Exists("drive/.Trash-" + std::to_string(::getuid()) + "/info/evil.trashinfo"));
+        EXPECT_FALSE(tree.Exists("drive/.Trash-1"));
     }
     EXPECT_EQ(runner.Run({"--restore", tree.Path("r.json")}).status, 0);
     EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
