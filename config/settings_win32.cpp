@@ -219,6 +219,9 @@ Settings::Settings(std::string path, std::string machinePath)
 
 std::string Settings::ReadText(std::string_view section, std::string_view key,
                                std::string_view defaultValue) const {
+    // Key by key, not section by section: the wizard saves [Options] in two parts,
+    // and a user who saved only the file kinds still gets the machine's level. Keys
+    // that count only together are read through FileHolding.
     const std::string own = SettingsText(path_);
     const bool fromMachine = !machinePath_.empty() && !ini::HasProfileKey(own, section, key);
     return ini::ReadProfileString(fromMachine ? SettingsText(machinePath_) : own, section, key,
