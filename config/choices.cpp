@@ -119,10 +119,13 @@ Choices LoadSavedChoices() {
     const Choices defaults;
     Choices choices;
 
+    // The position is checked against the mount point saved beside it, so both come
+    // from the one file that holds the position (Settings::FileHolding).
     DriveChoice& drive = choices.drive;
-    drive.saved = !ReadText(kDrive, "").empty();
-    drive.index = ReadInteger(kDrive, defaults.drive.index);
-    drive.mountPointText = ReadText(kMountPoint, "");
+    const Settings driveFile = Settings().FileHolding(kDrive.section, kDrive.key);
+    drive.saved = !driveFile.ReadText(kDrive.section, kDrive.key, "").empty();
+    drive.index = driveFile.ReadInteger(kDrive.section, kDrive.key, defaults.drive.index);
+    drive.mountPointText = driveFile.ReadText(kMountPoint.section, kMountPoint.key, "");
     drive.mountPoint = DecodeMountPoint(drive.mountPointText);
 
     FileKinds& kinds = choices.kinds;
@@ -175,10 +178,12 @@ std::vector<std::string> DefaultKeepPatterns() {
 }
 
 std::vector<std::string> LoadKeepList() {
-    const int count = ReadInteger(kKeepCount, -1);
+    // Count and its patterns are one list: all of it comes from the file that holds
+    // Count, never a user's Count over the machine's patterns (Settings::FileHolding).
+    const Settings settings = Settings().FileHolding(kKeepCount.section, kKeepCount.key);
+    const int count = settings.ReadInteger(kKeepCount.section, kKeepCount.key, -1);
     if (count < 0) return DefaultKeepPatterns();
     std::vector<std::string> patterns;
-    const Settings settings;
     for (int i = 1; i <= std::min(count, kMostKeepPatterns); ++i) {
         std::string pattern =
             settings.ReadText(kKeepSection, std::string(kKeepPatternKey) + std::to_string(i), "");

@@ -148,6 +148,11 @@ std::string ReadProfileString(std::string_view text, std::string_view section, s
     return std::string(value.substr(0, kMaxValueLength));
 }
 
+bool HasProfileKey(std::string_view text, std::string_view section, std::string_view key) {
+    key = TrimBlanks(key);
+    return !key.empty() && Find(text, TrimBlanks(section), key).key.has_value();
+}
+
 std::optional<std::string> WriteProfileString(std::string_view text, std::string_view section,
                                               std::string_view key, std::string_view value) {
     section = TrimBlanks(section);

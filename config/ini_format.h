@@ -31,6 +31,10 @@ inline constexpr std::size_t kMaxValueLength = 1023;
 std::string ReadProfileString(std::string_view text, std::string_view section, std::string_view key,
                               std::string_view defaultValue);
 
+// Whether ReadProfileString finds section/key in text: a key line of that name in
+// the section, whatever its value, even an empty one.
+bool HasProfileKey(std::string_view text, std::string_view section, std::string_view key);
+
 // text with section/key set to value, as WritePrivateProfileString leaves it: only
 // the value's characters change when the key exists; a new key goes after the last
 // key line of its section, a new section at the end, and new lines end as the text's

@@ -33,7 +33,8 @@ namespace sweepkin {
 inline constexpr std::string_view kSettingsFileName = "Sweepkin.ini";
 
 // $XDG_CONFIG_HOME/Sweepkin.ini, by default ~/.config/Sweepkin.ini (on Windows see
-// SettingsFolder): the one place for every reader and writer.
+// SettingsFolder): the one place every writer writes to, and on POSIX the one every
+// reader reads (on Windows see Settings()).
 std::string SettingsPath();
 
 #ifdef _WIN32
@@ -52,18 +53,35 @@ class SettingsWriteError : public std::runtime_error {
 
 class Settings {
   public:
+#ifdef _WIN32
+    // The running user's settings: SettingsFor(the Windows directory, %APPDATA%).
+    Settings();
+    // The file at `path`, read over the file at `machinePath` when that is given: a
+    // key `path` lacks is read from `machinePath`, which is never written. Remembers
+    // the paths; touches nothing on disk.
+    explicit Settings(std::string path, std::string machinePath = "");
+#else
     // Remembers the path; touches nothing on disk.
     explicit Settings(std::string path = SettingsPath());
+#endif
 
     // At most 1023 characters of the value; the default when the file, the section
-    // or the key is missing. Sections and keys match without regard to case, blanks
-    // around names and values are dropped, and one pair of quotes around the value
-    // ("x" or 'x') is removed, as GetPrivateProfileString does.
+    // or the key is missing (on Windows: when neither file holds the key). Sections
+    // and keys match without regard to case, blanks around names and values are
+    // dropped, and one pair of quotes around the value ("x" or 'x') is removed, as
+    // GetPrivateProfileString does.
     std::string ReadText(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+    // The one file, alone, that reads of section/key take it from: the machine's file
+    // when only that one holds the key, else the own one (on POSIX always this one).
+    // Keys that mean something only together (a count and its list) are read through
+    // the file holding the first of them, so that they never come half from each file.
+    // For reads: a write through it would go to that file.
+    Settings FileHolding(std::string_view section, std::string_view key) const;
 
     // Create the folder, file, section and key as needed; throw SettingsWriteError on
     // failure, also for a line break or NUL in the names or the value, or a key name
@@ -72,10 +90,29 @@ class Settings {
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const {
+        return path_;
+    }
+#ifdef _WIN32
+    const std::string& MachinePath() const {
+        return machinePath_;
+    }
+#endif
 
   private:
     std::string path_;
+#ifdef _WIN32
+    std::string machinePath_;
+#endif
 };
+
+#ifdef _WIN32
+// The settings of a user with this Windows directory and application-data folder:
+// the file in SettingsFolder(windowsFolder, appData), and, when that is not the
+// Windows directory (this user may not write there), read over the Windows
+// directory's file, so that a file an administrator left there still counts and what
+// the user saved counts before it. An administrator reads and writes that one file.
+Settings SettingsFor(const std::string& windowsFolder, const std::string& appData);
+#endif
 
 }  // namespace sweepkin

@@ -8,7 +8,14 @@ namespace sweepkin {
 SettingsWriteError::SettingsWriteError(std::string_view fileName)
     : std::runtime_error(FormatText(Translated("Settings", "Unable to write to %1"), {fileName})) {}
 
+#ifndef _WIN32
+// One file per user, with nothing beneath it.
 Settings::Settings(std::string path) : path_(std::move(path)) {}
+
+Settings Settings::FileHolding(std::string_view, std::string_view) const {
+    return *this;
+}
+#endif
 
 std::int32_t Settings::ReadInteger(std::string_view section, std::string_view key,
                                    std::int32_t defaultValue) const {

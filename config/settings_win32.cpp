@@ -1,11 +1,14 @@
 // The settings file on Windows: "Sweepkin.ini" in the Windows directory where this
 // user may write there, else in the user's application-data folder
-// (%APPDATA%\Sweepkin). A write goes to a temporary file beside the target, reaches
-// the disk, and then takes the target's place in one step (ReplaceFileW, which
-// keeps the old file's attributes and security, or MoveFileExW for a new file), so
-// the file is always the old one or the new one, whole. A read-only file is never
-// replaced, and neither is a link or junction in the file's place. A new file has
-// CR LF line ends, as the system's own profile functions write them.
+// (%APPDATA%\Sweepkin), read over the Windows directory's file: a key the user's
+// own file lacks is read from there, so that what an administrator saved for the
+// machine counts until the user saves their own. A write goes to a temporary file
+// beside the target, reaches the disk, and then takes the target's place in one
+// step (ReplaceFileW, which keeps the old file's attributes and security, or
+// MoveFileExW for a new file), so the file is always the old one or the new one,
+// whole. A read-only file is never replaced, and neither is a link or junction in
+// the file's place. A new file has CR LF line ends, as the system's own profile
+// functions write them.
 #include <windows.h>
 // The profile function's name, not ours: ini::WriteProfileString is our own.
 #undef WriteProfileString
@@ -173,6 +176,24 @@ bool CanWriteIn(const std::wstring& folder) {
     return true;
 }
 
+// The settings file's text; empty when there is none or it cannot be read.
+std::string SettingsText(const std::string& path) {
+    const std::wstring wide = LongPath(path);
+    return (wide.empty() ? std::nullopt : ReadPlainFile(wide)).value_or(std::string());
+}
+
+std::string WindowsDirectory() {
+    wchar_t windows[MAX_PATH + 1];
+    const UINT got = ::GetWindowsDirectoryW(windows, MAX_PATH + 1);
+    return got == 0 || got > MAX_PATH ? std::string()
+                                      : Utf8FromWide(std::wstring_view(windows, got));
+}
+
+std::string FileIn(const std::string& folder) {
+    if (folder.empty()) return {};
+    return folder + (folder.back() == '\\' ? "" : "\\") + std::string(kSettingsFileName);
+}
+
 }  // namespace
 
 std::string SettingsFolder(const std::string& windowsFolder, const std::string& appData) {
@@ -181,21 +202,37 @@ std::string SettingsFolder(const std::string& windowsFolder, const std::string& 
     return appData + "\\Sweepkin";
 }
 
-std::string SettingsPath() {
-    wchar_t windows[MAX_PATH + 1];
-    const UINT got = ::GetWindowsDirectoryW(windows, MAX_PATH + 1);
-    const std::string windowsFolder =
-        got == 0 || got > MAX_PATH ? std::string() : Utf8FromWide(std::wstring_view(windows, got));
-    const std::string folder = SettingsFolder(windowsFolder, EnvironmentValue("APPDATA"));
-    if (folder.empty()) return {};
-    return folder + (folder.back() == '\\' ? "" : "\\") + std::string(kSettingsFileName);
+Settings SettingsFor(const std::string& windowsFolder, const std::string& appData) {
+    const std::string folder = SettingsFolder(windowsFolder, appData);
+    return Settings(FileIn(folder),
+                    folder == windowsFolder ? std::string() : FileIn(windowsFolder));
 }
+
+std::string SettingsPath() {
+    return Settings().Path();
+}
+
+Settings::Settings() : Settings(SettingsFor(WindowsDirectory(), EnvironmentValue("APPDATA"))) {}
+
+Settings::Settings(std::string path, std::string machinePath)
+    : path_(std::move(path)), machinePath_(std::move(machinePath)) {}
 
 std::string Settings::ReadText(std::string_view section, std::string_view key,
                                std::string_view defaultValue) const {
-    const std::wstring path = LongPath(path_);
-    const std::optional<std::string> text = path.empty() ? std::nullopt : ReadPlainFile(path);
-    return ini::ReadProfileString(text.value_or(std::string()), section, key, defaultValue);
+    // Key by key, not section by section: the wizard saves [Options] in two parts,
+    // and a user who saved only the file kinds still gets the machine's level. Keys
+    // that count only together are read through FileHolding.
+    const std::string own = SettingsText(path_);
+    const bool fromMachine = !machinePath_.empty() && !ini::HasProfileKey(own, section, key);
+    return ini::ReadProfileString(fromMachine ? SettingsText(machinePath_) : own, section, key,
+                                  defaultValue);
+}
+
+Settings Settings::FileHolding(std::string_view section, std::string_view key) const {
+    if (!machinePath_.empty() && !ini::HasProfileKey(SettingsText(path_), section, key) &&
+        ini::HasProfileKey(SettingsText(machinePath_), section, key))
+        return Settings(machinePath_);
+    return Settings(path_);
 }
 
 void Settings::WriteText(std::string_view section, std::string_view key, std::string_view value) {

@@ -287,6 +287,10 @@ TEST_F(SettingsTest, ReadsByTheProfileRules) {
             EXPECT_EQ(settings.ReadText(c.section, c.key, c.defaultValue), c.value)
                 << c.section << "/" << c.key
                 << (text.find('\r') != std::string::npos ? " CR LF" : " LF");
+            // A key is there exactly when its read does not fall back to the default.
+            EXPECT_EQ(ini::HasProfileKey(text, c.section, c.key),
+                      ini::ReadProfileString(text, c.section, c.key, "\x01") != "\x01")
+                << c.section << "/" << c.key;
         }
         EXPECT_EQ(settings.ReadInteger("Options", "Agressivity", 2), 16);
         EXPECT_EQ(settings.ReadInteger("Options", "Report", 2), 7);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "config/choices.h"
@@ -72,6 +73,19 @@ TEST(Win32Settings, TheWindowsDirectoryWhenWritableElseApplicationData) {
     EXPECT_EQ(SettingsFolder(tree.Path("missing"), tree.Path("appdata")),
               tree.Path("appdata") + "\\Sweepkin");
     EXPECT_EQ(SettingsFolder(tree.Path("missing"), ""), "");
+    // An administrator has the Windows directory's file alone; a user who may not
+    // write there (here: it is missing) has their own over it.
+    const Settings administrator = SettingsFor(tree.Path("windows"), tree.Path("appdata"));
+    EXPECT_EQ(administrator.Path(), tree.Path("windows\\Sweepkin.ini"));
+    EXPECT_EQ(administrator.MachinePath(), "");
+    const Settings user = SettingsFor(tree.Path("missing"), tree.Path("appdata"));
+    EXPECT_EQ(user.Path(), tree.Path("appdata\\Sweepkin\\Sweepkin.ini"));
+    EXPECT_EQ(user.MachinePath(), tree.Path("missing\\Sweepkin.ini"));
+    const Settings nowhereToWrite = SettingsFor(tree.Path("missing"), "");
+    EXPECT_EQ(nowhereToWrite.Path(), "");
+    EXPECT_EQ(nowhereToWrite.MachinePath(), tree.Path("missing\\Sweepkin.ini"));
+    EXPECT_EQ(SettingsFor("", tree.Path("appdata")).MachinePath(), "");
+    EXPECT_EQ(Settings().Path(), SettingsPath());
     // The probe leaves nothing behind.
     WIN32_FIND_DATAW found;
     HANDLE find = ::FindFirstFileW(WinTree::LongForm(tree.Path("windows\\*")).c_str(), &found);
@@ -81,6 +95,75 @@ TEST(Win32Settings, TheWindowsDirectoryWhenWritableElseApplicationData) {
     while (::FindNextFileW(find, &found));
     ::FindClose(find);
     EXPECT_EQ(entries, 2);  // "." and ".."
+}
+
+// A user who may not write the Windows directory: their own file is read over the
+// Windows directory's key by key, a list (Count and its patterns) comes whole from
+// one file, and a write goes to their own file, never to the Windows directory's.
+// Wine lets this test's user write any folder, so the two files are given directly.
+TEST(Win32Settings, TheUsersOwnFileIsReadOverTheWindowsDirectorysFile) {
+    WinTree tree;
+    tree.Dir("windows");
+    const std::string machine =
+        "[Options]\r\nAgressivity=3\r\nTemporary=0\r\n"
+        "[Keep]\r\nCount=2\r\nPattern1=C:\\one\r\nPattern2=C:\\two\r\n";
+    {
+        std::ofstream out(WinTree::LongForm(tree.Path("windows\\Sweepkin.ini")).c_str(),
+                          std::ios::binary);
+        out << machine;
+    }
+    tree.SetAttributes("windows\\Sweepkin.ini", FILE_ATTRIBUTE_READONLY);
+    const std::string own = "appdata\\Sweepkin\\Sweepkin.ini";
+
+    struct Case {
+        const char* own;  // the user's file; nullptr: none
+        const char* agressivity;
+        const char* temporary;
+        const char* keepList;  // Count, Pattern1, Pattern2 ("-" for none)
+    };
+    const Case cases[] = {
+        {nullptr, "3", "0", "2 C:\\one C:\\two"},
+        {"[Options]\r\nAgressivity=1\r\n", "1", "0", "2 C:\\one C:\\two"},
+        {"[options]\r\n  AGRESSIVITY = 0 \r\n", "0", "0", "2 C:\\one C:\\two"},
+        // An empty value is the user's all the same.
+        {"[Options]\r\nAgressivity=\r\nTemporary=1\r\n", "", "1", "2 C:\\one C:\\two"},
+        // No key line of that name in that section: the machine's value.
+        {"[Options]\r\n;Agressivity=1\r\nTemporary\r\n[Other]\r\nAgressivity=1\r\n", "3", "0",
+         "2 C:\\one C:\\two"},
+        // The user's list, never topped up with the machine's second pattern.
+        {"[Keep]\r\nCount=2\r\nPattern1=C:\\mine\r\n", "3", "0", "2 C:\\mine -"},
+        {"[Keep]\r\nCount=0\r\n", "3", "0", "0 - -"},
+        // Patterns without a Count are no list: the machine's list, whole.
+        {"[Keep]\r\nPattern1=C:\\mine\r\n", "3", "0", "2 C:\\one C:\\two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.own ? c.own : "(no own file)");
+        ::DeleteFileW(WinTree::LongForm(tree.Path(own)).c_str());
+        if (c.own != nullptr) {
+            tree.Dir("appdata\\Sweepkin");
+            std::ofstream(WinTree::LongForm(tree.Path(own)).c_str(), std::ios::binary) << c.own;
+        }
+        Settings settings(tree.Path(own), tree.Path("windows\\Sweepkin.ini"));
+        EXPECT_EQ(settings.ReadText("Options", "Agressivity", "d"), c.agressivity);
+        EXPECT_EQ(settings.ReadText("Options", "Temporary", "d"), c.temporary);
+        EXPECT_EQ(settings.ReadText("Options", "Report", "d"), "d");
+        const Settings list = settings.FileHolding("Keep", "Count");
+        const auto pattern = [&list](const char* key) {
+            const std::string value = list.ReadText("Keep", key, "");
+            return value.empty() ? "-" : value;
+        };
+        EXPECT_EQ(list.ReadText("Keep", "Count", "") + " " + pattern("Pattern1") + " " +
+                      pattern("Pattern2"),
+                  c.keepList);
+
+        settings.WriteInteger("Options", "Agressivity", 2);
+        settings.WriteText("Keep", "Pattern2", "C:\\saved");
+        EXPECT_EQ(settings.ReadInteger("Options", "Agressivity", 0), 2);
+        EXPECT_EQ(settings.ReadText("Options", "Temporary", "d"), c.temporary);
+        EXPECT_EQ(Settings(tree.Path(own)).ReadText("Keep", "Pattern2", ""), "C:\\saved");
+        EXPECT_EQ(tree.Read("windows\\Sweepkin.ini"), machine);
+        EXPECT_NE(tree.Attributes("windows\\Sweepkin.ini") & FILE_ATTRIBUTE_READONLY, 0u);
+    }
 }
 
 TEST(Win32Drives, DriveLettersInLetterOrderUpperCased) {
