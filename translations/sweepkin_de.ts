@@ -726,7 +726,7 @@ die entfernt werden soll.
     <message>
         <location line="+6"/>
         <source>&quot;cause&quot; belongs to listed, failed and skipped entries only</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;cause&quot; gehört nur zu aufgeführten, fehlgeschlagenen und übersprungenen Einträgen</translation>
     </message>
 </context>
 <context>
@@ -867,12 +867,12 @@ die entfernt werden soll.
     <message>
         <location line="+23"/>
         <source>Put back what this run moved to the trash</source>
-        <translation type="unfinished"></translation>
+        <translation>Zurücklegen, was dieser Lauf in den Papierkorb verschoben hat</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>P&amp;ut back</source>
-        <translation type="unfinished"></translation>
+        <translation>Zurück&amp;legen</translation>
     </message>
     <message>
         <location filename="../pages/process_page.cpp" line="-36"/>
@@ -978,12 +978,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <message>
         <location line="+2"/>
         <source>in use</source>
-        <translation type="unfinished"></translation>
+        <translation>in Benutzung</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>belongs to the installed system</source>
-        <translation type="unfinished"></translation>
+        <translation>gehört zum installierten System</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1047,7 +1047,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <message>
         <location line="+28"/>
         <source>%1 is gone</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 fehlt</translation>
     </message>
     <message>
         <location line="+17"/>
@@ -1097,12 +1097,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <message>
         <location line="+5"/>
         <source>%1 entry stays in the trash, since its folder is gone</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Eintrag bleibt im Papierkorb, da sein Ordner fehlt</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>%1 entries stay in the trash, since their folders are gone</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Einträge bleiben im Papierkorb, da ihre Ordner fehlen</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1117,22 +1117,22 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <message>
         <location line="+5"/>
         <source>%1 entry is no longer in the trash: its trash file is gone, emptied from the trash since (a run with the default locations empties what has been there long enough) or put back by other means</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Eintrag ist nicht mehr im Papierkorb: seine Datei im Papierkorb fehlt, inzwischen aus dem Papierkorb geleert (ein Lauf mit den Standardorten leert, was lange genug dort liegt) oder auf anderem Weg zurückgelegt</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>%1 entries are no longer in the trash: their trash files are gone, emptied from the trash since (a run with the default locations empties what has been there long enough) or put back by other means</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Einträge sind nicht mehr im Papierkorb: ihre Dateien im Papierkorb fehlen, inzwischen aus dem Papierkorb geleert (ein Lauf mit den Standardorten leert, was lange genug dort liegt) oder auf anderem Weg zurückgelegt</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>%1 entry is no longer in the trash: the trash folder it went to cannot be found</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Eintrag ist nicht mehr im Papierkorb: der Papierkorb, in den er kam, ist nicht zu finden</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>%1 entries are no longer in the trash: the trash folder they went to cannot be found</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Einträge sind nicht mehr im Papierkorb: der Papierkorb, in den sie kamen, ist nicht zu finden</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -1172,12 +1172,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <message>
         <location line="+6"/>
         <source>%1 is given twice; give it once</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist zweimal angegeben; geben Sie es nur einmal an</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>--default and --no-default contradict each other; give one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>--default und --no-default widersprechen sich; geben Sie nur eines davon an</translation>
     </message>
     <message>
         <location line="+16"/>
@@ -1197,7 +1197,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <message>
         <location line="+23"/>
         <source>a whole number of days from 0 to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>eine ganze Zahl von Tagen zwischen 0 und %1</translation>
     </message>
     <message>
         <location line="+20"/>
@@ -1232,12 +1232,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <message>
         <location line="+19"/>
         <source>the mount table %1 is larger than %2 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>die Einhängetabelle %1 ist größer als %2 MB</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>line %1 of the mount table %2 is no mount table line</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile %1 der Einhängetabelle %2 ist keine Zeile einer Einhängetabelle</translation>
     </message>
     <message>
         <location filename="../runner/main.cpp" line="+40"/>
@@ -1344,17 +1344,24 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
                        N days ago (0: all of it); Options/TrashDays in Sweepkin.ini
                        holds the saved choice, 7 unless set there
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Rückgängig machen: jeder Lauf in den Papierkorb bewahrt seinen JSON-Bericht in
+$XDG_STATE_HOME/sweepkin/runs/ auf (standardmäßig ~/.local/state/sweepkin/runs/;
+die letzten 20 Läufe).
+  --restore last       zurücklegen, was der neueste davon verschoben hat
+  --trash-days N       aus den Papierkörben nur leeren, was vor mehr als N Tagen
+                       hineinkam (0: alles); Options/TrashDays in Sweepkin.ini
+                       hält die gespeicherte Wahl, 7, wenn dort keine steht
+</translation>
     </message>
     <message>
         <location line="+102"/>
         <source>no report of a run to the trash to put back in %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>in %1 liegt kein Bericht eines Laufs in den Papierkorb zum Zurücklegen: %2</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The newest run to the trash: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der neueste Lauf in den Papierkorb: %1</translation>
     </message>
     <message>
         <location line="+35"/>
@@ -1389,7 +1396,7 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
     <message>
         <location line="+4"/>
         <source>the JSON report %1 would take the report log&apos;s place; name another file</source>
-        <translation type="unfinished"></translation>
+        <translation>der JSON-Bericht %1 nähme den Platz des Protokolls ein; nennen Sie eine andere Datei</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -1566,7 +1573,7 @@ schützen.
     <message>
         <location line="+5"/>
         <source>%1 is no unit that --schedule wrote, so it is left as it is; move it away, then try again</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist keine Unit-Datei, die --schedule geschrieben hat, und bleibt daher, wie sie ist; verschieben Sie sie woandershin und versuchen Sie es dann erneut</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -1762,39 +1769,39 @@ schützen.
     <message>
         <location line="+5"/>
         <source>The run&apos;s report is kept at %1: sweepkin-run --restore last puts back all of them until a later run to the trash is the last, and a file manager puts entries back one by one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bericht des Laufs wird unter %1 aufbewahrt: sweepkin-run --restore last legt alle zurück, bis ein späterer Lauf in den Papierkorb folgt, und ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>The run&apos;s report could not be kept (%1): a file manager puts entries back one by one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bericht des Laufs ließ sich nicht aufbewahren (%1): ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>A file manager puts entries back one by one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The space is freed when the trash is emptied: a later run with the default locations empties from it what went there more than %1 before.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Platz wird frei, wenn der Papierkorb geleert wird: ein späterer Lauf mit den Standardorten leert daraus, was vor mehr als %1 hineinkam.</translation>
     </message>
     <message>
         <location line="+4"/>
         <location line="+70"/>
         <source>%1 day</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Tag</translation>
     </message>
     <message>
         <location line="-69"/>
         <location line="+70"/>
         <source>%1 days</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Tagen</translation>
     </message>
     <message>
         <location line="-68"/>
         <source>The space is freed when the trash is emptied, which a later run with the default locations does.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -1809,7 +1816,7 @@ schützen.
     <message>
         <location line="+6"/>
         <source>about 0</source>
-        <translation type="unfinished"></translation>
+        <translation>etwa 0</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -1846,39 +1853,39 @@ schützen.
         <location line="+74"/>
         <location line="+6"/>
         <source>%1 listed entry is</source>
-        <translation>%1 aufgeführter Eintrag steht</translation>
+        <translation>%1 aufgeführter Eintrag ist</translation>
     </message>
     <message>
         <location line="-83"/>
         <source>%1 in use (held open by a running program): a removing run leaves those.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 in Benutzung (von einem laufenden Programm offen gehalten): ein entfernender Lauf rührt solche nicht an.</translation>
     </message>
     <message>
         <location line="+4"/>
         <location line="+74"/>
         <location line="+6"/>
         <source>%1 listed entries are</source>
-        <translation>%1 aufgeführte Einträge stehen</translation>
+        <translation>%1 aufgeführte Einträge sind</translation>
     </message>
     <message>
         <location line="-75"/>
         <source>%1 moved to the trash at %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 in den Papierkorb unter %2 verschoben.</translation>
     </message>
     <message>
         <location line="+73"/>
         <source>%1 not of the listing&apos;s kinds: left alone.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 von keiner Art der Auflistung: nicht angerührt.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>%1 entry kept: it belongs to the installed system.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Eintrag behalten: er gehört zum installierten System.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>%1 entries kept: they belong to the installed system.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Einträge behalten: sie gehören zum installierten System.</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -1893,12 +1900,12 @@ schützen.
     <message>
         <location line="+11"/>
         <source>1 entry in the trash was left for later: it went there less than %2 ago, and goes with a run after %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Eintrag im Papierkorb wurde für später liegen gelassen: er kam vor weniger als %2 hinein und wird von einem Lauf nach %3 entfernt.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>%1 entries in the trash were left for later: they went there less than %2 ago; the first goes with a run after %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Einträge im Papierkorb wurden für später liegen gelassen: sie kamen vor weniger als %2 hinein; der erste wird von einem Lauf nach %3 entfernt.</translation>
     </message>
     <message>
         <location line="+11"/>
