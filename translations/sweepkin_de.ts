@@ -261,7 +261,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
 <context>
     <name>DefaultLocations</name>
     <message>
-        <location filename="../engine/cleanup.cpp" line="+104"/>
+        <location filename="../engine/cleanup.cpp" line="+289"/>
         <source>it names the root of the drive %1</source>
         <translation>sie nennt die Wurzel des Laufwerks %1</translation>
     </message>
@@ -689,7 +689,7 @@ die entfernt werden soll.
         <translation>die Zeile hat einen Schlüssel, der nicht zu ihr gehört</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+184"/>
         <source>the line is too long</source>
         <translation>die Zeile ist zu lang</translation>
     </message>
@@ -724,15 +724,15 @@ die entfernt werden soll.
         <translation>&quot;trashPath&quot; ist leer</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>&quot;cause&quot; belongs to failed and skipped entries only</source>
-        <translation>&quot;cause&quot; gehört nur zu fehlgeschlagenen und übersprungenen Einträgen</translation>
+        <location line="+6"/>
+        <source>&quot;cause&quot; belongs to listed, failed and skipped entries only</source>
+        <translation>&quot;cause&quot; gehört nur zu aufgeführten, fehlgeschlagenen und übersprungenen Einträgen</translation>
     </message>
 </context>
 <context>
     <name>KeepList</name>
     <message>
-        <location filename="../engine/keep_list.cpp" line="+55"/>
+        <location filename="../engine/keep_list.cpp" line="+76"/>
         <source>the pattern is empty</source>
         <translation>das Muster ist leer</translation>
     </message>
@@ -773,7 +773,7 @@ die entfernt werden soll.
 <context>
     <name>Plan</name>
     <message>
-        <location filename="../runner/json_report.cpp" line="+195"/>
+        <location filename="../runner/json_report.cpp" line="+52"/>
         <source>line %1 is longer than a report&apos;s lines</source>
         <translation>Zeile %1 ist länger als jede Zeile eines Berichts</translation>
     </message>
@@ -833,7 +833,7 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../pages/process_page.cpp" line="+50"/>
+        <location filename="../pages/process_page.cpp" line="+58"/>
         <source>As soon as you click on the Clean button, Sweepkin will proceed to clean the selected files from the selected drive</source>
         <translation>Sobald Sie auf „Aufräumen“ klicken, entfernt Sweepkin die gewählten Dateien vom gewählten Laufwerk</translation>
     </message>
@@ -865,7 +865,17 @@ die entfernt werden soll.
         <translation>Fortschritt</translation>
     </message>
     <message>
-        <location filename="../pages/process_page.cpp" line="-32"/>
+        <location line="+23"/>
+        <source>Put back what this run moved to the trash</source>
+        <translation>Zurücklegen, was dieser Lauf in den Papierkorb verschoben hat</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>P&amp;ut back</source>
+        <translation>Zurück&amp;legen</translation>
+    </message>
+    <message>
+        <location filename="../pages/process_page.cpp" line="-36"/>
         <source>Sweepkin is now cleaning files for drive %1
 
 Please, be patient, this could take several minutes</source>
@@ -874,7 +884,7 @@ Please, be patient, this could take several minutes</source>
 Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+71"/>
         <source>Choose a drive to clean first.
 </source>
         <translation>Wählen Sie zuerst ein Laufwerk.
@@ -891,7 +901,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>Den laufenden Vorgang abbrechen</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+28"/>
         <source>Sweepkin cannot open drive %1.
 </source>
         <translation>Sweepkin kann das Laufwerk %1 nicht öffnen.
@@ -967,6 +977,16 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>in use</source>
+        <translation>in Benutzung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>belongs to the installed system</source>
+        <translation>gehört zum installierten System</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>refused</source>
         <translation>abgelehnt</translation>
     </message>
@@ -974,7 +994,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
 <context>
     <name>Restore</name>
     <message>
-        <location filename="../runner/restore.cpp" line="+32"/>
+        <location filename="../engine/restore.cpp" line="+32"/>
         <source>a line is longer than a report&apos;s lines</source>
         <translation>eine Zeile ist länger als jede Zeile eines Berichts</translation>
     </message>
@@ -984,12 +1004,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>kann nicht gelesen werden: %1</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+31"/>
         <source>and %1 more</source>
         <translation>und %1 weitere</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+13"/>
         <source>the report &apos;%1&apos; %2</source>
         <translation>der Bericht &apos;%1&apos; %2</translation>
     </message>
@@ -1014,7 +1034,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>ist der Bericht eines Laufs, der nichts in den Papierkorb verschoben hat</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>names the drive &apos;%1&apos;, which cannot be opened: %2</source>
         <translation>nennt das Laufwerk &apos;%1&apos;, das sich nicht öffnen lässt: %2</translation>
     </message>
@@ -1025,7 +1045,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>Zeile %1: %2</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+28"/>
+        <source>%1 is gone</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>the report ends before its end line</source>
         <translation>der Bericht endet vor seiner Schlusszeile</translation>
     </message>
@@ -1060,7 +1085,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>%1 Einträge bleiben im Papierkorb, da ihre Namen vergeben sind (verschieben Sie die anderen, dann stellen Sie erneut wieder her)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>%1 entry stays in the trash, since its folder is gone (--restore-parents makes it again)</source>
         <translation>%1 Eintrag bleibt im Papierkorb, da sein Ordner fehlt (--restore-parents legt ihn neu an)</translation>
     </message>
@@ -1070,7 +1095,17 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>%1 Einträge bleiben im Papierkorb, da ihre Ordner fehlen (--restore-parents legt sie neu an)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
+        <source>%1 entry stays in the trash, since its folder is gone</source>
+        <translation>%1 Eintrag bleibt im Papierkorb, da sein Ordner fehlt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 entries stay in the trash, since their folders are gone</source>
+        <translation>%1 Einträge bleiben im Papierkorb, da ihre Ordner fehlen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>%1 entry in the trash is no longer the one the run moved, and was left alone</source>
         <translation>%1 Eintrag im Papierkorb ist nicht mehr der, den der Lauf verschoben hat, und wurde nicht angerührt</translation>
     </message>
@@ -1080,17 +1115,27 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>%1 Einträge im Papierkorb sind nicht mehr die, die der Lauf verschoben hat, und wurden nicht angerührt</translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>%1 entry is no longer in the trash: its trash file is gone, emptied from the trash since (a run with the default locations empties what has been there long enough) or put back by other means</source>
+        <translation>%1 Eintrag ist nicht mehr im Papierkorb: seine Datei im Papierkorb fehlt, inzwischen aus dem Papierkorb geleert (ein Lauf mit den Standardorten leert, was lange genug dort liegt) oder auf anderem Weg zurückgelegt</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 entries are no longer in the trash: their trash files are gone, emptied from the trash since (a run with the default locations empties what has been there long enough) or put back by other means</source>
+        <translation>%1 Einträge sind nicht mehr im Papierkorb: ihre Dateien im Papierkorb fehlen, inzwischen aus dem Papierkorb geleert (ein Lauf mit den Standardorten leert, was lange genug dort liegt) oder auf anderem Weg zurückgelegt</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 entry is no longer in the trash: the trash folder it went to cannot be found</source>
+        <translation>%1 Eintrag ist nicht mehr im Papierkorb: der Papierkorb, in den er kam, ist nicht zu finden</translation>
+    </message>
+    <message>
         <location line="+3"/>
-        <source>%1 entry is no longer in the trash</source>
-        <translation>%1 Eintrag ist nicht mehr im Papierkorb</translation>
+        <source>%1 entries are no longer in the trash: the trash folder they went to cannot be found</source>
+        <translation>%1 Einträge sind nicht mehr im Papierkorb: der Papierkorb, in den sie kamen, ist nicht zu finden</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>%1 entries are no longer in the trash</source>
-        <translation>%1 Einträge sind nicht mehr im Papierkorb</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>%1 entry could not be put back</source>
         <translation>%1 Eintrag konnte nicht zurückgelegt werden</translation>
     </message>
@@ -1100,7 +1145,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>%1 Einträge konnten nicht zurückgelegt werden</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>The report could not be read to its end (%1); the entries after that point were left in the trash.</source>
         <translation>Der Bericht ließ sich nicht bis zum Ende lesen (%1); die Einträge danach blieben im Papierkorb.</translation>
     </message>
@@ -1108,13 +1153,13 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
 <context>
     <name>Runner</name>
     <message>
-        <location filename="../runner/arguments.cpp" line="+34"/>
-        <location filename="../runner/schedule.cpp" line="+225"/>
+        <location filename="../runner/arguments.cpp" line="+42"/>
+        <location filename="../runner/schedule.cpp" line="+229"/>
         <source>bad value for %1: &apos;%2&apos; (expected %3)</source>
         <translation>ungültiger Wert für %1: &apos;%2&apos; (erwartet: %3)</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+37"/>
         <location filename="../runner/schedule.cpp" line="-18"/>
         <source>%1 needs a value</source>
         <translation>%1 braucht einen Wert</translation>
@@ -1125,7 +1170,17 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>%1 nimmt keinen Wert</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+6"/>
+        <source>%1 is given twice; give it once</source>
+        <translation>%1 ist zweimal angegeben; geben Sie es nur einmal an</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>--default and --no-default contradict each other; give one of them</source>
+        <translation>--default und --no-default widersprechen sich; geben Sie nur eines davon an</translation>
+    </message>
+    <message>
+        <location line="+16"/>
         <source>a comma list of temporary, unneeded, installation</source>
         <translation>eine Liste aus temporary, unneeded, installation, durch Kommas getrennt</translation>
     </message>
@@ -1140,7 +1195,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>disabled, create oder view</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+23"/>
+        <source>a whole number of days from 0 to %1</source>
+        <translation>eine ganze Zahl von Tagen zwischen 0 und %1</translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>unknown option &apos;%1&apos;</source>
         <translation>unbekannte Option &apos;%1&apos;</translation>
     </message>
@@ -1170,7 +1230,17 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>die Einhängetabelle %1 ist keine gewöhnliche Datei</translation>
     </message>
     <message>
-        <location filename="../runner/main.cpp" line="+37"/>
+        <location line="+19"/>
+        <source>the mount table %1 is larger than %2 MB</source>
+        <translation>die Einhängetabelle %1 ist größer als %2 MB</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>line %1 of the mount table %2 is no mount table line</source>
+        <translation>Zeile %1 der Einhängetabelle %2 ist keine Zeile einer Einhängetabelle</translation>
+    </message>
+    <message>
+        <location filename="../runner/main.cpp" line="+40"/>
         <source>Removes junk files from one drive, as the Sweepkin wizard does, with the choices
 the wizard saved in Sweepkin.ini; each option overrides one of them.
 
@@ -1266,7 +1336,35 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
 </translation>
     </message>
     <message>
-        <location line="+135"/>
+        <location line="+43"/>
+        <source>Undo: every run to the trash keeps its JSON report in $XDG_STATE_HOME/sweepkin/runs/
+(by default ~/.local/state/sweepkin/runs/; the last 20 runs).
+  --restore last       put back what the newest of them moved
+  --trash-days N       empty from the trash folders only what went there more than
+                       N days ago (0: all of it); Options/TrashDays in Sweepkin.ini
+                       holds the saved choice, 7 unless set there
+</source>
+        <translation>Rückgängig machen: jeder Lauf in den Papierkorb bewahrt seinen JSON-Bericht in
+$XDG_STATE_HOME/sweepkin/runs/ auf (standardmäßig ~/.local/state/sweepkin/runs/;
+die letzten 20 Läufe).
+  --restore last       zurücklegen, was der neueste davon verschoben hat
+  --trash-days N       aus den Papierkörben nur leeren, was vor mehr als N Tagen
+                       hineinkam (0: alles); Options/TrashDays in Sweepkin.ini
+                       hält die gespeicherte Wahl, 7, wenn dort keine steht
+</translation>
+    </message>
+    <message>
+        <location line="+102"/>
+        <source>no report of a run to the trash to put back in %1: %2</source>
+        <translation>in %1 liegt kein Bericht eines Laufs in den Papierkorb zum Zurücklegen: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The newest run to the trash: %1</source>
+        <translation>Der neueste Lauf in den Papierkorb: %1</translation>
+    </message>
+    <message>
+        <location line="+35"/>
         <source>the plan %1 %2</source>
         <translation>der Plan %1 %2</translation>
     </message>
@@ -1281,7 +1379,7 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
         <translation>der Plan %1 nennt das Laufwerk %2, nicht %3</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>--to-trash moves what a run removes, and the saved level 0 only lists; give --level 1, 2 or 3</source>
         <translation>--to-trash verschiebt, was ein Lauf entfernt, und die gespeicherte Stufe 0 listet nur auf; geben Sie --level 1, 2 oder 3 an</translation>
     </message>
@@ -1296,12 +1394,17 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
         <translation>kein Ordner: %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
+        <source>the JSON report %1 would take the report log&apos;s place; name another file</source>
+        <translation>der JSON-Bericht %1 nähme den Platz des Protokolls ein; nennen Sie eine andere Datei</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>cannot write the JSON report %1: %2</source>
         <translation>der JSON-Bericht %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+28"/>
         <source>%1 lines of the JSON report could not be written</source>
         <translation>%1 Zeilen des JSON-Berichts konnten nicht geschrieben werden</translation>
     </message>
@@ -1316,7 +1419,7 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
         <translation>; wählen Sie das Laufwerk im Assistenten erneut („Weiter“ auf seiner Laufwerksseite speichert es) oder geben Sie eines mit --drive ORDNER an</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+16"/>
         <source>no drive to clean: none saved by the wizard, or the saved one is not in the drive list (--list-drives); give one with --drive DIR</source>
         <translation>kein Laufwerk zum Aufräumen: der Assistent hat keines gespeichert, oder das gespeicherte steht nicht in der Laufwerksliste (--list-drives); geben Sie eines mit --drive ORDNER an</translation>
     </message>
@@ -1359,7 +1462,7 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
         <translation>--mount-table gibt es nur unter Linux; unter Windows sind die Laufwerke die Laufwerksbuchstaben</translation>
     </message>
     <message>
-        <location filename="../runner/terminal_display.cpp" line="+89"/>
+        <location filename="../runner/terminal_display.cpp" line="+88"/>
         <source>could not start %1 on %2</source>
         <translation>%1 konnte für %2 nicht gestartet werden</translation>
     </message>
@@ -1374,7 +1477,7 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
         <translation>--restore-parents gehört zu --restore DATEI</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>--restore puts back what a run to the trash moved; it goes with --restore-parents and --quiet only</source>
         <translation>--restore legt zurück, was ein Lauf in den Papierkorb verschoben hat; es passt nur zu --restore-parents und --quiet</translation>
     </message>
@@ -1408,7 +1511,7 @@ schützen.
 <context>
     <name>Schedule</name>
     <message>
-        <location filename="../runner/schedule.cpp" line="-146"/>
+        <location filename="../runner/schedule.cpp" line="-149"/>
         <source>Sweepkin runs daily now, on %1 with the wizard&apos;s saved choices.</source>
         <translation>Sweepkin läuft jetzt täglich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
     </message>
@@ -1428,17 +1531,17 @@ schützen.
         <translation>`systemctl --user %1` schlug fehl</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+26"/>
         <source>cannot remove the units in %1: %2</source>
         <translation>die Unit-Dateien in %1 können nicht entfernt werden: %2</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-6"/>
         <source>Scheduled runs are off.</source>
         <translation>Geplante Läufe sind ausgeschaltet.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+25"/>
         <source>--schedule goes with no other option but --mount-table; leave out &apos;%1&apos;</source>
         <translation>--schedule passt zu keiner anderen Option außer --mount-table; lassen Sie &apos;%1&apos; weg</translation>
     </message>
@@ -1468,7 +1571,12 @@ schützen.
         <translation>kein Ordner für die Unit-Dateien: weder XDG_CONFIG_HOME noch HOME nennt einen</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+5"/>
+        <source>%1 is no unit that --schedule wrote, so it is left as it is; move it away, then try again</source>
+        <translation>%1 ist keine Unit-Datei, die --schedule geschrieben hat, und bleibt daher, wie sie ist; verschieben Sie sie woandershin und versuchen Sie es dann erneut</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>systemctl could not be started, so runs cannot be scheduled; scheduling needs systemd</source>
         <translation>systemctl ließ sich nicht starten, daher können keine Läufe geplant werden; das Planen braucht systemd</translation>
     </message>
@@ -1499,7 +1607,7 @@ schützen.
 <context>
     <name>Summary</name>
     <message>
-        <location filename="../engine/summary.cpp" line="+24"/>
+        <location filename="../engine/summary.cpp" line="+39"/>
         <source>%1 secs</source>
         <translation>%1 Sek.</translation>
     </message>
@@ -1514,7 +1622,7 @@ schützen.
         <translation>Sweepkin hat das Aufräumen beendet</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>Report on drive %1</source>
         <translation>Bericht über Laufwerk %1</translation>
     </message>
@@ -1649,12 +1757,7 @@ schützen.
         <translation>%1 Einträge</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>%1 moved to the trash at %2: a file manager puts entries back one by one, and sweepkin-run --restore puts back all that the run&apos;s JSON report lists. The space is freed when the trash is emptied, which a later run with the default locations does.</source>
-        <translation>%1 in den Papierkorb unter %2 verschoben: ein Dateimanager legt Einträge einzeln zurück, und sweepkin-run --restore legt alle zurück, die der JSON-Bericht des Laufs aufführt. Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
-    </message>
-    <message>
-        <location line="+5"/>
+        <location line="+14"/>
         <source>%1 entry was</source>
         <translation>%1 Eintrag wurde</translation>
     </message>
@@ -1664,17 +1767,59 @@ schützen.
         <translation>%1 Einträge wurden</translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>The run&apos;s report is kept at %1: sweepkin-run --restore last puts back all of them until a later run to the trash is the last, and a file manager puts entries back one by one.</source>
+        <translation>Der Bericht des Laufs wird unter %1 aufbewahrt: sweepkin-run --restore last legt alle zurück, bis ein späterer Lauf in den Papierkorb folgt, und ein Dateimanager legt Einträge einzeln zurück.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The run&apos;s report could not be kept (%1): a file manager puts entries back one by one.</source>
+        <translation>Der Bericht des Laufs ließ sich nicht aufbewahren (%1): ein Dateimanager legt Einträge einzeln zurück.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A file manager puts entries back one by one.</source>
+        <translation>Ein Dateimanager legt Einträge einzeln zurück.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The space is freed when the trash is emptied: a later run with the default locations empties from it what went there more than %1 before.</source>
+        <translation>Der Platz wird frei, wenn der Papierkorb geleert wird: ein späterer Lauf mit den Standardorten leert daraus, was vor mehr als %1 hineinkam.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+70"/>
+        <source>%1 day</source>
+        <translation>%1 Tag</translation>
+    </message>
+    <message>
+        <location line="-69"/>
+        <location line="+70"/>
+        <source>%1 days</source>
+        <translation>%1 Tagen</translation>
+    </message>
+    <message>
+        <location line="-68"/>
+        <source>The space is freed when the trash is emptied, which a later run with the default locations does.</source>
+        <translation>Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
+    </message>
+    <message>
         <location line="+6"/>
         <source>The trash at %1 could not be used (%2): nothing was moved to it or removed.</source>
         <translation>Der Papierkorb unter %1 ließ sich nicht benutzen (%2): nichts wurde dorthin verschoben oder entfernt.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>KBytes freed as measured on the drive: %1 (the drive counts blocks: sparse files, hard links, files still open, reserved blocks and other programs&apos; writes make this differ from KBytes Freed).</source>
         <translation>Auf dem Laufwerk gemessen freigegebene KByte: %1 (das Laufwerk zählt Blöcke: Dateien mit Lücken, harte Links, noch offene Dateien, reservierte Blöcke und Schreibvorgänge anderer Programme lassen den Wert von „Freigegebene KByte“ abweichen).</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+6"/>
+        <source>about 0</source>
+        <translation>etwa 0</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>%1 changed since the listing and %2 gone: they were left alone.</source>
         <translation>%1 seit der Auflistung geändert und %2 verschwunden: sie wurden nicht angerührt.</translation>
     </message>
@@ -1704,24 +1849,63 @@ schützen.
         <translation>%1 auf der Schutzliste: nicht angerührt.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>%1 listed entry is</source>
-        <translation>%1 aufgeführter Eintrag steht</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>%1 listed entries are</source>
-        <translation>%1 aufgeführte Einträge stehen</translation>
-    </message>
-    <message>
+        <location line="-73"/>
+        <location line="+74"/>
         <location line="+6"/>
+        <source>%1 listed entry is</source>
+        <translation>%1 aufgeführter Eintrag ist</translation>
+    </message>
+    <message>
+        <location line="-83"/>
+        <source>%1 in use (held open by a running program): a removing run leaves those.</source>
+        <translation>%1 in Benutzung (von einem laufenden Programm offen gehalten): ein entfernender Lauf rührt solche nicht an.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+74"/>
+        <location line="+6"/>
+        <source>%1 listed entries are</source>
+        <translation>%1 aufgeführte Einträge sind</translation>
+    </message>
+    <message>
+        <location line="-75"/>
+        <source>%1 moved to the trash at %2.</source>
+        <translation>%1 in den Papierkorb unter %2 verschoben.</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <source>%1 not of the listing&apos;s kinds: left alone.</source>
+        <translation>%1 von keiner Art der Auflistung: nicht angerührt.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 entry kept: it belongs to the installed system.</source>
+        <translation>%1 Eintrag behalten: er gehört zum installierten System.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 entries kept: they belong to the installed system.</source>
+        <translation>%1 Einträge behalten: sie gehören zum installierten System.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>The plan could not be read to its end (%1); the entries after that point were left alone.</source>
         <translation>Der Plan ließ sich nicht bis zum Ende lesen (%1); die Einträge danach wurden nicht angerührt.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
         <source>The drive lies in a folder kept by the pattern %1: nothing beneath it was touched.</source>
         <translation>Das Laufwerk liegt in einem Ordner, den das Muster %1 schützt: nichts darunter wurde angerührt.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>1 entry in the trash was left for later: it went there less than %2 ago, and goes with a run after %3.</source>
+        <translation>1 Eintrag im Papierkorb wurde für später liegen gelassen: er kam vor weniger als %2 hinein und wird von einem Lauf nach %3 entfernt.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 entries in the trash were left for later: they went there less than %2 ago; the first goes with a run after %3.</source>
+        <translation>%1 Einträge im Papierkorb wurden für später liegen gelassen: sie kamen vor weniger als %2 hinein; der erste wird von einem Lauf nach %3 entfernt.</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -1729,7 +1913,7 @@ schützen.
         <translation>Es ließ sich kein Protokoll anlegen; der Lauf ging ohne weiter.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>The report log could not be created at the root of the drive; it is at %1</source>
         <translation>Das Protokoll ließ sich nicht in der Wurzel des Laufwerks anlegen; es liegt unter %1</translation>
     </message>
