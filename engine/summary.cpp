@@ -163,8 +163,9 @@ std::string FormatRunNotes(const RunReport& report) {
                 notes.append(" ").append(FormatText(
                     Translated("Summary",
                                "The run's report is kept at %1: sweepkin-run --restore last puts "
-                               "back all of them until a later run to the trash is the last, and "
-                               "a file manager puts entries back one by one."),
+                               "them all back while this is the latest run to the trash (after "
+                               "that, sweepkin-run --restore %1 does), and a file manager puts "
+                               "entries back one by one."),
                     {kept}));
             } else if (!report.keptReportError.empty()) {
                 const std::string error = Escaped(report.keptReportError);
@@ -260,11 +261,12 @@ std::string FormatRunNotes(const RunReport& report) {
         notes.append("\n\n").append(FormatText(
             report.trashEntriesLeft == 1
                 ? Translated("Summary",
-                             "1 entry in the trash was left for later: it went there less than "
-                             "%2 ago, and goes with a run after %3.")
+                             "%1 entry in the trash was left for later: it went there less than "
+                             "%2 ago. A run with the default locations after %3 removes it.")
                 : Translated("Summary",
                              "%1 entries in the trash were left for later: they went there less "
-                             "than %2 ago; the first goes with a run after %3."),
+                             "than %2 ago. A run with the default locations after %3 removes the "
+                             "first of them."),
             {Number(report.trashEntriesLeft), days, due}));
     }
     for (const std::string& skipped : report.skippedLocations) {

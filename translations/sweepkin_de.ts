@@ -982,6 +982,11 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>a place inside a trash folder</source>
+        <translation>ein Ort in einem Papierkorb</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>belongs to the installed system</source>
         <translation>gehört zum installierten System</translation>
     </message>
@@ -1439,24 +1444,6 @@ die letzten 20 Läufe).
         <translation>das gespeicherte Laufwerk &apos;%1&apos; ist nicht mehr Eintrag %2 der Laufwerksliste, das ist jetzt &apos;%3&apos; (--list-drives)</translation>
     </message>
     <message>
-        <location filename="../runner/arguments.h" line="+16"/>
-        <source>usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]
-                    [--default | --no-default] [--report disabled|create|view]
-                    [--server] [--quiet] [--json FILE|-] [--apply FILE]
-                    [--to-trash] [--keep PATTERN]... [--restore FILE [--restore-parents]]
-                    [--list-drives] [--mount-table FILE] [--help] [--version]
-       sweepkin-run --schedule daily|weekly|monthly|off
-</source>
-        <translation>Aufruf: sweepkin-run [--drive ORDNER] [--kinds LISTE] [--level 0-3] [--preview]
-                     [--default | --no-default] [--report disabled|create|view]
-                     [--server] [--quiet] [--json DATEI|-] [--apply DATEI]
-                     [--to-trash] [--keep MUSTER]...
-                     [--restore DATEI [--restore-parents]]
-                     [--list-drives] [--mount-table DATEI] [--help] [--version]
-        sweepkin-run --schedule daily|weekly|monthly|off
-</translation>
-    </message>
-    <message>
         <location filename="../runner/platform_win32.cpp" line="+97"/>
         <source>--mount-table is for Linux; on Windows the drives are the drive letters</source>
         <translation>--mount-table gibt es nur unter Linux; unter Windows sind die Laufwerke die Laufwerksbuchstaben</translation>
@@ -1505,6 +1492,25 @@ pattern, or set Count=0 to keep nothing.
         <translation>Der Assistent schreibt die Standardliste dorthin; entfernen Sie eine Zeile
 PatternN, um dieses Muster aufzugeben, oder setzen Sie Count=0, um nichts zu
 schützen.
+</translation>
+    </message>
+    <message>
+        <location filename="../runner/arguments.h" line="+16"/>
+        <source>usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]
+                    [--default | --no-default] [--report disabled|create|view]
+                    [--server] [--quiet] [--json FILE|-] [--apply FILE]
+                    [--to-trash] [--trash-days N] [--keep PATTERN]...
+                    [--restore FILE|last [--restore-parents]]
+                    [--list-drives] [--mount-table FILE] [--help] [--version]
+       sweepkin-run --schedule daily|weekly|monthly|off
+</source>
+        <translation>Aufruf: sweepkin-run [--drive ORDNER] [--kinds LISTE] [--level 0-3] [--preview]
+                     [--default | --no-default] [--report disabled|create|view]
+                     [--server] [--quiet] [--json DATEI|-] [--apply DATEI]
+                     [--to-trash] [--trash-days N] [--keep MUSTER]...
+                     [--restore DATEI|last [--restore-parents]]
+                     [--list-drives] [--mount-table DATEI] [--help] [--version]
+        sweepkin-run --schedule daily|weekly|monthly|off
 </translation>
     </message>
 </context>
@@ -1767,12 +1773,17 @@ schützen.
         <translation>%1 Einträge wurden</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>The run&apos;s report is kept at %1: sweepkin-run --restore last puts back all of them until a later run to the trash is the last, and a file manager puts entries back one by one.</source>
-        <translation>Der Bericht des Laufs wird unter %1 aufbewahrt: sweepkin-run --restore last legt alle zurück, bis ein späterer Lauf in den Papierkorb folgt, und ein Dateimanager legt Einträge einzeln zurück.</translation>
+        <location line="+104"/>
+        <source>%1 entry in the trash was left for later: it went there less than %2 ago. A run with the default locations after %3 removes it.</source>
+        <translation>%1 Eintrag im Papierkorb wurde für später liegen gelassen: er kam vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt ihn.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+3"/>
+        <source>%1 entries in the trash were left for later: they went there less than %2 ago. A run with the default locations after %3 removes the first of them.</source>
+        <translation>%1 Einträge im Papierkorb wurden für später liegen gelassen: sie kamen vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt den ersten davon.</translation>
+    </message>
+    <message>
+        <location line="-93"/>
         <source>The run&apos;s report could not be kept (%1): a file manager puts entries back one by one.</source>
         <translation>Der Bericht des Laufs ließ sich nicht aufbewahren (%1): ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
@@ -1849,31 +1860,36 @@ schützen.
         <translation>%1 auf der Schutzliste: nicht angerührt.</translation>
     </message>
     <message>
-        <location line="-73"/>
-        <location line="+74"/>
+        <location line="-74"/>
+        <location line="+75"/>
         <location line="+6"/>
         <source>%1 listed entry is</source>
         <translation>%1 aufgeführter Eintrag ist</translation>
     </message>
     <message>
-        <location line="-83"/>
+        <location line="-84"/>
         <source>%1 in use (held open by a running program): a removing run leaves those.</source>
         <translation>%1 in Benutzung (von einem laufenden Programm offen gehalten): ein entfernender Lauf rührt solche nicht an.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+74"/>
+        <location line="+75"/>
         <location line="+6"/>
         <source>%1 listed entries are</source>
         <translation>%1 aufgeführte Einträge sind</translation>
     </message>
     <message>
-        <location line="-75"/>
+        <location line="-76"/>
         <source>%1 moved to the trash at %2.</source>
         <translation>%1 in den Papierkorb unter %2 verschoben.</translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+7"/>
+        <source>The run&apos;s report is kept at %1: sweepkin-run --restore last puts them all back while this is the latest run to the trash (after that, sweepkin-run --restore %1 does), and a file manager puts entries back one by one.</source>
+        <translation>Der Bericht des Laufs wird unter %1 aufbewahrt: sweepkin-run --restore last legt alle zurück, solange dies der letzte Lauf in den Papierkorb ist (danach tut es sweepkin-run --restore %1), und ein Dateimanager legt Einträge einzeln zurück.</translation>
+    </message>
+    <message>
+        <location line="+67"/>
         <source>%1 not of the listing&apos;s kinds: left alone.</source>
         <translation>%1 von keiner Art der Auflistung: nicht angerührt.</translation>
     </message>
@@ -1898,17 +1914,7 @@ schützen.
         <translation>Das Laufwerk liegt in einem Ordner, den das Muster %1 schützt: nichts darunter wurde angerührt.</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <source>1 entry in the trash was left for later: it went there less than %2 ago, and goes with a run after %3.</source>
-        <translation>1 Eintrag im Papierkorb wurde für später liegen gelassen: er kam vor weniger als %2 hinein und wird von einem Lauf nach %3 entfernt.</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>%1 entries in the trash were left for later: they went there less than %2 ago; the first goes with a run after %3.</source>
-        <translation>%1 Einträge im Papierkorb wurden für später liegen gelassen: sie kamen vor weniger als %2 hinein; der erste wird von einem Lauf nach %3 entfernt.</translation>
-    </message>
-    <message>
-        <location line="+11"/>
+        <location line="+26"/>
         <source>No report log could be created; the run went on without one.</source>
         <translation>Es ließ sich kein Protokoll anlegen; der Lauf ging ohne weiter.</translation>
     </message>

@@ -128,8 +128,8 @@ TEST_F(TrashAge, OnlyEntriesOlderThanTheAgeGoWithTheirInfoFiles) {
     EXPECT_EQ(state.trashFirstDue, now + 600);
     EXPECT_NE(display.instructions.find(
                   "2 entries in the trash were left for later: they went there less than 7 "
-                  "days ago; the first goes with a run after " +
-                  LocalMinute(now + 600) + "."),
+                  "days ago. A run with the default locations after " +
+                  LocalMinute(now + 600) + " removes the first of them."),
               std::string::npos)
         << display.instructions;
 
@@ -188,8 +188,11 @@ TEST_F(RunsFolder, EachTrashRunKeepsItsReportAndTheNewestTwentyStay) {
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(ModeOf(Runs()), 0700u);
     EXPECT_EQ(ModeOf(kept), 0600u);
-    EXPECT_NE(display.instructions.find("The run's report is kept at " + kept +
-                                        ": sweepkin-run --restore last puts back all of them"),
+    EXPECT_NE(display.instructions.find(
+                  "The run's report is kept at " + kept +
+                  ": sweepkin-run --restore last puts them all back while this is the latest run "
+                  "to the trash (after that, sweepkin-run --restore " +
+                  kept + " does)"),
               std::string::npos)
         << display.instructions;
     std::string newest;

@@ -221,7 +221,7 @@ TEST_F(ProcessRunTest, TrashRunKeepsItsReportAndPutBackRestoresIt) {
     ASSERT_FALSE(Report().keptReport.empty());
     EXPECT_TRUE(Report().keptReport.starts_with(tree_.Path("state/sweepkin/runs/")));
     EXPECT_NE(Instructions().find("The run's report is kept at " + Report().keptReport +
-                                  ": sweepkin-run --restore last puts back all of them"),
+                                  ": sweepkin-run --restore last puts them all back"),
               std::string::npos)
         << Instructions();
     ExpectFinished();
