@@ -500,7 +500,7 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
 
     if (cancel.Requested())
         report.outcome = RunOutcome::Cancelled;
-    else if (report.cutShort != WalkDone || report.failures.unreachable ||
+    else if (report.cutShort != WalkDone || report.failures.unreachable || report.unrecorded > 0 ||
              !report.planError.empty() || !report.trashError.empty())
         report.outcome = RunOutcome::Incomplete;
     report.reportMode = options.Report();

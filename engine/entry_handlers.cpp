@@ -70,6 +70,12 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
              bool defaultPass, bool emptiesTrash = false) {
     RunReport& report = context.report;
     if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return;
+    // An entry the run's report cannot hold is not acted on: the report never misses
+    // what the run did.
+    if (!context.observer.CanRecord(directory, entry.name)) {
+        report.unrecorded += 1;
+        return;
+    }
     const int level = context.options.Aggressiveness();
     const bool inUse = context.inUse != nullptr && context.inUse->Holds(entry.stat);
     if (level <= 0) {

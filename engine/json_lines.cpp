@@ -212,17 +212,13 @@ bool Appended(std::string& out, Append append) {
     }
 }
 
-// Runs `build` on `out`; keeps what it appended only when that is one line a reader
-// takes.
+// Runs `build` on `out`; keeps what it appended only when the whole line could be
+// made.
 template <typename Build>
 bool AppendLine(std::string& out, Build build) {
     const std::size_t start = out.size();
     try {
         build();
-        if (out.size() - start > kMaxJsonLineLength) {
-            out.resize(start);
-            return false;
-        }
         out.push_back('\n');
         return true;
     } catch (const std::bad_alloc&) {

@@ -32,8 +32,11 @@ inline constexpr std::string_view kJsonReportFormat = "sweepkin-report";
 // run's report is version 1, as before, so that readers of version 1 read it.
 inline constexpr std::int64_t kJsonReportVersion = 1;
 inline constexpr std::int64_t kJsonTrashReportVersion = 2;
-// The longest line a reader takes, not counting its line feed.
-inline constexpr std::size_t kMaxJsonLineLength = 64 * 1024;
+// The longest line this program's readers take, not counting its line feed. The
+// format sets no limit and the writer writes a line of any length (a path of a deep
+// tree makes one of megabytes); the limit keeps a hostile file from taking more
+// memory than that.
+inline constexpr std::size_t kMaxJsonLineLength = 64 << 20;
 
 // ---- Lines ----
 

@@ -8,6 +8,9 @@
 namespace sweepkin {
 namespace {
 
+// What waits before it is handed to the system at once.
+constexpr std::size_t kFlushBytes = 64 * 1024;
+
 JsonEntryStatus StatusOf(EntryStatus status) {
     switch (status) {
         case EntryStatus::Listed:
@@ -70,10 +73,56 @@ JsonReport::JsonReport(std::FILE* out, const EntryStat* identity, JsonRunLine ru
       hasIdentity_(identity != nullptr),
       identity_(identity != nullptr ? *identity : EntryStat{}),
       run_(std::move(run)),
-      display_(display) {}
+      display_(display) {
+    // Unbuffered, so that each write is handed to the system at once and its failure
+    // shows on it: lines are gathered here and counted exactly.
+    std::setvbuf(out_, nullptr, _IONBF, 0);
+}
 
 void JsonReport::Write() {
-    if (std::fwrite(line_.data(), 1, line_.size(), out_) != line_.size()) lost_ += 1;
+    if (broken_) {
+        lost_ += 1;
+        return;
+    }
+    try {
+        pending_.append(line_);
+        lineEnds_.push_back(pending_.size());
+    } catch (const std::bad_alloc&) {
+        lost_ += 1;
+        return;
+    }
+    if (pending_.size() >= kFlushBytes) Flush();
+}
+
+void JsonReport::Flush() {
+    // Line by line: on an unbuffered stream a write that leaves no error behind has
+    // reached the system whole, so the lost lines are told exactly.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < lineEnds_.size() && !broken_; ++i) {
+        std::fwrite(pending_.data() + start, 1, lineEnds_[i] - start, out_);
+        if (std::ferror(out_)) {
+            broken_ = true;
+            lost_ += static_cast<std::int64_t>(lineEnds_.size() - i);
+        }
+        start = lineEnds_[i];
+    }
+    pending_.clear();
+    lineEnds_.clear();
+}
+
+bool JsonReport::CanRecord(std::string_view directory, std::string_view name) {
+    if (broken_) return false;
+    // Room for the longest line this entry can make (its path escaped, and in the
+    // base64 form, and a trash path as long), so that writing it later cannot fail.
+    const std::size_t path = directory.size() + name.size();
+    try {
+        line_.reserve(16 * path + 1024);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return display_.CanRecord(directory, name);
 }
 
 void JsonReport::Started() {
@@ -88,7 +137,7 @@ void JsonReport::Started() {
 
 void JsonReport::Progress(int percent, std::string_view folder) {
     // The lines so far survive a kill, as the report log's do.
-    std::fflush(out_);
+    Flush();
     display_.Progress(percent, folder);
 }
 
@@ -133,7 +182,7 @@ void JsonReport::Finished(const RunReport& report) {
         Write();
     else
         lost_ += 1;
-    if (std::fflush(out_) != 0) lost_ += 1;
+    Flush();
     display_.Finished(report);
 }
 

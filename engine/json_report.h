@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/json_lines.h"
 #include "engine/run_observer.h"
@@ -28,15 +29,23 @@ class JsonReport final : public RunObserver {
     void Progress(int percent, std::string_view folder) override;
     void DefaultLocationsDone() override { display_.DefaultLocationsDone(); }
     void Entry(const EntryEvent& event) override;
+    bool CanRecord(std::string_view directory, std::string_view name) override;
     bool Keeps(const EntryStat& stat) const override;
     void Finished(const RunReport& report) override;
     void OpenLog(const std::string& path) override { display_.OpenLog(path); }
 
-    // Lines that could not be written (a full disk, a path too long for a line).
+    // Lines that could not be written whole (a full disk, a closed output, no memory),
+    // each counted once.
     std::int64_t LostLines() const { return lost_; }
 
   private:
+    // Adds line_ to what waits to be written; hands it all to the system when enough
+    // waits.
     void Write();
+    // Hands what waits to the system. After a write fails nothing more is written
+    // (the file stays a clean run of whole lines but for the last), and every line
+    // from the first one not written whole on counts as lost.
+    void Flush();
 
     std::FILE* out_;
     bool hasIdentity_;
@@ -45,6 +54,9 @@ class JsonReport final : public RunObserver {
     RunObserver& display_;
     JsonEntryLine entry_;
     std::string line_;
+    std::string pending_;
+    std::vector<std::size_t> lineEnds_;  // in pending_
+    bool broken_ = false;
     std::int64_t lost_ = 0;
 };
 

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/translate.h"
+
 namespace sweepkin {
 namespace {
 
@@ -164,8 +166,16 @@ void KeptRunReport::Finished(const RunReport& report) {
             fs_.RemoveFile(runs.Get(), name.c_str(), stat, true);
         path_.clear();
     }
-    kept.keptReport = path_;
-    kept.keptReportError = error_;
+    if (writer_ && writer_->LostLines() > 0) {
+        // A report that misses entries would put back less than it says.
+        kept.keptReport.clear();
+        kept.keptReportError =
+            FormatText(Translated("RunHistory", "%1 of its lines could not be written to %2"),
+                       {std::to_string(writer_->LostLines()), path_});
+    } else {
+        kept.keptReport = path_;
+        kept.keptReportError = error_;
+    }
     Next().Finished(kept);
     if (!path_.empty()) PruneRunReports(fs_);
 }

@@ -53,6 +53,9 @@ class KeptRunReport final : public RunObserver {
     }
     void DefaultLocationsDone() override { Next().DefaultLocationsDone(); }
     void Entry(const EntryEvent& event) override { Next().Entry(event); }
+    bool CanRecord(std::string_view directory, std::string_view name) override {
+        return Next().CanRecord(directory, name);
+    }
     bool Keeps(const EntryStat& stat) const override;
     void Finished(const RunReport& report) override;
     void OpenLog(const std::string& path) override { display_.OpenLog(path); }

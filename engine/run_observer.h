@@ -62,6 +62,14 @@ class RunObserver {
     // might come across it: the run leaves it alone, as it leaves its own log.
     virtual bool Keeps(const EntryStat& /*stat*/) const { return false; }
 
+    // Whether the observer can record the entry `directory` + `name` (a report that
+    // must hold every entry the run lists, removes or moves). Asked before the run
+    // acts on a selected entry: one it cannot record is left alone, and the run is
+    // incomplete.
+    virtual bool CanRecord(std::string_view /*directory*/, std::string_view /*name*/) {
+        return true;
+    }
+
     // The run is over: the log is closed, and `report` is final.
     virtual void Finished(const RunReport& report) = 0;
 

@@ -83,6 +83,9 @@ struct RunReport {
     std::int64_t planGone = 0;
     std::int64_t planKept = 0;         // in a kept folder, or kept by name
     std::int64_t planNotSelected = 0;  // not of a kind the run selects
+    // Selected entries left alone because the observer could not record them (its
+    // report could not be written): the run is incomplete.
+    std::int64_t unrecorded = 0;
     std::string planError;
     // A run to the trash: the trash its entries went to, how many went there, and
     // why the trash could not be used (empty when it could).

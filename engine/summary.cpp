@@ -131,6 +131,16 @@ std::string FormatRunNotes(const RunReport& report) {
                        "out of resources), so part of the drive was not looked at."));
     }
     AppendFailures(notes, report.failures);
+    if (report.unrecorded > 0) {
+        notes.append("\n\n").append(CountOf(
+            report.unrecorded,
+            Translated("Summary",
+                       "%1 entry was left alone, as the run's JSON report could not take its "
+                       "line: the run acts on nothing its report misses."),
+            Translated("Summary",
+                       "%1 entries were left alone, as the run's JSON report could not take "
+                       "their lines: the run acts on nothing its report misses.")));
+    }
     if (report.listing) {
         notes.append("\n\n").append(FormatText(
             report.listedReadOnly == 1

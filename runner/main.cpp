@@ -297,15 +297,22 @@ int Main(int argc, char** argv) {
     display.ClearLine();
     // With the JSON report on standard output, the summary goes to standard error.
     std::fprintf(json.ToStandardOutput() ? stderr : stdout, "%s\n", display.Summary().c_str());
-    if (jsonReport && jsonReport->LostLines() > 0)
-        std::fprintf(
-            stderr, "%s\n",
-            Message(Translated("Runner", "%1 lines of the JSON report could not be written"),
-                    {std::to_string(jsonReport->LostLines())})
-                .c_str());
+    // A report that lost lines says less than the run did: the run was not the whole
+    // of what a script reading it sees.
+    const std::int64_t lost = jsonReport ? jsonReport->LostLines() : 0;
+    if (lost > 0)
+        std::fprintf(stderr, "%s\n",
+                     Message(lost == 1 ? Translated("Runner",
+                                                    "1 line of the JSON report could not be "
+                                                    "written; the report is incomplete")
+                                       : Translated("Runner",
+                                                    "%1 lines of the JSON report could not be "
+                                                    "written; the report is incomplete"),
+                             {std::to_string(lost)})
+                         .c_str());
     switch (outcome) {
         case RunOutcome::Finished:
-            return ExitFinished;
+            return lost > 0 ? ExitIncomplete : ExitFinished;
         case RunOutcome::Cancelled:
             return ExitCancelled;
         case RunOutcome::Incomplete:

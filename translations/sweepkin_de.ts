@@ -510,7 +510,7 @@ die entfernt werden soll.
 <context>
     <name>JsonReport</name>
     <message>
-        <location filename="../engine/json_lines.cpp" line="+251"/>
+        <location filename="../engine/json_lines.cpp" line="+247"/>
         <source>the line is no object</source>
         <translation>die Zeile ist kein Objekt</translation>
     </message>
@@ -1156,6 +1156,14 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
 </context>
 <context>
+    <name>RunHistory</name>
+    <message>
+        <location filename="../engine/run_history.cpp" line="+173"/>
+        <source>%1 of its lines could not be written to %2</source>
+        <translation>%1 seiner Zeilen konnten nicht nach %2 geschrieben werden</translation>
+    </message>
+</context>
+<context>
     <name>Runner</name>
     <message>
         <location filename="../runner/arguments.cpp" line="+42"/>
@@ -1409,12 +1417,17 @@ die letzten 20 Läufe).
         <translation>der JSON-Bericht %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="+28"/>
-        <source>%1 lines of the JSON report could not be written</source>
-        <translation>%1 Zeilen des JSON-Berichts konnten nicht geschrieben werden</translation>
+        <location line="+30"/>
+        <source>1 line of the JSON report could not be written; the report is incomplete</source>
+        <translation>1 Zeile des JSON-Berichts konnte nicht geschrieben werden; der Bericht ist unvollständig</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+3"/>
+        <source>%1 lines of the JSON report could not be written; the report is incomplete</source>
+        <translation>%1 Zeilen des JSON-Berichts konnten nicht geschrieben werden; der Bericht ist unvollständig</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>cannot open %1</source>
         <translation>%1 kann nicht geöffnet werden</translation>
     </message>
@@ -1744,6 +1757,16 @@ schützen.
     </message>
     <message>
         <location line="+8"/>
+        <source>%1 entry was left alone, as the run&apos;s JSON report could not take its line: the run acts on nothing its report misses.</source>
+        <translation>%1 Eintrag wurde nicht angerührt, da der JSON-Bericht des Laufs seine Zeile nicht aufnehmen konnte: Der Lauf tut nichts, was sein Bericht nicht festhält.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 entries were left alone, as the run&apos;s JSON report could not take their lines: the run acts on nothing its report misses.</source>
+        <translation>%1 Einträge wurden nicht angerührt, da der JSON-Bericht des Laufs ihre Zeilen nicht aufnehmen konnte: Der Lauf tut nichts, was sein Bericht nicht festhält.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The listing holds %1, %2 KBytes in all; %3 of them is read-only (a level 2 run keeps those).</source>
         <translation>Die Auflistung enthält %1, insgesamt %2 KByte; %3 davon ist schreibgeschützt (ein Lauf mit Stufe 2 behält solche).</translation>
     </message>

@@ -292,17 +292,24 @@ TEST(JsonLines, ParserRejectsAnythingNotStrictlyOneFlatObject) {
     }
 }
 
-TEST(JsonLines, LinesLongerThanAReaderTakesAreNeitherWrittenNorRead) {
-    // A path in a deep tree can outgrow a line; the writer refuses it whole.
+TEST(JsonLines, LongPathsAreWrittenWholeAndReadersStopAtTheirLimit) {
+    // A path in a deep tree (265 folders of 250-byte names) outgrows any small line:
+    // the format has no limit, and the writer writes it whole.
     std::string out = "before\n";
     JsonEntryLine entry;
-    entry.path.assign(kMaxJsonLineLength / 6, '\x01');
-    EXPECT_FALSE(AppendJsonEntryLine(out, entry));
-    EXPECT_EQ(out, "before\n");
-    entry.path.resize(entry.path.size() - 100);
-    EXPECT_TRUE(AppendJsonEntryLine(out, entry));
-    EXPECT_TRUE(ParseEntryLine(WithoutLineFeed(out.substr(7))).value);
+    for (int level = 0; level < 265; ++level)
+        entry.path += "/" + std::string(250, 'a' + level % 26);
+    entry.path.append("/x\x01");
+    entry.status = JsonEntryStatus::Trashed;
+    entry.trashPath = entry.path + ".2";
+    ASSERT_TRUE(AppendJsonEntryLine(out, entry));
+    ASSERT_GT(out.size(), 64u * 1024);
+    const JsonResult<JsonEntryLine> read = ParseEntryLine(WithoutLineFeed(out.substr(7)));
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->path, entry.path);
+    EXPECT_EQ(read.value->trashPath, entry.trashPath);
 
+    // A reader takes lines up to its limit, to keep a hostile file's memory bounded.
     std::string longest = "{\"a\":\"" + std::string(kMaxJsonLineLength - 8, 'x') + "\"}";
     ASSERT_EQ(longest.size(), kMaxJsonLineLength);
     EXPECT_TRUE(ParseJsonLine(longest).value);

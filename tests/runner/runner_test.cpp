@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 
 #include <algorithm>
 #include <chrono>
@@ -132,6 +133,40 @@ TEST_F(RunnerTest, JsonReportAtTheLogsPlaceIsRefused) {
     const Result r = runner.Run({"--drive", tree.Path("drive"), "--level", "2", "--no-default",
                                  "--json", tree.Path("drive/Sweepkin.json")});
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A JSON report that lost lines makes the run incomplete, with the exact count: a
+// full disk, an output closed before the run began.
+TEST_F(RunnerTest, AJsonReportThatLostLinesExitsWithThree) {
+    const std::string run = std::string(SWEEPKIN_RUN) + " --drive '" + tree.Path("drive") +
+                            "' --kinds temporary,unneeded --preview --no-default --report "
+                            "disabled --json -";
+    const Result whole = testing::WaitAndReadBack(
+        testing::SpawnInto(tree, {"/bin/sh", "-c", run + " >'" + tree.Path("all.json") + "'"}),
+        tree);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string all = tree.Read("all.json");
+    const auto lines = std::count(all.begin(), all.end(), '\n');
+    ASSERT_GE(lines, 4) << all;
+    // Nothing reaches the output: every line is counted lost, but for those of entries
+    // the run then left alone, as it acts on nothing its report misses.
+    for (const char* redirect : {" >/dev/full", " >&-"}) {
+        SCOPED_TRACE(redirect);
+        const Result r = testing::WaitAndReadBack(
+            testing::SpawnInto(tree, {"/bin/sh", "-c", run + redirect}), tree);
+        EXPECT_EQ(r.status, 3) << r.err;
+        std::smatch lost, alone;
+        ASSERT_TRUE(std::regex_search(
+            r.err, lost,
+            std::regex("(\\d+) lines? of the JSON report could not be written; the "
+                       "report is incomplete")))
+            << r.err;
+        const long leftAlone =
+            std::regex_search(r.err, alone, std::regex("(\\d+) entr(y was|ies were) left alone"))
+                ? std::stol(alone[1])
+                : 0;
+        EXPECT_EQ(std::stol(lost[1]) + leftAlone, lines) << r.err;
+    }
 }
 
 TEST_F(RunnerTest, IncompleteWalkExitsWithThree) {
