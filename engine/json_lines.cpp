@@ -838,6 +838,12 @@ JsonResult<JsonRunLine> ParseRunLine(const JsonObject& object) {
             return false;
         }
         line.level = static_cast<int>(level);
+        // A listing moves nothing: no writer gives a run to the trash at level 0, and a
+        // reader must not take one for a listing.
+        if (line.toTrash && line.level == 0)
+            return fields.Fail(SWEEPKIN_TEXT("JsonReport",
+                                             "a run to the trash at level 0 is no run this "
+                                             "program writes"));
         const std::vector<std::string>* kinds = fields.Strings("kinds");
         if (kinds == nullptr) return false;
         bool* const chosen[] = {&line.temporary, &line.unneeded, &line.installation};

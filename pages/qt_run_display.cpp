@@ -9,12 +9,13 @@
 #include <algorithm>
 
 #include "engine/summary.h"
+#include "engine/text.h"
 #include "engine/translate.h"
 #include "flow/qt_platform.h"
 
 namespace sweepkin {
-void OpenInDesktopViewer(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+bool OpenInDesktopViewer(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void SetInstructionsText(QLabel& instructions, const QString& text) {
@@ -75,7 +76,16 @@ void QtRunDisplay::Finished(const RunReport& report) {
 }
 
 void QtRunDisplay::OpenLog(const std::string& path) {
-    if (viewer_) viewer_(path);
+    // The page says so where no viewer opened the log: the user asked to see it.
+    if (!viewer_ || viewer_(path)) return;
+    const std::string escaped = Escaped(path);
+    SetInstructionsText(
+        instructions_,
+        instructions_.text() + QStringLiteral("\n\n") +
+            ToQString(FormatText(Translated("Process",
+                                            "The report log could not be opened in a viewer; "
+                                            "it is at %1"),
+                                 {escaped})));
 }
 
 void QtRunDisplay::SetBusyCursor(bool busy) {

@@ -16,11 +16,12 @@ class QString;
 
 namespace sweepkin {
 
-// Opens the report log for the user without waiting; tests record the call instead.
-using ReportViewer = std::function<void(const std::string& path)>;
+// Opens the report log for the user without waiting; false when no viewer could be
+// started. Tests record the call instead.
+using ReportViewer = std::function<bool(const std::string& path)>;
 
 // The user's own viewer for the file (QDesktopServices).
-void OpenInDesktopViewer(const std::string& path);
+bool OpenInDesktopViewer(const std::string& path);
 
 // Sets the instructions label's text. A label that scrolls inside a QScrollArea is
 // sized for the new text at once, so the whole of it can be scrolled to right away,

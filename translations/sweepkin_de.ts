@@ -704,7 +704,12 @@ die entfernt werden soll.
         <translation>&quot;toTrash&quot; ist false in einem Bericht der Version 2</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+10"/>
+        <source>a run to the trash at level 0 is no run this program writes</source>
+        <translation>ein Lauf in den Papierkorb auf Stufe 0 ist kein Lauf, den dieses Programm schreibt</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>&quot;kinds&quot; holds an unknown kind</source>
         <translation>&quot;kinds&quot; enthält eine unbekannte Art</translation>
     </message>
@@ -817,6 +822,14 @@ die entfernt werden soll.
         <location line="+13"/>
         <source>the report ends before its end line</source>
         <translation>der Bericht endet vor seiner Schlusszeile</translation>
+    </message>
+</context>
+<context>
+    <name>Process</name>
+    <message>
+        <location filename="../pages/qt_run_display.cpp" line="+85"/>
+        <source>The report log could not be opened in a viewer; it is at %1</source>
+        <translation>Das Protokoll konnte in keinem Betrachter geöffnet werden; es liegt unter %1</translation>
     </message>
 </context>
 <context>

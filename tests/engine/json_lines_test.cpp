@@ -444,7 +444,11 @@ TEST(JsonLines, TrashRunsAreVersionTwoWithTheirTrashPaths) {
         head + R"("version":2,"toTrash":false})",
         head + R"("version":1,"toTrash":true})",
         head + R"("version":3,"toTrash":true})",
+        // A forged "listing" that moved entries to the trash: no writer gives it.
+        std::string(head).replace(head.find(R"("level":1)"), 9, R"("level":0)") +
+            R"("version":2,"toTrash":true})",
     };
+    EXPECT_TRUE(ParseRunLine(head + R"("version":2,"toTrash":true})").value);
     for (const std::string& bad : refused) EXPECT_FALSE(ParseRunLine(bad).value) << bad;
     EXPECT_FALSE(ParseEntryLine(entryHead + R"("status":"trashed"})").value);
     EXPECT_FALSE(ParseEntryLine(entryHead + R"("status":"trashed","trashPath":""})").value);

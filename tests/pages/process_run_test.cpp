@@ -467,8 +467,11 @@ TEST(QtRunDisplayTest, KeepsAPositionBeyondTheBarAndShowsWhatFits) {
     QLabel label;
     ScriptedMessageBoxes boxes;
     std::vector<std::string> viewed;
-    QtRunDisplay display(bar, label, boxes,
-                         [&viewed](const std::string& path) { viewed.push_back(path); });
+    bool viewerOpens = true;
+    QtRunDisplay display(bar, label, boxes, [&](const std::string& path) {
+        viewed.push_back(path);
+        return viewerOpens;
+    });
     EXPECT_EQ(display.Position(), 7);
 
     display.Started();
@@ -494,6 +497,15 @@ TEST(QtRunDisplayTest, KeepsAPositionBeyondTheBarAndShowsWhatFits) {
     EXPECT_EQ(label.text().toStdString(), FormatSummary(report) + FormatRunNotes(report));
     display.OpenLog("/x/Sweepkin.log");
     EXPECT_EQ(viewed, std::vector<std::string>{"/x/Sweepkin.log"});
+    EXPECT_EQ(label.text().toStdString(), FormatSummary(report) + FormatRunNotes(report));
+
+    // No viewer could be started: the page says so, and where the log is.
+    viewerOpens = false;
+    display.OpenLog("/x/Sweepkin\x1b[2J.log");
+    EXPECT_EQ(label.text().toStdString(),
+              FormatSummary(report) + FormatRunNotes(report) +
+                  "\n\nThe report log could not be opened in a viewer; it is at "
+                  "/x/Sweepkin\\x1B[2J.log");
 }
 
 }  // namespace

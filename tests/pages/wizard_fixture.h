@@ -83,7 +83,10 @@ class WizardTest : public ::testing::Test {
     WizardServices Services() {
         const std::vector<DriveEntry> drives = drives_;
         return {[drives] { return drives; },
-                [this](const std::string& path) { viewed_.push_back(path); }};
+                [this](const std::string& path) {
+                    viewed_.push_back(path);
+                    return true;
+                }};
     }
     // Creates the seven pages and shows the first, as the program entry does; the
     // flow terminates through `app`, the counting one unless a test gives its own.
