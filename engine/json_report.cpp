@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/summary.h"
+#include "engine/text.h"
 #include "sweepkin/version.h"
 
 namespace sweepkin {
@@ -55,16 +56,7 @@ std::vector<std::string> SplitNotes(const std::string& notes) {
 }  // namespace
 
 std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-#ifdef _WIN32
-    gmtime_s(&utc, &now);
-#else
-    gmtime_r(&now, &utc);
-#endif
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    return FormatMoment(std::time(nullptr), TimeZone::Utc, "%Y-%m-%dT%H:%M:%SZ");
 }
 
 JsonReport::JsonReport(std::FILE* out, const EntryStat* identity, JsonRunLine run,

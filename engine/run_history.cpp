@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/text.h"
 #include "engine/translate.h"
 
 namespace sweepkin {
@@ -67,17 +68,9 @@ std::error_code CheckReport(FileSystem& fs, DirHandle runs, const std::string& n
 }
 
 std::string ReportNameFor(std::time_t moment, int number) {
-    std::tm utc{};
-#ifdef _WIN32
-    gmtime_s(&utc, &moment);
-#else
-    gmtime_r(&moment, &utc);
-#endif
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H%M%SZ", &utc);
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "-%02d.json", number);
-    return std::string(text) + suffix;
+    return FormatMoment(moment, TimeZone::Utc, "%Y-%m-%dT%H%M%SZ") + suffix;
 }
 
 }  // namespace

@@ -15,16 +15,7 @@ std::string Number(std::int64_t value) {
 
 // The moment `seconds` (since 1970) in local time, to the minute: "2026-12-20 14:05".
 std::string LocalMinute(std::int64_t seconds) {
-    const auto moment = static_cast<std::time_t>(seconds);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &moment);
-#else
-    localtime_r(&moment, &local);
-#endif
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
+    return FormatMoment(seconds, TimeZone::Local, "%Y-%m-%d %H:%M");
 }
 
 // "1 entry", "2 entries": the text for one or for any other count, with the count

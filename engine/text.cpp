@@ -1,5 +1,7 @@
 #include "engine/text.h"
 
+#include <ctime>
+
 #include "engine/file_system.h"
 
 namespace sweepkin {
@@ -73,6 +75,21 @@ bool IsValidUtf8(std::string_view text) {
         text.remove_prefix(length);
     }
     return true;
+}
+
+std::string FormatMoment(std::int64_t seconds, TimeZone zone, const char* format) {
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+#ifdef _WIN32
+    const bool told =
+        (zone == TimeZone::Utc ? gmtime_s(&parts, &moment) : localtime_s(&parts, &moment)) == 0;
+#else
+    const bool told = (zone == TimeZone::Utc ? gmtime_r(&moment, &parts)
+                                             : localtime_r(&moment, &parts)) != nullptr;
+#endif
+    char text[64];
+    if (!told || std::strftime(text, sizeof text, format, &parts) == 0) return {};
+    return text;
 }
 
 char AsciiUpper(char c) {

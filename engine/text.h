@@ -26,6 +26,11 @@ std::size_t KeepTail(std::string& text, std::size_t from, std::size_t width);
 // Whether `text` is well-formed UTF-8 throughout (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view text);
 
+// The moment `seconds` (since 1970) as strftime's `format` writes it, in UTC or in
+// local time; empty where the moment cannot be told.
+enum class TimeZone { Utc, Local };
+std::string FormatMoment(std::int64_t seconds, TimeZone zone, const char* format);
+
 // Upper-cases a to z only, as names are matched.
 char AsciiUpper(char c);
 

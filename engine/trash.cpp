@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text.h"
+
 namespace sweepkin {
 namespace {
 
@@ -73,9 +75,8 @@ std::string EncodeTrashPath(std::string_view path) {
 }
 
 std::string TrashInfoText(std::string_view path, std::time_t deleted) {
-    char date[32] = "1970-01-01T00:00:00";
-    if (const std::tm* local = std::localtime(&deleted); local != nullptr)
-        std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", local);
+    std::string date = FormatMoment(deleted, TimeZone::Local, "%Y-%m-%dT%H:%M:%S");
+    if (date.empty()) date = "1970-01-01T00:00:00";
     return "[Trash Info]\nPath=" + EncodeTrashPath(path) + "\nDeletionDate=" + date + "\n";
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/restore.h"
 #include "engine/run_history.h"
+#include "engine/text.h"
 #include "engine/trash.h"
 #include "tests/engine/cleanup_fixture.h"
 
@@ -20,11 +21,7 @@ const std::string kTrash = "drive/.Trash-" + std::to_string(::getuid());
 constexpr std::time_t kDay = 24 * 60 * 60;
 
 std::string LocalMinute(std::time_t moment) {
-    std::tm local{};
-    localtime_r(&moment, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
+    return FormatMoment(moment, TimeZone::Local, "%Y-%m-%d %H:%M");
 }
 
 TEST(TrashInfoDates, OnlyTheSpecifiedFormReads) {
