@@ -94,10 +94,10 @@ TEST(KeepPatterns, ManyStarsMatchInPolynomialTime) {
     EXPECT_FALSE(MatchesKeepPattern(nearMiss, path));
     EXPECT_FALSE(MatchesKeepPattern(nearMiss + std::string(600, '*'), path));
     const auto took = std::chrono::steady_clock::now() - start;
-#ifdef NDEBUG
+#if defined(NDEBUG) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(took, std::chrono::milliseconds(100));
 #else
-    (void)took;  // an unoptimised, instrumented build measures the tools, not the matcher
+    (void)took;  // an unoptimised or instrumented build measures the tools, not the matcher
 #endif
 }
 
