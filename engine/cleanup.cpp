@@ -97,10 +97,6 @@ class CountingHandler final : public WalkHandler {
     WalkHandler& inner_;
 };
 
-bool Gone(std::error_code error) {
-    return error == std::errc::no_such_file_or_directory;
-}
-
 // A trashed folder deeper than this goes over several runs.
 constexpr int kMostPassesPerEntry = 100;
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
@@ -201,12 +197,11 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
     const OpenDir info(fs, OpenTrashPart(context, handler, trash, trashPath, "info"));
     const std::string filesPath = trashPath + "files" + kPathSeparator;
     const std::string infoPath = trashPath + "info" + kPathSeparator;
-    const std::string infoSuffix = ".trashinfo";
 
     if (files.IsOpen()) {
         for (const std::string& name : NamesIn(context, handler, files.Get(), filesPath)) {
             if (context.cancel.Requested()) return;
-            const std::string infoName = name + infoSuffix;
+            const std::string infoName = name + std::string(kInfoSuffix);
             if (const auto deleted = DeletionDate(fs, info.Get(), infoName); young(deleted)) {
                 const std::int64_t due = static_cast<std::int64_t>(*deleted) + keepFor;
                 if (report.trashEntriesLeft == 0 || due < report.trashFirstDue)
@@ -221,8 +216,8 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
     if (info.IsOpen()) {
         for (const std::string& infoName : NamesIn(context, handler, info.Get(), infoPath)) {
             if (context.cancel.Requested()) return;
-            if (infoName.size() > infoSuffix.size() && infoName.ends_with(infoSuffix)) {
-                const std::string name = infoName.substr(0, infoName.size() - infoSuffix.size());
+            if (infoName.size() > kInfoSuffix.size() && infoName.ends_with(kInfoSuffix)) {
+                const std::string name = infoName.substr(0, infoName.size() - kInfoSuffix.size());
                 EntryStat entry;
                 // Its entry is still there, or cannot be told to be gone: it stays.
                 if (files.IsOpen() && !Gone(fs.Stat(files.Get(), name.c_str(), entry))) continue;

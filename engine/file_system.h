@@ -60,6 +60,11 @@ struct EntryStat {
     std::uint32_t otherAttributes = 0;
 };
 
+// Whether `error` says the entry is not there (any more).
+inline bool Gone(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory;
+}
+
 inline bool SameFile(const EntryStat& a, const EntryStat& b) {
     return a.device == b.device && a.inode == b.inode;
 }

@@ -474,10 +474,8 @@ class PosixFileSystem final : public FileSystem {
                 below = "Trash";
             }
         }
-        char fdPath[64];
-        std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", Fd(root));
-        const std::string rootPath = RealPath(fdPath);
-        if (base.empty() || rootPath.empty()) return {};
+        std::string rootPath;
+        if (base.empty() || RealPathOf(root, rootPath)) return {};
         if (base == rootPath) return below;
         const std::string prefix = rootPath == "/" ? rootPath : rootPath + "/";
         if (!base.starts_with(prefix)) return {};

@@ -18,12 +18,7 @@ constexpr std::string_view kReportShape = "dddd-dd-ddTddddddZ-dd.json";
 constexpr int kMostPerSecond = 99;
 
 bool IsReportName(std::string_view name) {
-    if (name.size() != kReportShape.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const bool digit = name[i] >= '0' && name[i] <= '9';
-        if (kReportShape[i] == 'd' ? !digit : name[i] != kReportShape[i]) return false;
-    }
-    return true;
+    return HasShape(name, kReportShape);
 }
 
 // Opens the runs folder: the state folder must be the user's own, and the runs folder

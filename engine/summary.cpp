@@ -1,6 +1,5 @@
 #include "engine/summary.h"
 
-#include <ctime>
 #include <vector>
 
 #include "engine/text.h"

@@ -246,7 +246,7 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
             // dpkg: one list of paths per package, and the paths that diversions moved
             // files to (lines of three: the path, where it went, the package).
             if (list(system, "dpkg/info")) {
-                eachName(std::string(names), [&](std::string_view name) {
+                eachName(names, [&](std::string_view name) {
                     if (name.ends_with(".list") && read(system, "dpkg/info/" + std::string(name)))
                         ForEachLine(content, [&](std::string_view line) { record(system, line); });
                 });
@@ -259,7 +259,7 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
             }
             // pacman: the %FILES% section of each package's files, relative to the root.
             if (list(system, "pacman/local")) {
-                eachName(std::string(names), [&](std::string_view name) {
+                eachName(names, [&](std::string_view name) {
                     if (!read(system, "pacman/local/" + std::string(name) + "/files")) return;
                     bool inFiles = false;
                     ForEachLine(content, [&](std::string_view line) {

@@ -77,6 +77,15 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+bool HasShape(std::string_view text, std::string_view shape) {
+    if (text.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) return false;
+    }
+    return true;
+}
+
 std::string FormatMoment(std::int64_t seconds, TimeZone zone, const char* format) {
     const auto moment = static_cast<std::time_t>(seconds);
     std::tm parts{};

@@ -31,6 +31,10 @@ bool IsValidUtf8(std::string_view text);
 enum class TimeZone { Utc, Local };
 std::string FormatMoment(std::int64_t seconds, TimeZone zone, const char* format);
 
+// Whether `text` has the shape `shape`: a "d" there stands for a digit 0 to 9, any
+// other character for itself ("dddd-dd-dd" for a date).
+bool HasShape(std::string_view text, std::string_view shape);
+
 // Upper-cases a to z only, as names are matched.
 char AsciiUpper(char c);
 

@@ -11,7 +11,6 @@ namespace {
 // number after NAME still fit the longest name a file system takes.
 constexpr std::size_t kLongestTrashName = 200;
 constexpr int kMostTries = 10000;
-constexpr std::string_view kInfoSuffix = ".trashinfo";
 
 bool IsUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -47,10 +46,6 @@ bool InATrash(std::string_view relative, const std::vector<std::string>& trashes
         return relative.starts_with(trash) && relative.size() > trash.size() &&
                relative[trash.size()] == '/';
     });
-}
-
-bool Gone(std::error_code error) {
-    return error == std::errc::no_such_file_or_directory;
 }
 
 }  // namespace
@@ -93,12 +88,7 @@ std::optional<std::time_t> TrashInfoDeletionDate(std::string_view infoText) {
         at = end + 1;
     }
     // YYYY-MM-DDThh:mm:ss, each field digits only.
-    constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
-    if (value.size() != kShape.size()) return std::nullopt;
-    for (std::size_t i = 0; i < kShape.size(); ++i) {
-        const bool digit = value[i] >= '0' && value[i] <= '9';
-        if (kShape[i] == 'd' ? !digit : value[i] != kShape[i]) return std::nullopt;
-    }
+    if (!HasShape(value, "dddd-dd-ddTdd:dd:dd")) return std::nullopt;
     const auto field = [value](std::size_t from, std::size_t length) {
         int number = 0;
         for (std::size_t i = from; i < from + length; ++i) number = number * 10 + (value[i] - '0');

@@ -38,6 +38,8 @@ std::string TrashInfoText(std::string_view path, std::time_t deleted);
 // none, or none in the form YYYY-MM-DDThh:mm:ss.
 std::optional<std::time_t> TrashInfoDeletionDate(std::string_view infoText);
 
+// What an entry's name in files/ takes on in info/.
+inline constexpr std::string_view kInfoSuffix = ".trashinfo";
 // An info file is no longer than this; a longer one is no info file.
 inline constexpr std::size_t kLongestTrashInfo = 64 * 1024;
 

@@ -15,10 +15,6 @@
 namespace sweepkin {
 namespace {
 
-bool Gone(std::error_code error) {
-    return error == std::errc::no_such_file_or_directory;
-}
-
 // Tests run the engine once more with the read-ahead turned off, to compare.
 bool ReadAheadAllowedHere() {
     const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
