@@ -155,15 +155,14 @@ void KeptRunReport::Finished(const RunReport& report) {
         path_.clear();
     }
     if (writer_ && writer_->LostLines() > 0) {
-        // A report that misses entries would put back less than it says.
-        kept.keptReport.clear();
-        kept.keptReportError =
-            FormatText(Translated("RunHistory", "%1 of its lines could not be written to %2"),
-                       {std::to_string(writer_->LostLines()), path_});
-    } else {
-        kept.keptReport = path_;
-        kept.keptReportError = error_;
+        // A report that misses entries would put back less than it says: it is no
+        // kept report, for the notes and for Path() alike.
+        error_ = FormatText(Translated("RunHistory", "%1 of its lines could not be written to %2"),
+                            {std::to_string(writer_->LostLines()), path_});
+        path_.clear();
     }
+    kept.keptReport = path_;
+    kept.keptReportError = error_;
     Next().Finished(kept);
     if (!path_.empty()) PruneRunReports(fs_);
 }
