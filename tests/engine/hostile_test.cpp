@@ -118,14 +118,19 @@ void ResetFilePair(int dir, const char* name, const char* link, const std::strin
 TEST_F(Hostile, EntriesSwappedForLinksOverAndOverNeverSendARunOutside) {
     PlantJunk(tree, "outside/canary", "canary");
     PlantJunk(tree, "drive/victim", "junk");
+    // Junk the attacker leaves alone: however the races fall, a run has this to remove.
+    PlantJunk(tree, "drive/steady", "junk");
     tree.Link("drive/staging", tree.Path("outside/canary"));
     const TreeSnapshot before = Outside();
 
     const int drive = ::open(tree.Path("drive").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int victim =
         ::open(tree.Path("drive/victim").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int steady =
+        ::open(tree.Path("drive/steady").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(drive, 0);
     ASSERT_GE(victim, 0);
+    ASSERT_GE(steady, 0);
 
     // During each run the attacker swaps, atomically and as fast as it can, a folder
     // of the drive with a link to the outside folder, and a read-only junk file with
@@ -139,6 +144,7 @@ TEST_F(Hostile, EntriesSwappedForLinksOverAndOverNeverSendARunOutside) {
         if (::fstatat(drive, "victim", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
             ::renameat2(drive, "victim", drive, "staging", RENAME_EXCHANGE);
         Replenish(victim);
+        Replenish(steady);
         ResetFilePair(drive, "file.tmp", "file-link", tree.Path("outside/canary/ro.tmp"));
 
         std::atomic<bool> stop{false};
@@ -156,6 +162,7 @@ TEST_F(Hostile, EntriesSwappedForLinksOverAndOverNeverSendARunOutside) {
         removed += state.cleanedFiles;
         ++runs;
     }
+    ::close(steady);
     ::close(victim);
     ::close(drive);
 
