@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
                                        return a.context == b.context && a.source == b.source;
                                    }),
                        messages.end());
-        out << "constexpr Entry k_" << code << "[] = {\n";
+        out << "constexpr Entry kMessages" << codes.size() << "[] = {\n";
         for (const Message& m : messages)
             out << "    {" << Literal(m.context) << ", " << Literal(m.source) << ",\n     "
                 << Literal(m.translation) << "},\n";
@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
     }
     out << "}  // namespace\n\nextern const Language kLanguages[] = {\n";
     for (std::size_t i = 0; i < codes.size(); ++i)
-        out << "    {\"" << codes[i] << "\", k_" << codes[i] << ", " << counts[i] << "},\n";
+        out << "    {\"" << codes[i] << "\", kMessages" << i << ", " << counts[i] << "},\n";
     if (codes.empty()) out << "    {\"\", nullptr, 0},\n";
     out << "};\nextern const std::size_t kLanguageCount = " << codes.size()
         << ";\n\n}  // namespace sweepkin::catalogue\n";
