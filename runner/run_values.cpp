@@ -1,6 +1,7 @@
 #include "runner/run_values.h"
 
 #include <cassert>
+#include <optional>
 
 #include "engine/text.h"
 #include "engine/translate.h"
@@ -14,8 +15,8 @@ RunRefusal Refused(std::string message) {
 }
 
 // The plan names its drive and its kinds; nothing else may stand in for them.
-std::variant<OptionValues, RunRefusal> TakePlan(const JsonRunLine& listing, const std::string& path,
-                                                const RunnerArguments& a, OptionValues values) {
+std::optional<RunRefusal> PlanRefusal(const JsonRunLine& listing, const std::string& path,
+                                      const RunnerArguments& a) {
     if (listing.level != 0)
         return Refused(RunnerMessage(
             Translated("Runner", "the plan %1 is the report of a removing run, not of a listing"),
@@ -24,12 +25,15 @@ std::variant<OptionValues, RunRefusal> TakePlan(const JsonRunLine& listing, cons
         return Refused(
             RunnerMessage(Translated("Runner", "the plan %1 lists drive %2, not %3"),
                           {QuotedPath(path), QuotedPath(listing.drive), QuotedPath(*a.drive)}));
+    return std::nullopt;
+}
+
+void TakePlan(const JsonRunLine& listing, OptionValues& values) {
     values.drive = listing.drive;
     values.temporary = listing.temporary;
     values.unneeded = listing.unneeded;
     values.installation = listing.installation;
     values.cleanDefault = false;
-    return values;
 }
 
 void TakeOptions(const RunnerArguments& a, OptionValues& values) {
@@ -58,10 +62,9 @@ std::variant<OptionValues, RunRefusal> DecideRunValues(const RunInputs& inputs) 
     OptionValues values = RunValues(inputs.choices);
     if (a.apply) {
         assert(inputs.plan != nullptr);  // main.cpp opens the plan before deciding
-        std::variant<OptionValues, RunRefusal> planned =
-            TakePlan(*inputs.plan, *a.apply, a, std::move(values));
-        if (auto* refusal = std::get_if<RunRefusal>(&planned)) return std::move(*refusal);
-        values = std::move(std::get<OptionValues>(planned));
+        if (std::optional<RunRefusal> refusal = PlanRefusal(*inputs.plan, *a.apply, a))
+            return std::move(*refusal);
+        TakePlan(*inputs.plan, values);
     } else if (a.drive) {
         values.drive = *a.drive;
     } else {
@@ -71,10 +74,10 @@ std::variant<OptionValues, RunRefusal> DecideRunValues(const RunInputs& inputs) 
     }
     TakeOptions(a, values);
     if (a.toTrash && values.aggressiveness == 0)
-        return Refused(RunnerMessage(Translated("Runner",
-                                                "--to-trash moves what a run removes, and the "
-                                                "saved level 0 only lists; give --level 1, 2 or "
-                                                "3")));
+        return Refused(
+            RunnerMessage(Translated("Runner",
+                                     "--to-trash moves what a run removes, and the saved "
+                                     "level 0 only lists; give --level 1, 2 or 3")));
     if (values.drive.empty())
         return Refused(RunnerMessage(Translated("Runner", "no drive to clean: --drive is empty")));
     return values;
