@@ -1,3 +1,6 @@
+// Putting back, step by step: OpenReport reads and checks the report's run line,
+// TrashedEntries yields each entry the run moved, TrashRestorer (trash.h) finds it in
+// the trash and puts it back, and Tally counts each outcome for Summary to say.
 #include "engine/restore.h"
 
 #include <cerrno>
@@ -73,70 +76,87 @@ struct Listed {
     }
 };
 
-}  // namespace
+// The report's file; OpenReport leaves it after the run line.
+using ReportFile = std::unique_ptr<std::FILE, FileCloser>;
 
-RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices, FileSystem& fs) {
-    RestoreOutcome outcome;
-    const std::string shownPath = Escaped(path);
-    const auto refuse = [&](std::string_view why) {
-        outcome.status = RestoreStatus::Refused;
-        outcome.summary = FormatText(Translated("Restore", "the report '%1' %2"), {shownPath, why});
-        return outcome;
-    };
-    const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "re"));
+// Opens the report and reads its run line; returns why it cannot be restored from
+// (the words after "the report '%1'"), empty when it can.
+std::string OpenReport(const std::string& path, ReportFile& in, JsonRunLine& run) {
+    in.reset(std::fopen(path.c_str(), "re"));
     if (!in)
-        return refuse(
-            FormatText(Translated("Restore", "cannot be opened: %1"), {std::strerror(errno)}));
+        return FormatText(Translated("Restore", "cannot be opened: %1"), {std::strerror(errno)});
     std::string line, error;
     if (!ReadLine(in.get(), line, error))
-        return refuse(error.empty() ? Translated("Restore", "is empty") : error);
-    JsonResult<JsonRunLine> run = ParseRunLine(line);
-    if (!run.value)
-        return refuse(FormatText(
+        return error.empty() ? std::string(Translated("Restore", "is empty")) : error;
+    JsonResult<JsonRunLine> parsed = ParseRunLine(line);
+    if (!parsed.value)
+        return FormatText(
             Translated("Restore", "is no Sweepkin report this version reads (line 1: %1)"),
-            {run.error}));
-    if (!run.value->toTrash)
-        return refuse(
+            {parsed.error});
+    if (!parsed.value->toTrash)
+        return std::string(
             Translated("Restore", "is the report of a run that moved nothing to the trash"));
+    run = std::move(*parsed.value);
+    return {};
+}
 
-    TrashRestorer restorer(fs, choices.makeFolders);
-    const std::string rootPath = RootOf(run.value->drive);
-    if (const std::error_code cause = restorer.Open(rootPath)) {
-        const std::string drive = Escaped(rootPath);
-        return refuse(
-            FormatText(Translated("Restore", "names the drive '%1', which cannot be opened: %2"),
-                       {drive, cause.message()}));
+// The entries the report says went to the trash, one at a time, after the run line;
+// the others are passed over.
+class TrashedEntries {
+  public:
+    explicit TrashedEntries(std::FILE* in) : in_(in) {}
+
+    // The next trashed entry; false at the end line, or where the report cannot be
+    // read on (Stopped() then says why).
+    bool Next(TrashedEntry& item) {
+        while (!ended_ && stopped_.empty() && ReadLine(in_, line_, error_)) {
+            lineNumber_ += 1;
+            JsonResult<JsonObject> object = ParseJsonLine(line_);
+            if (!object.value) return Stop(object.error);
+            if (JsonLineType(*object.value) == "end") {
+                ended_ = true;
+                return false;
+            }
+            JsonResult<JsonEntryLine> entry = ParseEntryLine(*object.value);
+            if (!entry.value) return Stop(entry.error);
+            if (entry.value->status != JsonEntryStatus::Trashed) continue;
+            JsonEntryLine& e = *entry.value;
+            item = {std::move(e.path), std::move(e.trashPath), e.size, e.device, e.inode,
+                    e.modified};
+            return true;
+        }
+        if (stopped_.empty() && !ended_)
+            stopped_ =
+                error_.empty()
+                    ? std::string(Translated("Restore", "the report ends before its end line"))
+                    : error_;
+        return false;
     }
 
+    // Why the report could not be read to its end line; empty when it was.
+    const std::string& Stopped() const { return stopped_; }
+
+  private:
+    bool Stop(const std::string& why) {
+        stopped_ =
+            FormatText(Translated("Restore", "line %1: %2"), {std::to_string(lineNumber_), why});
+        return false;
+    }
+
+    std::FILE* in_;
+    std::string line_, error_, stopped_;
+    std::int64_t lineNumber_ = 1;  // the run line is read
+    bool ended_ = false;
+};
+
+// What came back and what stayed in the trash, and why.
+struct Tally {
     std::int64_t trashed = 0, restored = 0, alreadyBack = 0;
     Listed taken, folderGone, changed, goneFromTrash, trashGone, failed;
-    std::int64_t lineNumber = 1;
-    bool ended = false;
-    std::string stopped;
-    while (!ended && ReadLine(in.get(), line, error)) {
-        lineNumber += 1;
-        JsonResult<JsonObject> object = ParseJsonLine(line);
-        if (!object.value) {
-            stopped = FormatText(Translated("Restore", "line %1: %2"),
-                                 {std::to_string(lineNumber), object.error});
-            break;
-        }
-        if (JsonLineType(*object.value) == "end") {
-            ended = true;
-            break;
-        }
-        JsonResult<JsonEntryLine> entry = ParseEntryLine(*object.value);
-        if (!entry.value) {
-            stopped = FormatText(Translated("Restore", "line %1: %2"),
-                                 {std::to_string(lineNumber), entry.error});
-            break;
-        }
-        if (entry.value->status != JsonEntryStatus::Trashed) continue;
+
+    void Count(const TrashedEntry& item, RestoreResult result, std::error_code cause) {
         trashed += 1;
-        const TrashedEntry item{entry.value->path,   entry.value->trashPath, entry.value->size,
-                                entry.value->device, entry.value->inode,     entry.value->modified};
-        std::error_code cause;
-        switch (restorer.Restore(item, cause)) {
+        switch (result) {
             case RestoreResult::Restored:
                 restored += 1;
                 break;
@@ -170,53 +190,58 @@ RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices
                 break;
         }
     }
-    if (stopped.empty() && !ended)
-        stopped = error.empty()
-                      ? std::string(Translated("Restore", "the report ends before its end line"))
-                      : error;
 
-    std::string& out = outcome.summary;
-    out = FormatText(trashed == 1 ? Translated("Restore",
-                                               "Put back %1 of %2 entry that the run moved to the "
-                                               "trash.")
-                                  : Translated("Restore",
-                                               "Put back %1 of %2 entries that the run moved to "
-                                               "the trash."),
-                     {std::to_string(restored), std::to_string(trashed)});
+    bool AllBack() const { return restored + alreadyBack == trashed; }
+};
+
+// The first lines of the summary: how many came back, and how many were back already.
+void AppendCounts(std::string& out, const Tally& tally) {
+    out.append(FormatText(tally.trashed == 1
+                              ? Translated("Restore",
+                                           "Put back %1 of %2 entry that the run moved to the "
+                                           "trash.")
+                              : Translated("Restore",
+                                           "Put back %1 of %2 entries that the run moved to "
+                                           "the trash."),
+                          {std::to_string(tally.restored), std::to_string(tally.trashed)}));
     out.append("\n");
-    if (alreadyBack > 0)
-        out.append(FormatText(alreadyBack == 1
+    if (tally.alreadyBack > 0)
+        out.append(FormatText(tally.alreadyBack == 1
                                   ? Translated("Restore", "%1 entry was back in place already.")
                                   : Translated("Restore", "%1 entries were back in place already."),
-                              {std::to_string(alreadyBack)}))
+                              {std::to_string(tally.alreadyBack)}))
             .append("\n");
-    taken.AppendTo(out,
-                   Translated("Restore",
-                              "%1 entry stays in the trash, since its name is taken (move the "
-                              "other away, then restore again)"),
-                   Translated("Restore",
-                              "%1 entries stay in the trash, since their names are taken (move "
-                              "the others away, then restore again)"));
+}
+
+// One list for each reason entries stayed in the trash.
+void AppendStayed(std::string& out, const Tally& tally, RestoreChoices choices) {
+    tally.taken.AppendTo(out,
+                         Translated("Restore",
+                                    "%1 entry stays in the trash, since its name is taken (move "
+                                    "the other away, then restore again)"),
+                         Translated("Restore",
+                                    "%1 entries stay in the trash, since their names are taken "
+                                    "(move the others away, then restore again)"));
     if (choices.commandLineHints && !choices.makeFolders)
-        folderGone.AppendTo(out,
-                            Translated("Restore",
-                                       "%1 entry stays in the trash, since its folder is gone "
-                                       "(--restore-parents makes it again)"),
-                            Translated("Restore",
-                                       "%1 entries stay in the trash, since their folders are "
-                                       "gone (--restore-parents makes them again)"));
+        tally.folderGone.AppendTo(out,
+                                  Translated("Restore",
+                                             "%1 entry stays in the trash, since its folder is "
+                                             "gone (--restore-parents makes it again)"),
+                                  Translated("Restore",
+                                             "%1 entries stay in the trash, since their folders "
+                                             "are gone (--restore-parents makes them again)"));
     else
-        folderGone.AppendTo(
+        tally.folderGone.AppendTo(
             out, Translated("Restore", "%1 entry stays in the trash, since its folder is gone"),
             Translated("Restore", "%1 entries stay in the trash, since their folders are gone"));
-    changed.AppendTo(out,
-                     Translated("Restore",
-                                "%1 entry in the trash is no longer the one the run moved, and "
-                                "was left alone"),
-                     Translated("Restore",
-                                "%1 entries in the trash are no longer the ones the run moved, "
-                                "and were left alone"));
-    goneFromTrash.AppendTo(
+    tally.changed.AppendTo(out,
+                           Translated("Restore",
+                                      "%1 entry in the trash is no longer the one the run moved, "
+                                      "and was left alone"),
+                           Translated("Restore",
+                                      "%1 entries in the trash are no longer the ones the run "
+                                      "moved, and were left alone"));
+    tally.goneFromTrash.AppendTo(
         out,
         Translated("Restore",
                    "%1 entry is no longer in the trash: its trash file is gone, emptied from the "
@@ -226,7 +251,7 @@ RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices
                    "%1 entries are no longer in the trash: their trash files are gone, emptied "
                    "from the trash since (a run with the default locations empties what has "
                    "been there long enough) or put back by other means"));
-    trashGone.AppendTo(
+    tally.trashGone.AppendTo(
         out,
         Translated("Restore",
                    "%1 entry is no longer in the trash: the trash folder it went to cannot be "
@@ -234,8 +259,16 @@ RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices
         Translated("Restore",
                    "%1 entries are no longer in the trash: the trash folder they went to cannot "
                    "be found"));
-    failed.AppendTo(out, Translated("Restore", "%1 entry could not be put back"),
-                    Translated("Restore", "%1 entries could not be put back"));
+    tally.failed.AppendTo(out, Translated("Restore", "%1 entry could not be put back"),
+                          Translated("Restore", "%1 entries could not be put back"));
+}
+
+// What came back and what stayed, one line each; `stopped` says why the report was
+// not read to its end, if it was not.
+std::string Summary(const Tally& tally, const std::string& stopped, RestoreChoices choices) {
+    std::string out;
+    AppendCounts(out, tally);
+    AppendStayed(out, tally, choices);
     if (!stopped.empty()) {
         const std::string shown = Escaped(stopped);
         out.append("\n")
@@ -246,9 +279,43 @@ RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices
             .append("\n");
     }
     if (!out.empty() && out.back() == '\n') out.pop_back();
-    const bool allBack = restored + alreadyBack == trashed && stopped.empty();
-    outcome.status = allBack ? RestoreStatus::AllBack : RestoreStatus::SomeStayed;
-    return outcome;
+    return out;
+}
+
+}  // namespace
+
+RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices, FileSystem& fs) {
+    const auto refuse = [&](std::string_view why) {
+        return RestoreOutcome{
+            .status = RestoreStatus::Refused,
+            .summary =
+                FormatText(Translated("Restore", "the report '%1' %2"), {Escaped(path), why}),
+        };
+    };
+    ReportFile in;
+    JsonRunLine run;
+    if (const std::string why = OpenReport(path, in, run); !why.empty()) return refuse(why);
+
+    TrashRestorer restorer(fs, choices.makeFolders);
+    const std::string rootPath = RootOf(run.drive);
+    if (const std::error_code cause = restorer.Open(rootPath))
+        return refuse(
+            FormatText(Translated("Restore", "names the drive '%1', which cannot be opened: %2"),
+                       {Escaped(rootPath), cause.message()}));
+
+    Tally tally;
+    TrashedEntries entries(in.get());
+    TrashedEntry item;
+    while (entries.Next(item)) {
+        std::error_code cause;
+        const RestoreResult result = restorer.Restore(item, cause);
+        tally.Count(item, result, cause);
+    }
+    const bool allBack = tally.AllBack() && entries.Stopped().empty();
+    return {
+        .status = allBack ? RestoreStatus::AllBack : RestoreStatus::SomeStayed,
+        .summary = Summary(tally, entries.Stopped(), choices),
+    };
 }
 
 }  // namespace sweepkin

@@ -1,12 +1,14 @@
 // sweepkin-run: one clean-up from a terminal or a scheduler, with the wizard's
 // engine and the wizard's saved choices; its options override each choice. How its
 // pieces fit: the command line is parsed apart from running (arguments.h), the
-// saved drive is checked against today's drive list (saved_choices.h), and the run
-// reports to a terminal observer with Ctrl-C as Cancel (terminal_display.h).
+// run's values are decided from it, the saved choices and a plan by one function
+// that reads nothing itself (run_values.h), and the run reports to a terminal
+// observer with Ctrl-C as Cancel (terminal_display.h). Main reads, decides, acts.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/cleanup.h"
@@ -18,7 +20,7 @@
 #include "runner/arguments.h"
 #include "runner/json_report.h"
 #include "runner/platform.h"
-#include "runner/saved_choices.h"
+#include "runner/run_values.h"
 #ifndef _WIN32
 #include "runner/schedule.h"
 #endif
@@ -27,14 +29,6 @@
 
 namespace sweepkin {
 namespace {
-
-enum ExitStatus {
-    ExitFinished = 0,
-    ExitCancelled = 1,
-    ExitBadArguments = 2,
-    ExitIncomplete = 3,
-    ExitNotScheduled = 4,
-};
 
 // In English; shown through TranslatedText("Runner", kHelp).
 constexpr std::string_view kHelp = SWEEPKIN_TEXT(
@@ -95,18 +89,17 @@ int Refuse(const std::string& message) {
     return ExitBadArguments;
 }
 
-// One of the runner's own messages: its name, then the text with %1... filled in.
-std::string Message(std::string_view text, std::initializer_list<std::string_view> args = {}) {
-    return "sweepkin-run: " + FormatText(text, args);
+int Refuse(const RunRefusal& refusal) {
+    Refuse(refusal.message);
+    return refusal.status;
 }
 
-// Paths come from the user, the mount table or the settings file: shown escaped, as
-// in the report log, so that none can write control sequences to the terminal.
-std::string Quoted(std::string_view path) {
-    std::string quoted = "'";
-    AppendEscaped(quoted, path);
-    quoted += '\'';
-    return quoted;
+// The drive list comes from the system, or from the mount table the user named;
+// returns the refusal, empty when the list can be read.
+std::string ReadDriveSources(const std::optional<std::string>& mountTable, DriveSources& sources) {
+    if (!mountTable) return {};
+    sources.probeDevices = false;  // a table from elsewhere names no device of ours
+    return OpenMountTable(*mountTable, sources);
 }
 
 #ifndef _WIN32
@@ -114,12 +107,8 @@ std::string Quoted(std::string_view path) {
 int Schedule(const ScheduleRequest& request) {
     if (!request.error.empty()) return Refuse(request.error);
     DriveSources sources;
-    if (request.mountTable) {
-        sources.probeDevices = false;
-        if (const std::string refusal = OpenMountTable(*request.mountTable, sources);
-            !refusal.empty())
-            return Refuse(refusal);
-    }
+    if (const std::string refusal = ReadDriveSources(request.mountTable, sources); !refusal.empty())
+        return Refuse(refusal);
     const ScheduleOutcome outcome = ApplySchedule(request.frequency, LoadSavedChoices(), sources);
     if (outcome.status == ScheduleStatus::Done) {
         std::printf("%s\n", outcome.message.c_str());
@@ -152,130 +141,66 @@ bool NamesTheLog(const std::string& path, const std::string& drive) {
     return false;
 }
 
-int Main(int argc, char** argv) {
-    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
-    std::vector<std::string_view> args(arguments.begin(), arguments.end());
-#ifndef _WIN32
-    if (const ScheduleRequest schedule = ParseScheduleRequest(args); schedule.asked)
-        return Schedule(schedule);
-#endif
-    const ParsedArguments parsed = ParseRunnerArguments(args);
-    if (!parsed.error.empty()) return Refuse(parsed.error);
-    const RunnerArguments& a = parsed.arguments;
-    if (a.help) {
-        const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
-        const std::string_view help = TranslatedText("Runner", kHelp);
-        const std::string_view undo = TranslatedText("Runner", kUndoHelp);
-        std::printf("%.*s\n%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
-                    static_cast<int>(help.size()), help.data(), static_cast<int>(undo.size()),
-                    undo.data(), KeepListHelp().c_str());
-        return ExitFinished;
-    }
-    if (a.version) {
-        std::printf("sweepkin-run " SWEEPKIN_VERSION "\n");
-        return ExitFinished;
-    }
+int ShowHelp() {
+    const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
+    const std::string_view help = TranslatedText("Runner", kHelp);
+    const std::string_view undo = TranslatedText("Runner", kUndoHelp);
+    std::printf("%.*s\n%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
+                static_cast<int>(help.size()), help.data(), static_cast<int>(undo.size()),
+                undo.data(), KeepListHelp().c_str());
+    return ExitFinished;
+}
 
-    if (a.restore) {
-        std::string report = *a.restore;
-        if (report == "last") {
-            FileSystem& fs = SystemFileSystem();
-            if (const std::error_code error = NewestRunReport(fs, report))
-                return Refuse(Message(
-                    Translated("Runner", "no report of a run to the trash to put back in %1: %2"),
-                    {Quoted(RunsFolder(fs)), error.message()}));
-            std::printf("%s\n", FormatText(Translated("Runner", "The newest run to the trash: %1"),
-                                           {Quoted(report)})
-                                    .c_str());
-        }
-        const RestoreOutcome restored =
-            RestoreFromReport(report, {.makeFolders = a.restoreParents, .commandLineHints = true});
-        if (restored.status == RestoreStatus::Refused)
-            return Refuse("sweepkin-run: " + restored.summary);
-        std::printf("%s\n", restored.summary.c_str());
-        return restored.status == RestoreStatus::AllBack ? ExitFinished : ExitIncomplete;
+// --restore FILE or --restore last: puts back what a run to the trash moved.
+int Restore(const RunnerArguments& a) {
+    std::string report = *a.restore;
+    if (report == "last") {
+        FileSystem& fs = SystemFileSystem();
+        if (const std::error_code error = NewestRunReport(fs, report))
+            return Refuse(RunnerMessage(
+                Translated("Runner", "no report of a run to the trash to put back in %1: %2"),
+                {QuotedPath(RunsFolder(fs)), error.message()}));
+        std::printf("%s\n", FormatText(Translated("Runner", "The newest run to the trash: %1"),
+                                       {QuotedPath(report)})
+                                .c_str());
     }
+    const RestoreOutcome restored =
+        RestoreFromReport(report, {.makeFolders = a.restoreParents, .commandLineHints = true});
+    if (restored.status == RestoreStatus::Refused)
+        return Refuse("sweepkin-run: " + restored.summary);
+    std::printf("%s\n", restored.summary.c_str());
+    return restored.status == RestoreStatus::AllBack ? ExitFinished : ExitIncomplete;
+}
 
-    DriveSources sources;
-    if (a.mountTable) {
-        sources.probeDevices = false;  // a table from elsewhere names no device of ours
-        if (const std::string refusal = OpenMountTable(*a.mountTable, sources); !refusal.empty())
-            return Refuse(refusal);
+int PrintDriveList(const DriveSources& sources) {
+    const std::vector<DriveEntry> drives = ListDrives(sources);
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        const std::string_view type = DriveTypeName(drives[i].type);
+        std::printf("%zu %s %.*s\n", i, drives[i].text.c_str(), static_cast<int>(type.size()),
+                    type.data());
     }
-    if (a.listDrives) {
-        const std::vector<DriveEntry> drives = ListDrives(sources);
-        for (std::size_t i = 0; i < drives.size(); ++i) {
-            const std::string_view type = DriveTypeName(drives[i].type);
-            std::printf("%zu %s %.*s\n", i, drives[i].text.c_str(), static_cast<int>(type.size()),
-                        type.data());
-        }
-        return ExitFinished;
-    }
+    return ExitFinished;
+}
 
-    const Choices choices = LoadSavedChoices();
-    OptionValues values = RunValues(choices);
-    JsonPlan plan;
-    if (a.apply) {
-        // The plan names its drive and its kinds; nothing else may stand in for them.
-        if (!plan.Open(*a.apply))
-            return Refuse(
-                Message(Translated("Runner", "the plan %1 %2"), {Quoted(*a.apply), plan.Error()}));
-        const JsonRunLine& listing = plan.Run();
-        if (listing.level != 0)
-            return Refuse(
-                Message(Translated("Runner",
-                                   "the plan %1 is the report of a removing run, not of a listing"),
-                        {Quoted(*a.apply)}));
-        if (a.drive && *a.drive != listing.drive)
-            return Refuse(Message(Translated("Runner", "the plan %1 lists drive %2, not %3"),
-                                  {Quoted(*a.apply), Quoted(listing.drive), Quoted(*a.drive)}));
-        values.drive = listing.drive;
-        values.temporary = listing.temporary;
-        values.unneeded = listing.unneeded;
-        values.installation = listing.installation;
-        values.cleanDefault = false;
-    } else if (a.drive) {
-        values.drive = *a.drive;
-    } else {
-        const SavedDrive saved = ResolveSavedDrive(choices.drive, sources);
-        if (!saved.error.empty()) return Refuse(saved.error);
-        values.drive = saved.drive;
-    }
-    if (a.kinds) {
-        values.temporary = a.kinds->temporary;
-        values.unneeded = a.kinds->unneeded;
-        values.installation = a.kinds->installation;
-    }
-    if (a.level) values.aggressiveness = *a.level;
-    if (a.cleanDefault) values.cleanDefault = *a.cleanDefault;
-    if (a.report) values.report = *a.report;
-    if (a.server) values.serverMode = *a.server;
-    if (a.toTrash) values.toTrash = true;
-    if (a.trashDays) values.trashDays = *a.trashDays;
-    values.keep.insert(values.keep.end(), a.keep.begin(), a.keep.end());
-    if (a.toTrash && values.aggressiveness == 0)
-        return Refuse(Message(Translated("Runner",
-                                         "--to-trash moves what a run removes, and the saved "
-                                         "level 0 only lists; give --level 1, 2 or 3")));
+// Opens the --json report, if asked for, for a run on `drive`; returns the refusal,
+// empty when there is none to write or it can be written.
+std::string OpenJsonReport(const std::optional<std::string>& path, const std::string& drive,
+                           JsonOutput& json) {
+    if (!path) return {};
+    if (NamesTheLog(*path, drive))
+        return RunnerMessage(Translated("Runner",
+                                        "the JSON report %1 would take the report log's place; "
+                                        "name another file"),
+                             {QuotedPath(*path)});
+    if (const std::error_code error = json.Open(*path))
+        return RunnerMessage(Translated("Runner", "cannot write the JSON report %1: %2"),
+                             {QuotedPath(*path), error.message()});
+    return {};
+}
 
-    if (values.drive.empty())
-        return Refuse(Message(Translated("Runner", "no drive to clean: --drive is empty")));
-
-    if (!IsDirectory(values.drive))
-        return Refuse(Message(Translated("Runner", "not a directory: %1"), {Quoted(values.drive)}));
-
-    JsonOutput json;
-    if (a.json && NamesTheLog(*a.json, values.drive))
-        return Refuse(Message(Translated("Runner",
-                                         "the JSON report %1 would take the report log's place; "
-                                         "name another file"),
-                              {Quoted(*a.json)}));
-    if (a.json) {
-        if (const std::error_code error = json.Open(*a.json))
-            return Refuse(Message(Translated("Runner", "cannot write the JSON report %1: %2"),
-                                  {Quoted(*a.json), error.message()}));
-    }
-
+// The run itself, once every check has passed, and what it says and returns.
+int RunWith(const OptionValues& values, const RunnerArguments& a, JsonPlan& plan,
+            const DriveSources& sources, const JsonOutput& json) {
     if (values.serverMode) LowerPriority();
     TerminalDisplay display(!a.quiet && StandardErrorIsTerminal());
     std::optional<JsonReport> jsonReport;
@@ -302,13 +227,13 @@ int Main(int argc, char** argv) {
     const std::int64_t lost = jsonReport ? jsonReport->LostLines() : 0;
     if (lost > 0)
         std::fprintf(stderr, "%s\n",
-                     Message(lost == 1 ? Translated("Runner",
-                                                    "1 line of the JSON report could not be "
-                                                    "written; the report is incomplete")
-                                       : Translated("Runner",
-                                                    "%1 lines of the JSON report could not be "
-                                                    "written; the report is incomplete"),
-                             {std::to_string(lost)})
+                     RunnerMessage(lost == 1 ? Translated("Runner",
+                                                          "1 line of the JSON report could not be "
+                                                          "written; the report is incomplete")
+                                             : Translated("Runner",
+                                                          "%1 lines of the JSON report could not "
+                                                          "be written; the report is incomplete"),
+                                   {std::to_string(lost)})
                          .c_str());
     switch (outcome) {
         case RunOutcome::Finished:
@@ -320,7 +245,59 @@ int Main(int argc, char** argv) {
         case RunOutcome::NoDrive:
             break;
     }
-    return Refuse(Message(Translated("Runner", "cannot open %1"), {Quoted(values.drive)}));
+    return Refuse(
+        RunnerMessage(Translated("Runner", "cannot open %1"), {QuotedPath(values.drive)}));
+}
+
+// A clean-up or an --apply run: reads what the decision needs, decides, checks the
+// places the run will use, and runs.
+int Clean(const RunnerArguments& a, const DriveSources& sources) {
+    const Choices choices = LoadSavedChoices();
+    JsonPlan plan;
+    if (a.apply && !plan.Open(*a.apply))
+        return Refuse(RunnerMessage(Translated("Runner", "the plan %1 %2"),
+                                    {QuotedPath(*a.apply), plan.Error()}));
+    const std::vector<DriveEntry> drives =
+        ReadsDriveList(a, choices) ? ListDrives(sources) : std::vector<DriveEntry>();
+    const std::variant<OptionValues, RunRefusal> decided =
+        DecideRunValues({.arguments = a,
+                         .choices = choices,
+                         .plan = a.apply ? &plan.Run() : nullptr,
+                         .drives = drives});
+    if (const RunRefusal* refusal = std::get_if<RunRefusal>(&decided)) return Refuse(*refusal);
+    const OptionValues& values = std::get<OptionValues>(decided);
+
+    if (!IsDirectory(values.drive))
+        return Refuse(
+            RunnerMessage(Translated("Runner", "not a directory: %1"), {QuotedPath(values.drive)}));
+    JsonOutput json;
+    if (const std::string refusal = OpenJsonReport(a.json, values.drive, json); !refusal.empty())
+        return Refuse(refusal);
+    return RunWith(values, a, plan, sources, json);
+}
+
+int Main(int argc, char** argv) {
+    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<std::string_view> args(arguments.begin(), arguments.end());
+#ifndef _WIN32
+    if (const ScheduleRequest schedule = ParseScheduleRequest(args); schedule.asked)
+        return Schedule(schedule);
+#endif
+    const ParsedArguments parsed = ParseRunnerArguments(args);
+    if (!parsed.error.empty()) return Refuse(parsed.error);
+    const RunnerArguments& a = parsed.arguments;
+    if (a.help) return ShowHelp();
+    if (a.version) {
+        std::printf("sweepkin-run " SWEEPKIN_VERSION "\n");
+        return ExitFinished;
+    }
+    if (a.restore) return Restore(a);
+
+    DriveSources sources;
+    if (const std::string refusal = ReadDriveSources(a.mountTable, sources); !refusal.empty())
+        return Refuse(refusal);
+    if (a.listDrives) return PrintDriveList(sources);
+    return Clean(a, sources);
 }
 
 }  // namespace

@@ -14,14 +14,13 @@ std::string Resave() {
 
 }  // namespace
 
-SavedDrive ResolveSavedDrive(const DriveChoice& choice, const DriveSources& sources) {
+SavedDrive ResolveSavedDrive(const DriveChoice& choice, std::span<const DriveEntry> drives) {
     SavedDrive saved;
+    const int index = choice.index;
     // Without a drive the wizard saved, there is no drive to clean: the list's first
     // entry, the wizard's default, is "/" on every machine.
-    const std::vector<DriveEntry> drives =
-        choice.saved ? ListDrives(sources) : std::vector<DriveEntry>();
-    const int index = choice.index;
-    if (drives.empty() || index < 0 || static_cast<std::size_t>(index) >= drives.size()) {
+    if (!choice.saved || drives.empty() || index < 0 ||
+        static_cast<std::size_t>(index) >= drives.size()) {
         saved.error = "sweepkin-run: " +
                       std::string(Translated(
                           "Runner",
@@ -61,6 +60,11 @@ SavedDrive ResolveSavedDrive(const DriveChoice& choice, const DriveSources& sour
     }
     saved.drive = listed;
     return saved;
+}
+
+SavedDrive ResolveSavedDrive(const DriveChoice& choice, const DriveSources& sources) {
+    return ResolveSavedDrive(choice,
+                             choice.saved ? ListDrives(sources) : std::vector<DriveEntry>());
 }
 
 }  // namespace sweepkin

@@ -3,6 +3,7 @@
 // Only read: the runner never writes the settings file.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "config/choices.h"
@@ -20,6 +21,8 @@ struct SavedDrive {
 // mount that sorts earlier shifts the index onto another file system, and a drive
 // saved without its mount point (by an older wizard) cannot be checked: both are
 // refused rather than guessed.
+SavedDrive ResolveSavedDrive(const DriveChoice& choice, std::span<const DriveEntry> drives);
+// The same against the drive list that `sources` give today.
 SavedDrive ResolveSavedDrive(const DriveChoice& choice, const DriveSources& sources);
 
 }  // namespace sweepkin

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/restore.h"
@@ -299,6 +301,76 @@ TEST_F(RunsFolder, RestoreNamesEntriesGoneFromTheTrash) {
               std::string::npos)
         << outcome.summary;
     EXPECT_TRUE(tree.Exists("drive/b.tmp"));
+}
+
+// A report that cannot be read is refused whole; one that stops part-way puts back
+// what it lists up to there, and says where and why it stopped.
+TEST_F(RunsFolder, RestoreReadsTheReportToItsEndOrSaysWhereItStopped) {
+    const auto withoutLine = [](const std::vector<std::string>& lines, std::size_t dropped) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (i != dropped) text += lines[i] + "\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const std::vector<std::string>&)> edit;  // null: no file
+        RestoreStatus status;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"whole",
+         [&](const auto& lines) { return withoutLine(lines, lines.size()); },
+         RestoreStatus::AllBack,
+         {"Put back 2 of 2 entries that the run moved to the trash."}},
+        {"without its end line",
+         [&](const auto& lines) { return withoutLine(lines, 3); },
+         RestoreStatus::SomeStayed,
+         {"Put back 2 of 2 entries",
+          "The report could not be read to its end (the report ends before its end line); the "
+          "entries after that point were left in the trash."}},
+        {"a broken entry line",
+         [&](const auto& lines) { return lines[0] + "\n" + lines[1] + "\n{\"type\n" + lines[3]; },
+         RestoreStatus::SomeStayed,
+         {"Put back 1 of 1 entry that", "The report could not be read to its end (line 3: "}},
+        {"empty",
+         [](const auto&) { return std::string(); },
+         RestoreStatus::Refused,
+         {"' is empty"}},
+        {"no run line",
+         [](const auto& lines) { return lines[1] + "\n"; },
+         RestoreStatus::Refused,
+         {"' is no Sweepkin report this version reads (line 1: "}},
+        {"missing", nullptr, RestoreStatus::Refused, {"' cannot be opened: "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.File("drive/a.tmp", 5);
+        tree.File("drive/b.tmp", 5);
+        std::string kept;
+        ASSERT_EQ(KeptRun(kept), RunOutcome::Finished);
+        std::vector<std::string> lines;
+        {
+            std::ifstream in(kept);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+        }
+        ASSERT_EQ(lines.size(), 4u);  // run, two entries, end
+        const std::string edited = tree.Path("edited.json");
+        ::unlink(edited.c_str());
+        if (c.edit) std::ofstream(edited) << c.edit(lines);
+        const RestoreOutcome outcome = RestoreFromReport(edited, {});
+        EXPECT_EQ(outcome.status, c.status);
+        for (const std::string& part : c.says) {
+            EXPECT_NE(outcome.summary.find(part), std::string::npos) << outcome.summary;
+        }
+        if (c.status == RestoreStatus::Refused) {
+            EXPECT_TRUE(outcome.summary.starts_with("the report '" + edited + "' "))
+                << outcome.summary;
+            EXPECT_FALSE(tree.Exists("drive/a.tmp") || tree.Exists("drive/b.tmp"));
+        }
+        // Whatever stayed goes back with the whole report, for the next case.
+        RestoreFromReport(kept, {});
+        EXPECT_TRUE(tree.Exists("drive/a.tmp") && tree.Exists("drive/b.tmp"));
+    }
 }
 
 }  // namespace
