@@ -72,7 +72,11 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
     std::vector<std::string_view> given;
     bool cleanDefaultGiven = false;
     for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
-        const auto [option, inlineValue] = SplitOption(args[i]);
+        // Named copies, not a structured binding: clang-tidy's clang 14 cannot take a
+        // binding into a lambda.
+        const OptionWord split = SplitOption(args[i]);
+        const std::string_view option = split.name;
+        const std::optional<std::string_view> inlineValue = split.value;
         const auto value = [&]() -> std::optional<std::string_view> {
             if (inlineValue) return inlineValue;
             if (i + 1 < args.size()) return args[++i];
