@@ -209,4 +209,15 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
     return parsed;
 }
 
+std::string RunnerMessage(std::string_view text, std::initializer_list<std::string_view> args) {
+    return "sweepkin-run: " + FormatText(text, args);
+}
+
+std::string QuotedPath(std::string_view path) {
+    std::string quoted = "'";
+    AppendEscaped(quoted, path);
+    quoted += '\'';
+    return quoted;
+}
+
 }  // namespace sweepkin

@@ -2,6 +2,7 @@
 // option and every refusal can be tested without starting a run.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,15 +14,15 @@
 namespace sweepkin {
 
 // In English; shown through TranslatedText("Runner", kRunnerUsage).
-inline constexpr std::string_view kRunnerUsage = SWEEPKIN_TEXT(
-    "Runner",
-    "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
-    "                    [--default | --no-default] [--report disabled|create|view]\n"
-    "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
-    "                    [--to-trash] [--trash-days N] [--keep PATTERN]...\n"
-    "                    [--restore FILE|last [--restore-parents]]\n"
-    "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
-    "       sweepkin-run --schedule daily|weekly|monthly|off\n");
+inline constexpr std::string_view kRunnerUsage =
+    SWEEPKIN_TEXT("Runner",
+                  "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
+                  "                    [--default | --no-default] [--report disabled|create|view]\n"
+                  "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
+                  "                    [--to-trash] [--trash-days N] [--keep PATTERN]...\n"
+                  "                    [--restore FILE|last [--restore-parents]]\n"
+                  "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
+                  "       sweepkin-run --schedule daily|weekly|monthly|off\n");
 
 struct Kinds {
     bool temporary = false;
@@ -64,6 +65,13 @@ struct OptionWord {
     std::optional<std::string_view> value;
 };
 OptionWord SplitOption(std::string_view word);
+
+// "sweepkin-run: " and `text` with %1... filled in.
+std::string RunnerMessage(std::string_view text, std::initializer_list<std::string_view> args = {});
+
+// Paths come from the user, the mount table or the settings file: shown escaped, as
+// in the report log, so that none can write control sequences to the terminal.
+std::string QuotedPath(std::string_view path);
 
 // "sweepkin-run: " and `text` with %1... filled by the user's words, each escaped as
 // paths are, so that no word acts on the terminal it is shown on.

@@ -13,6 +13,7 @@
 
 #include "engine/text.h"
 #include "engine/translate.h"
+#include "runner/arguments.h"
 #include "runner/platform.h"
 
 extern char** environ;
@@ -25,13 +26,6 @@ CancelToken* interruptCancels = nullptr;
 
 void OnInterrupt(int) {
     if (interruptCancels != nullptr) interruptCancels->Request();
-}
-
-std::string Quoted(std::string_view path) {
-    std::string quoted = "'";
-    AppendEscaped(quoted, path);
-    quoted += '\'';
-    return quoted;
 }
 
 }  // namespace
@@ -97,14 +91,14 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources) {
         const std::string error = std::strerror(errno);
         return "sweepkin-run: " +
                FormatText(Translated("Runner", "cannot read the mount table %1: %2"),
-                          {Quoted(path), error});
+                          {QuotedPath(path), error});
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return "sweepkin-run: " +
                FormatText(Translated("Runner", "the mount table %1 is not a regular file"),
-                          {Quoted(path)});
+                          {QuotedPath(path)});
     }
     // Garbage in its place would be read whole and give no drives, without a word.
     std::string table;
@@ -123,7 +117,7 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources) {
         ::close(fd);
         return "sweepkin-run: " +
                FormatText(Translated("Runner", "the mount table %1 is larger than %2 MB"),
-                          {Quoted(path), std::to_string(kLargestMountTable >> 20)});
+                          {QuotedPath(path), std::to_string(kLargestMountTable >> 20)});
     }
     if (const std::size_t line = FirstMalformedMountLine(table); line != 0) {
         ::close(fd);
@@ -131,7 +125,7 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources) {
                FormatText(Translated("Runner",
                                      "line %1 of the mount table %2 is no mount table "
                                      "line"),
-                          {std::to_string(line), Quoted(path)});
+                          {std::to_string(line), QuotedPath(path)});
     }
     // Left open for the rest of the run.
     sources.mountInfo = "/proc/self/fd/" + std::to_string(fd);

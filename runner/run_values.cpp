@@ -83,15 +83,4 @@ std::variant<OptionValues, RunRefusal> DecideRunValues(const RunInputs& inputs) 
     return values;
 }
 
-std::string RunnerMessage(std::string_view text, std::initializer_list<std::string_view> args) {
-    return "sweepkin-run: " + FormatText(text, args);
-}
-
-std::string QuotedPath(std::string_view path) {
-    std::string quoted = "'";
-    AppendEscaped(quoted, path);
-    quoted += '\'';
-    return quoted;
-}
-
 }  // namespace sweepkin

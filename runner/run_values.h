@@ -54,11 +54,4 @@ bool ReadsDriveList(const RunnerArguments& arguments, const Choices& choices);
 // option given; or why no run can start with them.
 std::variant<OptionValues, RunRefusal> DecideRunValues(const RunInputs& inputs);
 
-// "sweepkin-run: " and `text` with %1... filled in.
-std::string RunnerMessage(std::string_view text, std::initializer_list<std::string_view> args = {});
-
-// Paths come from the user, the mount table or the settings file: shown escaped, as
-// in the report log, so that none can write control sequences to the terminal.
-std::string QuotedPath(std::string_view path);
-
 }  // namespace sweepkin

@@ -26,11 +26,6 @@ namespace {
 constexpr std::string_view kWrittenMarker =
     "# Written by `sweepkin-run --schedule`; `sweepkin-run --schedule off` removes it.\n";
 
-// One of the runner's own messages: its name, then the text with %1... filled in.
-std::string Message(std::string_view text, std::initializer_list<std::string_view> args = {}) {
-    return "sweepkin-run: " + FormatText(text, args);
-}
-
 std::string Filled(std::string_view text, std::string_view token, std::string_view value) {
     std::string out;
     while (true) {
@@ -70,12 +65,6 @@ std::string_view ScheduledText(Frequency frequency) {
     }
     return Translated("Schedule",
                       "Sweepkin runs weekly now, on %1 with the wizard's saved choices.");
-}
-
-std::string Quoted(std::string_view text) {
-    std::string out = "'";
-    AppendEscaped(out, text);
-    return out + "'";
 }
 
 // Runs `systemctl --user ARGS...` and waits for it: its exit status, 127 when it could
@@ -155,7 +144,7 @@ ScheduleOutcome Failed(std::string message) {
 
 // "`systemctl --user daemon-reload` failed", with the command's words after --user.
 ScheduleOutcome SystemctlFailed(std::string_view words) {
-    return Failed(Message(Translated("Schedule", "`systemctl --user %1` failed"), {words}));
+    return Failed(RunnerMessage(Translated("Schedule", "`systemctl --user %1` failed"), {words}));
 }
 
 // The first unit file in the way: one of our units' names that --schedule did not
@@ -181,8 +170,8 @@ ScheduleOutcome TurnOff(const std::string& folder) {
         return SystemctlFailed("disable --now " + std::string(kTimerUnitName));
     for (const std::string& unit : {timer, service}) {
         if (IsWrittenUnit(unit) && ::unlink(unit.c_str()) != 0)
-            return Failed(Message(Translated("Schedule", "cannot remove the units in %1: %2"),
-                                  {Quoted(folder), std::strerror(errno)}));
+            return Failed(RunnerMessage(Translated("Schedule", "cannot remove the units in %1: %2"),
+                                        {QuotedPath(folder), std::strerror(errno)}));
     }
     if (Systemctl({"daemon-reload"}) != 0) return SystemctlFailed("daemon-reload");
     return {ScheduleStatus::Done, off};
@@ -265,45 +254,49 @@ ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
         // out now, as it will have to at every run.
         const SavedDrive saved = ResolveSavedDrive(choices.drive, sources);
         if (!saved.error.empty())
-            return {ScheduleStatus::Refused,
-                    saved.error + "\n" +
-                        Message(Translated("Schedule",
-                                           "a scheduled run cleans the drive the wizard saved "
-                                           "and no other; save one there, then schedule again"))};
+            return {
+                ScheduleStatus::Refused,
+                saved.error + "\n" +
+                    RunnerMessage(Translated("Schedule",
+                                             "a scheduled run cleans the drive the wizard saved "
+                                             "and no other; save one there, then schedule again"))};
         drive = saved.drive;
         const std::string program = ThisProgram();
         if (program.empty())
-            return Failed(Message(Translated("Schedule", "cannot tell this program's own path")));
+            return Failed(
+                RunnerMessage(Translated("Schedule", "cannot tell this program's own path")));
         service = ServiceUnit(program);
         if (!service)
-            return Failed(Message(Translated("Schedule",
-                                             "this program's path %1 holds a quote, a backslash "
-                                             "or a control character, which systemd takes in no "
-                                             "program's name; install it elsewhere to schedule "
-                                             "it"),
-                                  {Quoted(program)}));
+            return Failed(
+                RunnerMessage(Translated("Schedule",
+                                         "this program's path %1 holds a quote, a backslash "
+                                         "or a control character, which systemd takes in no "
+                                         "program's name; install it elsewhere to schedule "
+                                         "it"),
+                              {QuotedPath(program)}));
     }
 
     const std::string config = UserFolder("XDG_CONFIG_HOME", "/.config");
     if (config.empty())
-        return Failed(Message(Translated(
+        return Failed(RunnerMessage(Translated(
             "Schedule", "no folder for the units: neither XDG_CONFIG_HOME nor HOME names one")));
     const std::string folder = config + "/systemd/user";
     if (const std::string inTheWay = UnitInTheWay(folder); !inTheWay.empty())
-        return {ScheduleStatus::Refused,
-                Message(Translated("Schedule",
-                                   "%1 is no unit that --schedule wrote, so it is left as it is; "
-                                   "move it away, then try again"),
-                        {Quoted(inTheWay)})};
+        return {
+            ScheduleStatus::Refused,
+            RunnerMessage(Translated("Schedule",
+                                     "%1 is no unit that --schedule wrote, so it is left as it is; "
+                                     "move it away, then try again"),
+                          {QuotedPath(inTheWay)})};
 
     // Asked first, so that nothing is written where nothing can be enabled.
     const int manager = Systemctl({"show-environment"}, true);
     if (manager == 127)
-        return Failed(Message(Translated("Schedule",
-                                         "systemctl could not be started, so runs cannot be "
-                                         "scheduled; scheduling needs systemd")));
+        return Failed(RunnerMessage(Translated("Schedule",
+                                               "systemctl could not be started, so runs cannot be "
+                                               "scheduled; scheduling needs systemd")));
     if (manager != 0)
-        return Failed(Message(Translated(
+        return Failed(RunnerMessage(Translated(
             "Schedule",
             "no systemd user manager answers for this user (`systemctl --user` cannot reach "
             "one), so runs cannot be scheduled. Scheduling needs a login session that runs "
@@ -313,8 +306,8 @@ ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
 
     if (MakeFolders(folder) || !WriteWhole(folder, kServiceUnitName, *service) ||
         !WriteWhole(folder, kTimerUnitName, TimerUnit(frequency)))
-        return Failed(Message(Translated("Schedule", "cannot write the units into %1: %2"),
-                              {Quoted(folder), std::strerror(errno)}));
+        return Failed(RunnerMessage(Translated("Schedule", "cannot write the units into %1: %2"),
+                                    {QuotedPath(folder), std::strerror(errno)}));
     if (Systemctl({"daemon-reload"}) != 0) return SystemctlFailed("daemon-reload");
     // Restarted, not only started, so that a timer already running takes the new time.
     for (const char* verb : {"enable", "restart"}) {
@@ -322,11 +315,11 @@ ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
             return SystemctlFailed(std::string(verb) + " " + std::string(kTimerUnitName));
     }
     return {ScheduleStatus::Done,
-            FormatText(ScheduledText(frequency), {Quoted(drive)}) + "\n" +
+            FormatText(ScheduledText(frequency), {QuotedPath(drive)}) + "\n" +
                 FormatText(Translated("Schedule",
                                       "The units are in %1; `systemctl --user list-timers %2` "
                                       "shows the next run."),
-                           {Quoted(folder), kTimerUnitName})};
+                           {QuotedPath(folder), kTimerUnitName})};
 }
 
 }  // namespace sweepkin
