@@ -1,7 +1,8 @@
 // The report's schema over json.h's lines: the run, entry and end lines, their keys,
-// the names of their values and the versions. Each line's writer and reader sit
-// side by side below, so that a key added to one is seen missing from the other;
-// Fields reads a parsed object by key and fails on any key it was never asked about.
+// the names of their values and the versions. The writers come first, then the
+// readers, each in the order of the lines. A reader asks Fields for each key it
+// knows, and Fields fails on any key it was never asked about, so that a reader
+// takes exactly the keys its writer gives.
 #include "engine/json_lines.h"
 
 #include <algorithm>
