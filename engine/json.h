@@ -2,8 +2,9 @@
 // read without knowing what its keys mean (json_lines.h gives them the report's
 // meaning). The reader takes RFC 8259 and nothing looser, with a limit on a line's
 // length; the writer escapes beyond what JSON demands, by utf8.h's ActsOnScreen, so
-// that a file shows each line as one line, in its order. Nothing here throws but the
-// json_write steps, which run only inside AppendOrNothing and AppendJsonLine.
+// that a file shows each line as one line, in its order. Nothing here throws but
+// JsonReadable and the json_write steps, which run only inside AppendOrNothing and
+// AppendJsonLine.
 #pragma once
 
 #include <charconv>
