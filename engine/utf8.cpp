@@ -1,3 +1,5 @@
+// The out-of-line half of utf8.h: the checks and the encoder that no writer calls
+// once a character, so they need not be inline.
 #include "engine/utf8.h"
 
 namespace sweepkin {
