@@ -1,5 +1,6 @@
-// The out-of-line half of utf8.h: the checks and the encoder that no writer calls
-// once a character, so they need not be inline.
+// The out-of-line half of utf8.h: the whole-string check and the encoder. The
+// decoder and the escape set stay inline in the header, as the writers call them for
+// every character of every name.
 #include "engine/utf8.h"
 
 namespace sweepkin {
