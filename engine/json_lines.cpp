@@ -1,231 +1,19 @@
+// The report's schema over json.h's lines: the run, entry and end lines, their keys,
+// the names of their values and the versions. The writers come first, then the
+// readers, each in the order of the lines. A reader asks Fields for each key it
+// knows, and Fields fails on any key it was never asked about, so that a reader
+// takes exactly the keys its writer gives.
 #include "engine/json_lines.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <new>
 
-#include "engine/text.h"
 #include "engine/translate.h"
+#include "engine/utf8.h"
 
 namespace sweepkin {
 namespace {
-
-constexpr char kLowerHex[] = "0123456789abcdef";
-constexpr char kBase64Alphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// The length a UTF-8 sequence starting with `lead` claims; 0 for a byte no sequence
-// starts with.
-std::size_t ClaimedLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Length of the well-formed sequence at the start of `s`, 0 when it is none.
-std::size_t SequenceLength(std::string_view s) {
-    const std::size_t length = ClaimedLength(static_cast<unsigned char>(s.front()));
-    if (length == 0 || s.size() < length || !IsValidUtf8(s.substr(0, length))) return 0;
-    return length;
-}
-
-char32_t CodePoint(std::string_view sequence) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
-    if (sequence.size() == 1) return byte(0);
-    char32_t code = byte(0) & (0x7F >> sequence.size());
-    for (std::size_t i = 1; i < sequence.size(); ++i) code = (code << 6) | (byte(i) & 0x3F);
-    return code;
-}
-
-// Characters a terminal or an editor would act on rather than show: DEL, the C1
-// controls, the bidirectional controls and the line and paragraph separators.
-bool ActsOnScreen(char32_t code) {
-    return code == 0x7F || (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E ||
-           code == 0x200F || (code >= 0x2028 && code <= 0x202E) ||
-           (code >= 0x2066 && code <= 0x2069);
-}
-
-void AppendUnicodeEscape(std::string& out, char32_t code) {
-    out.append("\\u");
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kLowerHex[(code >> shift) & 0xF]);
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-// `bytes` with every byte that is no UTF-8 replaced by U+FFFD: what the readable
-// form of a path holds once its escapes are decoded.
-std::string Readable(std::string_view bytes) {
-    std::string text;
-    while (!bytes.empty()) {
-        const std::size_t length = SequenceLength(bytes);
-        if (length == 0) {
-            text.append(kReplacement);
-            bytes.remove_prefix(1);
-        } else {
-            text.append(bytes.substr(0, length));
-            bytes.remove_prefix(length);
-        }
-    }
-    return text;
-}
-
-void AppendStringUnchecked(std::string& out, std::string_view text) {
-    out.push_back('"');
-    while (!text.empty()) {
-        const unsigned char c = static_cast<unsigned char>(text.front());
-        if (c < 0x80) {
-            switch (c) {
-                case '"':
-                    out.append("\\\"");
-                    break;
-                case '\\':
-                    out.append("\\\\");
-                    break;
-                case '\b':
-                    out.append("\\b");
-                    break;
-                case '\f':
-                    out.append("\\f");
-                    break;
-                case '\n':
-                    out.append("\\n");
-                    break;
-                case '\r':
-                    out.append("\\r");
-                    break;
-                case '\t':
-                    out.append("\\t");
-                    break;
-                default:
-                    if (c < 0x20 || c == 0x7F) {
-                        AppendUnicodeEscape(out, c);
-                    } else {
-                        out.push_back(static_cast<char>(c));
-                    }
-            }
-            text.remove_prefix(1);
-            continue;
-        }
-        const std::size_t length = SequenceLength(text);
-        if (length == 0) {
-            out.append(kReplacement);
-            text.remove_prefix(1);
-            continue;
-        }
-        const std::string_view sequence = text.substr(0, length);
-        const char32_t code = CodePoint(sequence);
-        if (ActsOnScreen(code)) {
-            AppendUnicodeEscape(out, code);
-        } else {
-            out.append(sequence);
-        }
-        text.remove_prefix(length);
-    }
-    out.push_back('"');
-}
-
-template <typename Integer>
-void AppendInteger(std::string& out, Integer value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
-void AppendKey(std::string& out, std::string_view key) {
-    out.append(",\"").append(key).append("\":");
-}
-
-void AppendQuoted(std::string& out, std::string_view key, std::string_view text) {
-    AppendKey(out, key);
-    AppendStringUnchecked(out, text);
-}
-
-template <typename Integer>
-void AppendNumber(std::string& out, std::string_view key, Integer value) {
-    AppendKey(out, key);
-    AppendInteger(out, value);
-}
-
-void AppendBool(std::string& out, std::string_view key, bool value) {
-    AppendKey(out, key);
-    out.append(value ? "true" : "false");
-}
-
-void AppendBase64Unchecked(std::string& out, std::string_view bytes) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = (byte(i) << 16) | (byte(i + 1) << 8) | byte(i + 2);
-        for (int shift = 18; shift >= 0; shift -= 6)
-            out.push_back(kBase64Alphabet[(group >> shift) & 63]);
-    }
-    const std::size_t left = bytes.size() - i;
-    if (left == 0) return;
-    std::uint32_t group = byte(i) << 16;
-    if (left == 2) group |= byte(i + 1) << 8;
-    out.push_back(kBase64Alphabet[(group >> 18) & 63]);
-    out.push_back(kBase64Alphabet[(group >> 12) & 63]);
-    out.push_back(left == 2 ? kBase64Alphabet[(group >> 6) & 63] : '=');
-    out.push_back('=');
-}
-
-void AppendPathUnchecked(std::string& out, std::string_view key, std::string_view bytes) {
-    out.push_back('"');
-    out.append(key).append("\":");
-    AppendStringUnchecked(out, bytes);
-    if (IsValidUtf8(bytes)) return;
-    out.append(",\"").append(key).append("Base64\":\"");
-    AppendBase64Unchecked(out, bytes);
-    out.push_back('"');
-}
-
-// Runs `append` on `out`, which it leaves as it was when memory runs out.
-template <typename Append>
-bool Appended(std::string& out, Append append) {
-    const std::size_t start = out.size();
-    try {
-        append();
-        return true;
-    } catch (const std::bad_alloc&) {
-        out.resize(start);
-        return false;
-    }
-}
-
-// Runs `build` on `out`; keeps what it appended only when the whole line could be
-// made.
-template <typename Build>
-bool AppendLine(std::string& out, Build build) {
-    const std::size_t start = out.size();
-    try {
-        build();
-        out.push_back('\n');
-        return true;
-    } catch (const std::bad_alloc&) {
-        out.resize(start);
-        return false;
-    }
-}
 
 constexpr std::string_view kReportModes[] = {"disabled", "create", "view"};
 constexpr std::string_view kStatuses[] = {"listed", "removed", "failed", "skipped", "trashed"};
@@ -236,232 +24,17 @@ bool CarriesCause(JsonEntryStatus status) {
     return status == JsonEntryStatus::Failed || status == JsonEntryStatus::Skipped;
 }
 
-// ---- Parsing ----
-
-class LineParser {
-  public:
-    explicit LineParser(std::string_view line) : s_(line) {}
-
-    bool Parse(JsonObject& object) {
-        SkipSpace();
-        if (!Take('{')) return Fail(SWEEPKIN_TEXT("JsonReport", "the line is no object"));
-        SkipSpace();
-        if (!Take('}')) {
-            do {
-                SkipSpace();
-                JsonMember& member = object.emplace_back();
-                if (At() != '"') return Fail(SWEEPKIN_TEXT("JsonReport", "a key is no string"));
-                if (!String(member.key)) return false;
-                SkipSpace();
-                if (!Take(':')) return Fail(SWEEPKIN_TEXT("JsonReport", "a key has no colon"));
-                SkipSpace();
-                if (!Value(member.value)) return false;
-                SkipSpace();
-            } while (Take(','));
-            if (!Take('}')) return Fail(SWEEPKIN_TEXT("JsonReport", "the object is not closed"));
-        }
-        SkipSpace();
-        if (pos_ != s_.size())
-            return Fail(SWEEPKIN_TEXT("JsonReport", "something follows the object"));
-        return NoDuplicateKeys(object);
-    }
-
-    std::string error;
-
-  private:
-    char At() const { return pos_ < s_.size() ? s_[pos_] : '\0'; }
-    bool AtEnd() const { return pos_ >= s_.size(); }
-    bool Take(char c) {
-        if (AtEnd() || s_[pos_] != c) return false;
-        ++pos_;
-        return true;
-    }
-    void SkipSpace() {
-        while (!AtEnd() &&
-               (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n')) {
-            ++pos_;
-        }
-    }
-    // `what` is a text marked with SWEEPKIN_TEXT("JsonReport", ...), translated only here,
-    // so that a sound line costs no lookup.
-    bool Fail(std::string_view what) {
-        error = FormatText(Translated("JsonReport", "%1 (at byte %2)"),
-                           {TranslatedText("JsonReport", what), std::to_string(pos_)});
-        return false;
-    }
-
-    bool Value(JsonValue& value) {
-        switch (At()) {
-            case '"':
-                value.type = JsonValue::Type::String;
-                return String(value.text);
-            case '[':
-                value.type = JsonValue::Type::Strings;
-                return Strings(value.strings);
-            case 't':
-                value.type = JsonValue::Type::Boolean;
-                value.boolean = true;
-                return Word("true");
-            case 'f':
-                value.type = JsonValue::Type::Boolean;
-                return Word("false");
-            case 'n':
-                return Word("null");
-            case '{':
-                return Fail(SWEEPKIN_TEXT("JsonReport", "a value is an object"));
-            default:
-                value.type = JsonValue::Type::Integer;
-                return Integer(value);
-        }
-    }
-
-    bool Word(std::string_view word) {
-        if (s_.substr(pos_, word.size()) != word)
-            return Fail(SWEEPKIN_TEXT("JsonReport", "unknown word"));
-        pos_ += word.size();
-        return true;
-    }
-
-    bool Integer(JsonValue& value) {
-        value.negative = Take('-');
-        if (AtEnd() || At() < '0' || At() > '9')
-            return Fail(SWEEPKIN_TEXT("JsonReport", "a value is no string or integer"));
-        const std::uint64_t limit =
-            value.negative ? std::uint64_t{1} << 63 : std::numeric_limits<std::uint64_t>::max();
-        if (Take('0')) {
-            value.magnitude = 0;
-        } else {
-            std::uint64_t magnitude = 0;
-            while (!AtEnd() && At() >= '0' && At() <= '9') {
-                const unsigned digit = static_cast<unsigned>(At() - '0');
-                if (magnitude > (limit - digit) / 10)
-                    return Fail(SWEEPKIN_TEXT("JsonReport", "an integer is out of range"));
-                magnitude = magnitude * 10 + digit;
-                ++pos_;
-            }
-            value.magnitude = magnitude;
-        }
-        if (At() == '.' || At() == 'e' || At() == 'E')
-            return Fail(SWEEPKIN_TEXT("JsonReport", "a number is no integer"));
-        if (At() >= '0' && At() <= '9')
-            return Fail(SWEEPKIN_TEXT("JsonReport", "an integer has a leading zero"));
-        if (value.magnitude == 0) value.negative = false;
-        return true;
-    }
-
-    bool Strings(std::vector<std::string>& strings) {
-        ++pos_;  // '['
-        SkipSpace();
-        if (Take(']')) return true;
-        do {
-            SkipSpace();
-            if (At() != '"')
-                return Fail(
-                    SWEEPKIN_TEXT("JsonReport", "an array holds something other than strings"));
-            if (!String(strings.emplace_back())) return false;
-            SkipSpace();
-        } while (Take(','));
-        if (!Take(']')) return Fail(SWEEPKIN_TEXT("JsonReport", "an array is not closed"));
-        return true;
-    }
-
-    // Four hexadecimal digits after "\u".
-    bool Hex4(char32_t& code) {
-        if (s_.size() - pos_ < 4)
-            return Fail(SWEEPKIN_TEXT("JsonReport", "a \\u escape is cut short"));
-        code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = HexDigitValue(s_[pos_]);
-            if (digit < 0)
-                return Fail(
-                    SWEEPKIN_TEXT("JsonReport", "a \\u escape has no four hexadecimal digits"));
-            code = (code << 4) | static_cast<char32_t>(digit);
-            ++pos_;
-        }
-        return true;
-    }
-
-    bool String(std::string& out) {
-        ++pos_;  // '"'
-        for (;;) {
-            const std::size_t run = pos_;
-            while (!AtEnd() && s_[pos_] != '"' && s_[pos_] != '\\' &&
-                   static_cast<unsigned char>(s_[pos_]) >= 0x20) {
-                ++pos_;
-            }
-            out.append(s_.substr(run, pos_ - run));
-            if (AtEnd()) return Fail(SWEEPKIN_TEXT("JsonReport", "a string is not closed"));
-            const char c = s_[pos_];
-            if (c == '"') {
-                ++pos_;
-                return true;
-            }
-            if (c != '\\')
-                return Fail(SWEEPKIN_TEXT("JsonReport", "a string holds a control character"));
-            ++pos_;
-            const char escaped = At();
-            ++pos_;
-            switch (escaped) {
-                case '"':
-                case '\\':
-                case '/':
-                    out.push_back(escaped);
-                    break;
-                case 'b':
-                    out.push_back('\b');
-                    break;
-                case 'f':
-                    out.push_back('\f');
-                    break;
-                case 'n':
-                    out.push_back('\n');
-                    break;
-                case 'r':
-                    out.push_back('\r');
-                    break;
-                case 't':
-                    out.push_back('\t');
-                    break;
-                case 'u': {
-                    char32_t code = 0;
-                    if (!Hex4(code)) return false;
-                    if (code >= 0xDC00 && code <= 0xDFFF)
-                        return Fail(SWEEPKIN_TEXT("JsonReport", "a lone low surrogate"));
-                    if (code >= 0xD800 && code <= 0xDBFF) {
-                        char32_t low = 0;
-                        if (s_.substr(pos_, 2) != "\\u")
-                            return Fail(SWEEPKIN_TEXT("JsonReport", "a lone high surrogate"));
-                        pos_ += 2;
-                        if (!Hex4(low)) return false;
-                        if (low < 0xDC00 || low > 0xDFFF)
-                            return Fail(SWEEPKIN_TEXT("JsonReport", "a lone high surrogate"));
-                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    AppendUtf8(out, code);
-                    break;
-                }
-                default:
-                    --pos_;
-                    return Fail(SWEEPKIN_TEXT("JsonReport", "an invalid escape"));
-            }
-        }
-    }
-
-    bool NoDuplicateKeys(const JsonObject& object) {
-        std::vector<std::string_view> keys;
-        keys.reserve(object.size());
-        for (const JsonMember& member : object) keys.push_back(member.key);
-        std::sort(keys.begin(), keys.end());
-        if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) {
-            error = Translated("JsonReport", "a key appears twice");
-            return false;
-        }
-        return true;
-    }
-
-    std::string_view s_;
-    std::size_t pos_ = 0;
-};
+// "key":"text" and, when `bytes` are no UTF-8, ,"keyBase64":"..." with the exact
+// bytes.
+void WritePath(std::string& out, std::string_view key, std::string_view bytes) {
+    out.push_back('"');
+    out.append(key).append("\":");
+    json_write::String(out, bytes);
+    if (IsValidUtf8(bytes)) return;
+    out.append(",\"").append(key).append("Base64\":\"");
+    json_write::Base64(out, bytes);
+    out.push_back('"');
+}
 
 // Reads the members of one line's object by key, and tells a key it was never asked
 // about.
@@ -587,7 +160,7 @@ class Fields {
             if (IsValidUtf8(*bytes))
                 return FailKey(base64Key,
                                SWEEPKIN_TEXT("JsonReport", "\"%1\" is given for a UTF-8 name"));
-            if (Readable(*bytes) != text) {
+            if (JsonReadable(*bytes) != text) {
                 return FailKey(
                     base64Key,
                     SWEEPKIN_TEXT("JsonReport", "\"%1\" names other bytes than the readable form"));
@@ -645,169 +218,83 @@ JsonResult<T> ParseThenRead(std::string_view line, JsonResult<T> (*read)(const J
 
 // ---- Writing ----
 
-bool AppendJsonString(std::string& out, std::string_view text) {
-    return Appended(out, [&] { AppendStringUnchecked(out, text); });
-}
-
 bool AppendJsonPath(std::string& out, std::string_view key, std::string_view bytes) {
-    return Appended(out, [&] { AppendPathUnchecked(out, key, bytes); });
-}
-
-bool Base64Encode(std::string& out, std::string_view bytes) {
-    return Appended(out, [&] { AppendBase64Unchecked(out, bytes); });
-}
-
-std::optional<std::string> Base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    const auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    try {
-        std::string bytes;
-        bytes.reserve(text.size() / 4 * 3);
-        for (std::size_t i = 0; i < text.size(); i += 4) {
-            const bool last = i + 4 == text.size();
-            const std::size_t padding =
-                last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
-            std::uint32_t group = 0;
-            for (std::size_t j = 0; j < 4 - padding; ++j) {
-                const int digit = value(text[i + j]);
-                if (digit < 0) return std::nullopt;
-                group = (group << 6) | static_cast<std::uint32_t>(digit);
-            }
-            group <<= 6 * padding;
-            // A canonical encoding leaves the bits no byte uses at zero.
-            if (padding == 1 && (group & 0xFF) != 0) return std::nullopt;
-            if (padding == 2 && (group & 0xFFFF) != 0) return std::nullopt;
-            bytes.push_back(static_cast<char>(group >> 16));
-            if (padding < 2) bytes.push_back(static_cast<char>((group >> 8) & 0xFF));
-            if (padding < 1) bytes.push_back(static_cast<char>(group & 0xFF));
-        }
-        return bytes;
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    return AppendOrNothing(out, [&] { WritePath(out, key, bytes); });
 }
 
 bool AppendJsonRunLine(std::string& out, const JsonRunLine& line) {
-    return AppendLine(out, [&] {
+    return AppendJsonLine(out, [&] {
         out.append("{\"type\":\"run\"");
-        AppendQuoted(out, "format", kJsonReportFormat);
-        AppendNumber(out, "version", line.toTrash ? kJsonTrashReportVersion : kJsonReportVersion);
-        AppendQuoted(out, "program", line.program);
+        json_write::Quoted(out, "format", kJsonReportFormat);
+        json_write::Number(out, "version",
+                           line.toTrash ? kJsonTrashReportVersion : kJsonReportVersion);
+        json_write::Quoted(out, "program", line.program);
         out.push_back(',');
-        AppendPathUnchecked(out, "drive", line.drive);
+        WritePath(out, "drive", line.drive);
         out.push_back(',');
-        AppendPathUnchecked(out, "mountPoint", line.mountPoint);
-        AppendNumber(out, "level", line.level);
-        AppendKey(out, "kinds");
+        WritePath(out, "mountPoint", line.mountPoint);
+        json_write::Number(out, "level", line.level);
+        json_write::Key(out, "kinds");
         out.push_back('[');
         const bool chosen[] = {line.temporary, line.unneeded, line.installation};
         bool first = true;
         for (std::size_t i = 0; i < std::size(kKinds); ++i) {
             if (!chosen[i]) continue;
             if (!first) out.push_back(',');
-            AppendStringUnchecked(out, kKinds[i]);
+            json_write::String(out, kKinds[i]);
             first = false;
         }
         out.push_back(']');
-        AppendBool(out, "defaultLocations", line.defaultLocations);
-        if (line.toTrash) AppendBool(out, "toTrash", true);
-        AppendQuoted(out, "report", kReportModes[static_cast<int>(line.report)]);
-        AppendQuoted(out, "started", line.started);
+        json_write::Bool(out, "defaultLocations", line.defaultLocations);
+        if (line.toTrash) json_write::Bool(out, "toTrash", true);
+        json_write::Quoted(out, "report", kReportModes[static_cast<int>(line.report)]);
+        json_write::Quoted(out, "started", line.started);
         out.push_back('}');
     });
 }
 
 bool AppendJsonEntryLine(std::string& out, const JsonEntryLine& line) {
-    return AppendLine(out, [&] {
+    return AppendJsonLine(out, [&] {
         out.append("{\"type\":\"entry\",");
-        AppendPathUnchecked(out, "path", line.path);
-        AppendQuoted(out, "status", kStatuses[static_cast<int>(line.status)]);
-        AppendNumber(out, "size", line.size);
-        AppendNumber(out, "device", line.device);
-        AppendNumber(out, "inode", line.inode);
-        AppendNumber(out, "modified", line.modified);
+        WritePath(out, "path", line.path);
+        json_write::Quoted(out, "status", kStatuses[static_cast<int>(line.status)]);
+        json_write::Number(out, "size", line.size);
+        json_write::Number(out, "device", line.device);
+        json_write::Number(out, "inode", line.inode);
+        json_write::Number(out, "modified", line.modified);
         // A listed entry carries a cause only where a removing run would leave it.
         if (CarriesCause(line.status) ||
             (line.status == JsonEntryStatus::Listed && !line.cause.empty()))
-            AppendQuoted(out, "cause", line.cause);
+            json_write::Quoted(out, "cause", line.cause);
         if (line.status == JsonEntryStatus::Trashed) {
             out.push_back(',');
-            AppendPathUnchecked(out, "trashPath", line.trashPath);
+            WritePath(out, "trashPath", line.trashPath);
         }
         out.push_back('}');
     });
 }
 
 bool AppendJsonEndLine(std::string& out, const JsonEndLine& line) {
-    return AppendLine(out, [&] {
+    return AppendJsonLine(out, [&] {
         out.append("{\"type\":\"end\"");
-        AppendQuoted(out, "result", kResults[static_cast<int>(line.result)]);
-        AppendNumber(out, "processedFiles", line.processedFiles);
-        AppendNumber(out, "kBytesProcessed", line.kBytesProcessed);
-        AppendNumber(out, "cleanedFiles", line.cleanedFiles);
-        AppendNumber(out, "kBytesFreed", line.kBytesFreed);
-        AppendNumber(out, "errorsFound", line.errorsFound);
-        AppendNumber(out, "elapsedSeconds", line.elapsedSeconds);
-        AppendKey(out, "notes");
+        json_write::Quoted(out, "result", kResults[static_cast<int>(line.result)]);
+        json_write::Number(out, "processedFiles", line.processedFiles);
+        json_write::Number(out, "kBytesProcessed", line.kBytesProcessed);
+        json_write::Number(out, "cleanedFiles", line.cleanedFiles);
+        json_write::Number(out, "kBytesFreed", line.kBytesFreed);
+        json_write::Number(out, "errorsFound", line.errorsFound);
+        json_write::Number(out, "elapsedSeconds", line.elapsedSeconds);
+        json_write::Key(out, "notes");
         out.push_back('[');
         for (std::size_t i = 0; i < line.notes.size(); ++i) {
             if (i > 0) out.push_back(',');
-            AppendStringUnchecked(out, line.notes[i]);
+            json_write::String(out, line.notes[i]);
         }
         out.append("]}");
     });
 }
 
 // ---- Reading ----
-
-std::optional<std::int64_t> JsonValue::AsInt64() const {
-    if (type != Type::Integer) return std::nullopt;
-    constexpr std::uint64_t kHighest = std::numeric_limits<std::int64_t>::max();
-    if (!negative) {
-        if (magnitude > kHighest) return std::nullopt;
-        return static_cast<std::int64_t>(magnitude);
-    }
-    if (magnitude > kHighest + 1) return std::nullopt;
-    if (magnitude == kHighest + 1) return std::numeric_limits<std::int64_t>::min();
-    return -static_cast<std::int64_t>(magnitude);
-}
-
-std::optional<std::uint64_t> JsonValue::AsUint64() const {
-    if (type != Type::Integer || negative) return std::nullopt;
-    return magnitude;
-}
-
-JsonResult<JsonObject> ParseJsonLine(std::string_view line) {
-    JsonResult<JsonObject> result;
-    try {
-        if (line.size() > kMaxJsonLineLength) {
-            result.error = Translated("JsonReport", "the line is too long");
-            return result;
-        }
-        if (!IsValidUtf8(line)) {
-            result.error = Translated("JsonReport", "the line is no UTF-8");
-            return result;
-        }
-        LineParser parser(line);
-        JsonObject object;
-        if (parser.Parse(object)) {
-            result.value = std::move(object);
-        } else {
-            result.error = std::move(parser.error);
-        }
-    } catch (const std::bad_alloc&) {
-        result.value.reset();
-        result.error = "out of memory";
-    }
-    return result;
-}
 
 std::string_view JsonLineType(const JsonObject& object) {
     for (const JsonMember& member : object) {

@@ -12,16 +12,16 @@
 //   {"type":"end","result":"finished","processedFiles":1,"kBytesProcessed":0,
 //    "cleanedFiles":0,"kBytesFreed":0,"errorsFound":0,"elapsedSeconds":2,"notes":[]}
 //
-// (Each object is one line in the file.) Nothing here throws.
+// (Each object is one line in the file.) The JSON itself, strict and generic, is
+// json.h's; this is the report's schema over it. Nothing here throws.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/json.h"
 #include "engine/run_options.h"
 
 namespace sweepkin {
@@ -32,11 +32,6 @@ inline constexpr std::string_view kJsonReportFormat = "sweepkin-report";
 // run's report is version 1, as before, so that readers of version 1 read it.
 inline constexpr std::int64_t kJsonReportVersion = 1;
 inline constexpr std::int64_t kJsonTrashReportVersion = 2;
-// The longest line this program's readers take, not counting its line feed. The
-// format sets no limit and the writer writes a line of any length (a path of a deep
-// tree makes one of megabytes); the limit keeps a hostile file from taking more
-// memory than that.
-inline constexpr std::size_t kMaxJsonLineLength = 64 << 20;
 
 // ---- Lines ----
 
@@ -84,68 +79,18 @@ struct JsonEndLine {
 
 // ---- Writing ----
 
-// Each of these appends to `out` and returns false, leaving `out` as it was, when
-// memory runs out.
-//
-// AppendJsonString: `text` as a JSON string, quotes included. Bytes that are no UTF-8
-// become U+FFFD each. Beyond what JSON demands, DEL, the C1 controls, the
-// bidirectional controls (U+202E...) and the line and paragraph separators are
-// written as \uXXXX, so that the file shows each entry on one line, in its order.
-bool AppendJsonString(std::string& out, std::string_view text);
 // "key":"text" and, when `bytes` are no UTF-8, ,"keyBase64":"..." with the exact
-// bytes. `key` is plain ASCII the program chose.
+// bytes. `key` is plain ASCII the program chose. False, leaving `out` as it was,
+// when memory runs out.
 bool AppendJsonPath(std::string& out, std::string_view key, std::string_view bytes);
-// Standard base64 with padding.
-bool Base64Encode(std::string& out, std::string_view bytes);
 
-// Takes only the canonical form Base64Encode writes: padded, no white space, unused
-// bits zero. nullopt for anything else.
-std::optional<std::string> Base64Decode(std::string_view text);
-
-// Each appends one whole line, ended by "\n". When the line would be longer than a
-// reader takes (a path in a very deep tree), or memory runs out, `out` stays as it
-// was and the result is false.
+// Each appends one whole line, ended by "\n", however long its paths make it. When
+// memory runs out, `out` stays as it was and the result is false.
 [[nodiscard]] bool AppendJsonRunLine(std::string& out, const JsonRunLine& line);
 [[nodiscard]] bool AppendJsonEntryLine(std::string& out, const JsonEntryLine& line);
 [[nodiscard]] bool AppendJsonEndLine(std::string& out, const JsonEndLine& line);
 
 // ---- Reading ----
-
-// A value of one line's object: a string, an integer, a boolean, null, or an array
-// of strings; nothing nests deeper.
-struct JsonValue {
-    enum class Type { Null, Boolean, Integer, String, Strings };
-    Type type = Type::Null;
-    bool boolean = false;
-    // Integers from -2^63 to 2^64 - 1, so that device and inode numbers fit whole.
-    bool negative = false;
-    std::uint64_t magnitude = 0;
-    std::string text;                  // decoded UTF-8, may hold NUL
-    std::vector<std::string> strings;  // likewise
-
-    std::optional<std::int64_t> AsInt64() const;
-    std::optional<std::uint64_t> AsUint64() const;
-};
-
-struct JsonMember {
-    std::string key;
-    JsonValue value;
-};
-
-// The members in the order the line has them; no key twice.
-using JsonObject = std::vector<JsonMember>;
-
-// The value, or an error: a short English sentence that never quotes the line.
-template <typename T>
-struct JsonResult {
-    std::optional<T> value;
-    std::string error;
-};
-
-// Parses one line (without its line feed; a trailing "\r" or "\n" counts as white
-// space). Strict: valid UTF-8, RFC 8259 syntax, nothing after the object, no
-// duplicate keys, no surrogate escape without its pair, no fractions or exponents.
-JsonResult<JsonObject> ParseJsonLine(std::string_view line);
 
 // The object's "type" string ("run", "entry", "end"), empty when it has none.
 std::string_view JsonLineType(const JsonObject& object);

@@ -9,55 +9,15 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// Length of the well-formed UTF-8 sequence at the start of `s`, 0 when it is not one.
-std::size_t Utf8Length(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (s.size() < length) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    return length;
-}
-
 void AppendHexEscape(std::string& out, unsigned char c) {
     out.append("\\x");
     out.push_back(kHex[c >> 4]);
     out.push_back(kHex[c & 0xF]);
 }
 
-// The bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
-// U+2069) and the line and paragraph separators (U+2028, U+2029).
-bool ReordersOrBreaksLine(std::string_view sequence) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
-    if (sequence.size() == 2) return byte(0) == 0xD8 && byte(1) == 0x9C;
-    if (sequence.size() != 3 || byte(0) != 0xE2) return false;
-    if (byte(1) == 0x80)
-        return byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xA8 && byte(2) <= 0xAE);
-    return byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9;
-}
-
-void AppendCodePointEscape(std::string& out, std::string_view sequence) {
-    char32_t code = sequence.size() == 2 ? static_cast<unsigned char>(sequence[0]) & 0x1F
-                                         : static_cast<unsigned char>(sequence[0]) & 0x0F;
-    for (std::size_t i = 1; i < sequence.size(); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+// "\u202E": the notation a reader knows from JSON and C, for a character that is no
+// control but would reorder or break the line.
+void AppendCodePointEscape(std::string& out, char32_t code) {
     out.append("\\u");
     for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(code >> shift) & 0xF]);
 }
@@ -67,15 +27,6 @@ bool IsLeadByte(char c) {
 }
 
 }  // namespace
-
-bool IsValidUtf8(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t length = Utf8Length(text);
-        if (length == 0) return false;
-        text.remove_prefix(length);
-    }
-    return true;
-}
 
 bool HasShape(std::string_view text, std::string_view shape) {
     if (text.size() != shape.size()) return false;
@@ -121,31 +72,31 @@ std::string Escaped(std::string_view text) {
 void AppendEscaped(std::string& out, std::string_view s) {
     while (!s.empty()) {
         const unsigned char c = static_cast<unsigned char>(s.front());
-        std::size_t length = Utf8Length(s);
-        if (length == 0) {
+        const Utf8Char character = DecodeUtf8(s);
+        if (character.length == 0) {
             AppendHexEscape(out, c);
-            length = 1;
-        } else if (c == '\\' && kPathSeparator != '\\') {
+            s.remove_prefix(1);
+            continue;
+        }
+        const std::string_view sequence = s.substr(0, character.length);
+        if (c == '\\' && kPathSeparator != '\\') {
             // Where it separates folders it is shown as it is: no name can hold one.
             out.append("\\\\");
+        } else if (!ActsOnScreen(character.code)) {
+            out.append(sequence);
         } else if (c == '\n') {
             out.append("\\n");
         } else if (c == '\t') {
             out.append("\\t");
         } else if (c == '\r') {
             out.append("\\r");
-        } else if (c < 0x20 || c == 0x7F) {
-            AppendHexEscape(out, c);
-        } else if (c == 0xC2 && static_cast<unsigned char>(s[1]) < 0xA0) {
-            // C1 controls: a terminal takes U+009B for the start of a command.
-            AppendHexEscape(out, c);
-            AppendHexEscape(out, static_cast<unsigned char>(s[1]));
-        } else if (ReordersOrBreaksLine(s.substr(0, length))) {
-            AppendCodePointEscape(out, s.substr(0, length));
+        } else if (character.code <= 0x9F) {
+            // The C0 and C1 controls and DEL, as the bytes they are.
+            for (const char byte : sequence) AppendHexEscape(out, static_cast<unsigned char>(byte));
         } else {
-            out.append(s.substr(0, length));
+            AppendCodePointEscape(out, character.code);
         }
-        s.remove_prefix(length);
+        s.remove_prefix(character.length);
     }
 }
 

@@ -1,19 +1,24 @@
 // Text as the program shows it: names are bytes, usually UTF-8, and may hold
 // anything a user could plant. These helpers escape what would break a line or
-// steer a terminal, cut on character boundaries, and compare the way names are
-// matched (only a to z change case).
+// steer a terminal (the set utf8.h keeps, shared with the JSON report), cut on
+// character boundaries, and compare the way names are matched (only a to z change
+// case).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/utf8.h"
+
 namespace sweepkin {
 
-// Appends `text` with control characters, backslashes and bytes that are no UTF-8
-// escaped ("\n", "\x1B"), and the characters that reorder or break a line on
-// screen (bidirectional controls such as U+202E, the line and paragraph separators)
-// as "\u202E", so that it shows as printable text on one line, in its own order.
+// Appends `text` with backslashes, bytes that are no UTF-8 and what ActsOnScreen
+// holds escaped: the controls byte by byte ("\n", "\x1B", "\xC2\x9B"), the
+// characters that reorder or break a line on screen (bidirectional controls such as
+// U+202E, the line and paragraph separators) as "\u202E", so that it shows as
+// printable text on one line, in its own order.
 void AppendEscaped(std::string& out, std::string_view text);
 // The same, as a string of its own.
 std::string Escaped(std::string_view text);
@@ -22,9 +27,6 @@ std::string Escaped(std::string_view text);
 // ("..." and the last characters) and never splitting a UTF-8 sequence; where even
 // that does not fit, that part goes. Returns the characters left from `from` on.
 std::size_t KeepTail(std::string& text, std::size_t from, std::size_t width);
-
-// Whether `text` is well-formed UTF-8 throughout (no overlong forms, no surrogates).
-bool IsValidUtf8(std::string_view text);
 
 // The moment `seconds` (since 1970) as strftime's `format` writes it, in UTC or in
 // local time; empty where the moment cannot be told.

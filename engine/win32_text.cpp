@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/utf8.h"
+
 namespace sweepkin {
 
 std::string Utf8FromWide(std::wstring_view wide) {
@@ -16,21 +18,7 @@ std::string Utf8FromWide(std::wstring_view wide) {
                 ++i;
             }
         }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        AppendUtf8(out, c);
     }
     return out;
 }
@@ -38,30 +26,17 @@ std::string Utf8FromWide(std::wstring_view wide) {
 std::wstring WideFromUtf8(std::string_view utf8) {
     std::wstring out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(utf8[at]); };
-        const std::uint8_t lead = byte(i);
-        std::size_t length = lead < 0x80    ? 1
-                             : lead >= 0xF0 ? 4
-                             : lead >= 0xE0 ? 3
-                             : lead >= 0xC0 ? 2
-                                            : 0;
-        bool valid = length != 0 && i + length <= utf8.size();
-        std::uint32_t c = length == 1   ? lead
-                          : length == 2 ? lead & 0x1F
-                          : length == 3 ? lead & 0x0F
-                                        : lead & 0x07;
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            valid = (byte(i + k) & 0xC0) == 0x80;
-            c = (c << 6) | (byte(i + k) & 0x3F);
-        }
-        if (!valid || c > 0x10FFFF) {
+    while (!utf8.empty()) {
+        const Utf8Char character = DecodeWtf8(utf8);
+        if (character.length == 0) {
             // A byte that is no UTF-8 stands for itself, as Latin-1 would read it; such
-            // text names no file we listed.
-            out.push_back(static_cast<wchar_t>(lead));
-            i += 1;
+            // text names no file we listed. An overlong form is no UTF-8 either, so that
+            // no NUL or separator can hide in one.
+            out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(utf8.front())));
+            utf8.remove_prefix(1);
             continue;
         }
+        char32_t c = character.code;
         if (c >= 0x10000) {
             c -= 0x10000;
             out.push_back(static_cast<wchar_t>(0xD800 + (c >> 10)));
@@ -69,7 +44,7 @@ std::wstring WideFromUtf8(std::string_view utf8) {
         } else {
             out.push_back(static_cast<wchar_t>(c));
         }
-        i += length;
+        utf8.remove_prefix(character.length);
     }
     return out;
 }

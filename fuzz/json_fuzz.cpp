@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/json_lines.h"
-#include "engine/text.h"
+#include "engine/utf8.h"
 
 namespace {
 

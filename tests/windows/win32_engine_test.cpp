@@ -219,6 +219,34 @@ TEST(Win32Levels, ASecondNameKeepsItsProtection) {
     EXPECT_EQ(tree.Read("outside\\precious.txt"), std::string(10, 'x'));
 }
 
+// Names cross between UTF-16 and UTF-8 and back unchanged, a lone surrogate as
+// WTF-8; a byte that is no UTF-8 (an overlong form too) stands for itself, so that no
+// NUL or separator hides in one.
+TEST(Win32Text, NamesConvertBothWaysAndBrokenBytesStandForThemselves) {
+    struct Case {
+        std::string bytes;
+        std::wstring wide;
+        bool roundTrip;
+    };
+    const Case cases[] = {
+        {"a\xC3\xA9", {L'a', wchar_t(0xE9)}, true},
+        {"\xF0\x9F\x98\x80", {wchar_t(0xD83D), wchar_t(0xDE00)}, true},
+        {"\xED\xA0\x80x", {wchar_t(0xD800), L'x'}, true},
+        {"\xED\xBF\xBF", {wchar_t(0xDFFF)}, true},
+        {"\xC0\x80", {wchar_t(0xC0), wchar_t(0x80)}, false},
+        {"a\xC0\xAF", {L'a', wchar_t(0xC0), wchar_t(0xAF)}, false},
+        {"\xE0\x80\xAF", {wchar_t(0xE0), wchar_t(0x80), wchar_t(0xAF)}, false},
+        {"\xF8\x80\x80\x80", {wchar_t(0xF8), wchar_t(0x80), wchar_t(0x80), wchar_t(0x80)}, false},
+        {"\xE2\x82", {wchar_t(0xE2), wchar_t(0x82)}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(WideFromUtf8(c.bytes) == c.wide) << ::testing::PrintToString(c.bytes);
+        if (c.roundTrip) {
+            EXPECT_EQ(Utf8FromWide(c.wide), c.bytes);
+        }
+    }
+}
+
 TEST(Win32Log, HeaderAndLinesEndInCrLfWithBackslashes) {
     WinTree tree;
     tree.Dir("drive");
