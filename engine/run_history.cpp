@@ -143,7 +143,7 @@ bool KeptRunReport::Keeps(const EntryStat& stat) const {
 
 void KeptRunReport::Finished(const RunReport& report) {
     RunReport kept = report;
-    if (writer_ && report.trashedEntries == 0) {
+    if (writer_ && report.trash.entries == 0) {
         // Nothing to put back: the report would only push an older one out.
         Close();
         OpenDir runs;
@@ -161,8 +161,7 @@ void KeptRunReport::Finished(const RunReport& report) {
                             {std::to_string(writer_->LostLines()), path_});
         path_.clear();
     }
-    kept.keptReport = path_;
-    kept.keptReportError = error_;
+    kept.keptReport = {path_, error_};
     Next().Finished(kept);
     if (!path_.empty()) PruneRunReports(fs_);
 }
