@@ -233,12 +233,12 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
     }
 }
 
-// Empties a trash folder that lies beneath the drive's root, opened beneath it, so
-// that a trash folder that is, or lies behind, a link leads nowhere. One that is
-// absent, or on another file system, is no failure.
 // Whose a trash folder must be to be emptied: the home trash is the user's own.
 enum class TrashOwner { Anyone, User };
 
+// Empties a trash folder that lies beneath the drive's root, opened beneath it, so
+// that a trash folder that is, or lies behind, a link leads nowhere. One that is
+// absent, or on another file system, is no failure.
 void WalkTrash(RunContext& context, DirHandle root, const std::string& rootPath,
                const std::string& relative, TrashOwner owner, CleanDefaultEntry& handler) {
     FileSystem& fs = context.fs;
@@ -376,7 +376,7 @@ void DisposeLog(FileSystem& fs, const LogPlacement& log, RunObserver& observer,
     if (log.path.empty()) return;
     if (log.mode == ReportMode::Disabled) {
         const std::string name(kReportLogName);
-        fs.RemoveFile(place.folder, name.c_str(), place.identity, false);
+        fs.RemoveFile(place.folder, name.c_str(), place.identity, IfReadOnly::Refuse);
     } else if (log.mode == ReportMode::View) {
         observer.OpenLog(log.path);
     }

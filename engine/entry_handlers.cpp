@@ -81,8 +81,10 @@ std::error_code RemoveUnprotected(FileSystem& fs, const FoundEntry& entry, std::
     const bool unprotected = lifted != 0 && (isDirectory || entry.stat.links == 1) &&
                              !fs.SetAttributes(entry.directory, name, entry.stat, held & ~lifted);
     const std::error_code error =
-        isDirectory ? fs.RemoveDirectory(entry.directory, name)
-                    : fs.RemoveFile(entry.directory, name, entry.stat, (lift & kAttrReadOnly) != 0);
+        isDirectory
+            ? fs.RemoveDirectory(entry.directory, name)
+            : fs.RemoveFile(entry.directory, name, entry.stat,
+                            (lift & kAttrReadOnly) != 0 ? IfReadOnly::Remove : IfReadOnly::Refuse);
     if (error && unprotected) {
         const bool stays = isDirectory && error == std::errc::directory_not_empty;
         fs.SetAttributes(entry.directory, name, entry.stat,

@@ -43,7 +43,8 @@ class FailingFileSystem final : public testing::ForwardingFileSystem {
         if (!error && huge.count(n) != 0) s.size = std::numeric_limits<std::int64_t>::max();
         return error;
     }
-    std::error_code RemoveFile(DirHandle d, const char* n, const EntryStat& e, bool r) override {
+    std::error_code RemoveFile(DirHandle d, const char* n, const EntryStat& e,
+                               IfReadOnly r) override {
         std::this_thread::sleep_for(removalDelay);
         if (unremovable.count(n) != 0) return cause;
         return fs_.RemoveFile(d, n, e, r);

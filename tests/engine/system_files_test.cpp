@@ -220,7 +220,8 @@ TEST_F(SystemFilesTest, PacmanRecordsAreRead) {
     EXPECT_TRUE(tree.Exists("root/opt/pac/old_"));
     EXPECT_FALSE(tree.Exists("root/opt/pac/x.tmp"));
     EXPECT_FALSE(tree.Exists("root/opt/pac/conf.bak")) << "a backup line is no record of a file";
-    EXPECT_EQ(state.leftAlone.systemEntries, 2 + 2);  // usr/ and var/lib/, and the two recorded files
+    // usr/ and var/lib/, and the two recorded files
+    EXPECT_EQ(state.leftAlone.systemEntries, 2 + 2);
     EXPECT_TRUE(seen.failed.empty());
 }
 

@@ -270,12 +270,13 @@ TEST(Win32FileSystem, RefusesAnEntryThatIsNoLongerTheOneListed) {
     EntryStat now;
     ASSERT_FALSE(fs.Stat(dir, "x.tmp", now));
     if (SameFile(now, listed)) GTEST_SKIP() << "the file system gave the new file the old index";
-    EXPECT_EQ(fs.RemoveFile(dir, "x.tmp", listed, true), std::error_code(Refusal::Changed));
+    EXPECT_EQ(fs.RemoveFile(dir, "x.tmp", listed, IfReadOnly::Remove),
+              std::error_code(Refusal::Changed));
     EXPECT_EQ(fs.SetAttributes(dir, "x.tmp", listed, 0), std::error_code(Refusal::Changed));
     EXPECT_TRUE(tree.Exists("drive\\x.tmp"));
     // Names that reach past the folder are refused outright.
     for (const char* name : {"..", "sub\\x.tmp", "x.tmp:stream", ""})
-        EXPECT_TRUE(fs.RemoveFile(dir, name, now, true)) << name;
+        EXPECT_TRUE(fs.RemoveFile(dir, name, now, IfReadOnly::Remove)) << name;
     DirHandle sub;
     EXPECT_TRUE(fs.OpenBeneath(dir, "..\\", sub));
 }
