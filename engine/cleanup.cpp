@@ -27,8 +27,9 @@ std::int64_t NowMilliseconds() {
 }
 
 void NoteWalk(RunReport& report, WalkResult result) {
-    if (report.cutShort == WalkDone && (result == WalkListFull || result == WalkNoMemory))
-        report.cutShort = result;
+    WalkResult& cutShort = report.failures.cutShort;
+    if (cutShort == WalkDone && (result == WalkListFull || result == WalkNoMemory))
+        cutShort = result;
 }
 
 // Server mode keeps the run to one thread, at its low priority.
@@ -47,14 +48,14 @@ struct LogPlace {
 // cleaning "/", a read-only medium, a log there that belongs to someone else), to
 // the user's state folder; else nowhere.
 void OpenReportLog(FileSystem& fs, DirHandle root, const std::string& rootPath,
-                   ReportLogWriter& log, RunReport& report, LogPlace& place) {
+                   ReportLogWriter& log, LogPlacement& placement, LogPlace& place) {
     const std::string name(kReportLogName);
     std::FILE* file = nullptr;
     if (!fs.CreateTextFile(root, name.c_str(), place.identity, file)) {
         place.folder = root;
         log.Open(file, place.identity);
-        report.logPath = rootPath + name;
-        report.logAtRoot = true;
+        placement.path = rootPath + name;
+        placement.atRoot = true;
         return;
     }
     const std::string folder = fs.UserStateFolder();
@@ -65,7 +66,7 @@ void OpenReportLog(FileSystem& fs, DirHandle root, const std::string& rootPath,
     place.ownFolder = std::move(owned);
     place.folder = dir;
     log.Open(file, place.identity);
-    report.logPath = RootOf(folder) + name;
+    placement.path = RootOf(folder) + name;
 }
 
 // The identity of a folder named by a path, links followed; nullopt when it cannot be
@@ -187,7 +188,7 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
                 const std::string& trashPath) {
     FileSystem& fs = context.fs;
     const int days = std::max(context.options.TrashDays(), 0);
-    RunReport& report = context.report;
+    TrashAge& age = context.report.trashAge;
     const std::time_t now = std::time(nullptr);
     const std::int64_t keepFor = static_cast<std::int64_t>(days) * kSecondsPerDay;
     const auto young = [&](const std::optional<std::time_t>& deleted) {
@@ -204,9 +205,8 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
             const std::string infoName = name + std::string(kInfoSuffix);
             if (const auto deleted = DeletionDate(fs, info.Get(), infoName); young(deleted)) {
                 const std::int64_t due = static_cast<std::int64_t>(*deleted) + keepFor;
-                if (report.trashEntriesLeft == 0 || due < report.trashFirstDue)
-                    report.trashFirstDue = due;
-                report.trashEntriesLeft += 1;
+                if (age.entriesLeft == 0 || due < age.firstDue) age.firstDue = due;
+                age.entriesLeft += 1;
                 continue;
             }
             if (RemoveWhole(context, handler, files.Get(), filesPath, name) && info.IsOpen())
@@ -233,11 +233,14 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
     }
 }
 
+// Whose a trash folder must be to be emptied: the home trash is the user's own.
+enum class TrashOwner { Anyone, User };
+
 // Empties a trash folder that lies beneath the drive's root, opened beneath it, so
 // that a trash folder that is, or lies behind, a link leads nowhere. One that is
 // absent, or on another file system, is no failure.
 void WalkTrash(RunContext& context, DirHandle root, const std::string& rootPath,
-               const std::string& relative, bool mustBeOwned, CleanDefaultEntry& handler) {
+               const std::string& relative, TrashOwner owner, CleanDefaultEntry& handler) {
     FileSystem& fs = context.fs;
     const std::string path = RootOf(rootPath + relative);
     DirHandle dir;
@@ -250,7 +253,7 @@ void WalkTrash(RunContext& context, DirHandle root, const std::string& rootPath,
     EntryStat stat;
     if (const std::error_code error = fs.Stat(dir, ".", stat)) {
         handler.Failed(path, WalkFailure::Enter, error);
-    } else if (mustBeOwned && !stat.ownedByUser) {
+    } else if (owner == TrashOwner::User && !stat.ownedByUser) {
         handler.Failed(path, WalkFailure::Enter, Refusal::NotOwned);
     } else {
         EmptyTrash(context, handler, dir, path);
@@ -296,18 +299,19 @@ std::string ReasonToSkipTemporary(FileSystem& fs, const std::string& value,
 // run to the trash too. Given up at once when the user cancels.
 void EmptyTrashFolders(RunContext& context, DirHandle root, const std::string& rootPath) {
     FileSystem& fs = context.fs;
-    CleanDefaultEntry handler(context, true);
+    CleanDefaultEntry handler(context, DefaultLocation::TrashFolder);
     const auto cancelled = [&context] { return context.cancel.Requested(); };
     const auto kept = [&context, &rootPath](const std::string& relative) {
         return !context.keep.Empty() && !context.keep.CoveringPattern(rootPath + relative).empty();
     };
     for (const std::string& trash : fs.DriveTrashFolders()) {
         if (cancelled()) return;
-        if (!kept(trash)) WalkTrash(context, root, rootPath, trash, false, handler);
+        if (!kept(trash)) WalkTrash(context, root, rootPath, trash, TrashOwner::Anyone, handler);
     }
     if (const std::string homeTrash = fs.HomeTrashBeneath(root); !homeTrash.empty()) {
         if (cancelled()) return;
-        if (!kept(homeTrash)) WalkTrash(context, root, rootPath, homeTrash, true, handler);
+        if (!kept(homeTrash))
+            WalkTrash(context, root, rootPath, homeTrash, TrashOwner::User, handler);
     }
 }
 
@@ -336,7 +340,7 @@ std::string ReasonToSkipForTrash(FileSystem& fs, DirHandle root, const std::stri
 void CleanTemporaryFolders(RunContext& context, DirHandle root, const std::string& rootPath,
                            const EntryStat& rootStat) {
     FileSystem& fs = context.fs;
-    CleanDefaultEntry handler(context);
+    CleanDefaultEntry handler(context, DefaultLocation::TemporaryFolder);
     const auto cancelled = [&context] { return context.cancel.Requested(); };
     for (const char* variable : {"TEMP", "TMP"}) {
         // A relative value would name a folder that depends on where the program
@@ -352,7 +356,7 @@ void CleanTemporaryFolders(RunContext& context, DirHandle root, const std::strin
         if (reason.empty() && context.trash != nullptr)
             reason = ReasonToSkipForTrash(fs, root, rootPath, folder, beneath);
         if (!reason.empty()) {
-            context.report.skippedLocations.push_back(
+            context.report.leftAlone.skippedLocations.push_back(
                 FormatText(Translated("DefaultLocations", "%1 was not emptied: %2."),
                            {std::string(variable) + "=" + folder, reason}));
             continue;
@@ -367,14 +371,14 @@ void CleanTemporaryFolders(RunContext& context, DirHandle root, const std::strin
     }
 }
 
-void DisposeLog(FileSystem& fs, const RunReport& report, RunObserver& observer,
+void DisposeLog(FileSystem& fs, const LogPlacement& log, RunObserver& observer,
                 const LogPlace& place) {
-    if (report.logPath.empty()) return;
-    if (report.reportMode == ReportMode::Disabled) {
+    if (log.path.empty()) return;
+    if (log.mode == ReportMode::Disabled) {
         const std::string name(kReportLogName);
-        fs.RemoveFile(place.folder, name.c_str(), place.identity, false);
-    } else if (report.reportMode == ReportMode::View) {
-        observer.OpenLog(report.logPath);
+        fs.RemoveFile(place.folder, name.c_str(), place.identity, IfReadOnly::Refuse);
+    } else if (log.mode == ReportMode::View) {
+        observer.OpenLog(log.path);
     }
 }
 
@@ -406,6 +410,10 @@ void LoadSystemFiles(RunContext& context, SystemFiles& system, const Drive& driv
     context.system = &system;
 }
 
+// Whether a run empties the default locations as its options choose, or leaves them
+// untouched whatever they say (applying a plan removes its entries alone).
+enum class DefaultLocations { AsChosen, Untouched };
+
 using MainPass = std::function<void(RunContext&, const Drive&, bool defaultPassRan)>;
 
 // The drive's used space as the base of the progress percentage: an estimate too small
@@ -418,8 +426,8 @@ std::int64_t ProgressBase(std::int64_t kbytes) {
 // the main pass goes through, when it is known beforehand; otherwise the drive's used
 // space stands for it.
 RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
-               RunReport& report, FileSystem& fs, bool defaultLocations, std::int64_t passKBytes,
-               const MainPass& mainPass) {
+               RunReport& report, FileSystem& fs, DefaultLocations defaultLocations,
+               std::int64_t passKBytes, const MainPass& mainPass) {
     report = RunReport{};
     report.drive = options.Drive();
     if (report.drive.empty()) return report.outcome = RunOutcome::NoDrive;
@@ -432,41 +440,44 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     observer.Started();
     DriveSpace space;
     if (passKBytes >= 0)
-        report.usedKBytes = std::max<std::int64_t>(passKBytes, 1);
+        report.counts.usedKBytes = std::max<std::int64_t>(passKBytes, 1);
     else if (!fs.QuerySpace(drive.rootPath, space))
-        report.usedKBytes = ProgressBase(space.usedKBytes);
+        report.counts.usedKBytes = ProgressBase(space.usedKBytes);
     else
-        report.usedKBytes = kFallbackUsedKBytes;
+        report.counts.usedKBytes = kFallbackUsedKBytes;
 
     ReportLogWriter log;
     LogPlace logPlace;
-    OpenReportLog(fs, drive.root, drive.rootPath, log, report, logPlace);
+    OpenReportLog(fs, drive.root, drive.rootPath, log, report.log, logPlace);
 
     const KeepList keep(options.KeepPatterns());
-    report.rootKeptBy = keep.CoveringPattern(drive.rootPath);
+    report.leftAlone.rootKeptBy = keep.CoveringPattern(drive.rootPath);
+    const bool rootKept = !report.leftAlone.rootKeptBy.empty();
     RunContext context{fs,   options, observer, cancel,  report, log,
                        keep, nullptr, nullptr,  nullptr, {}};
     // Taken before anything is touched; a listing names them too.
     const FilesInUse inUse(fs.FilesInUse());
     context.inUse = &inUse;
-    report.listing = options.Aggressiveness() <= 0;
-    report.trashDays = options.TrashDays();
-    const bool removing = !report.listing;
-    const bool cleanDefault = defaultLocations && options.CleanDefault();
+    const bool removing = options.Aggressiveness() > 0;
+    if (!removing)
+        report.kind = RunKind::Listing;
+    else if (options.ToTrash())
+        report.kind = RunKind::ToTrash;
+    report.trashAge.days = options.TrashDays();
+    const bool cleanDefault =
+        defaultLocations == DefaultLocations::AsChosen && options.CleanDefault();
     SystemFiles system;
     LoadSystemFiles(context, system, drive, cleanDefault);
     // A run to the trash whose trash cannot be used removes nothing at all.
     bool mayRemove = true;
     context.trashFolders = TrashFoldersOf(fs, drive.root);
-    if (cleanDefault && report.rootKeptBy.empty())
-        EmptyTrashFolders(context, drive.root, drive.rootPath);
+    if (cleanDefault && !rootKept) EmptyTrashFolders(context, drive.root, drive.rootPath);
     TrashCan trash;
-    report.toTrash = removing && options.ToTrash();
-    if (report.toTrash) {
+    if (report.kind == RunKind::ToTrash) {
         const std::error_code error = trash.Open(fs, drive.root, drive.rootPath, drive.rootStat);
-        report.trashPath = trash.Path();
+        report.trash.path = trash.Path();
         if (error)
-            report.trashError = error.message();
+            report.trash.error = error.message();
         else
             context.trash = &trash;
         mayRemove = !error;
@@ -477,30 +488,31 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     }
 
     // A removing run measures what the drive itself counts as freed by the main pass.
+    MeasuredSpace& measured = report.measured;
     if (removing && !fs.QuerySpace(drive.rootPath, space))
-        report.usedKBytesBefore = space.usedKBytes;
+        measured.usedKBytesBefore = space.usedKBytes;
     const std::int64_t logBytesBefore = log.BytesWritten();
     const std::int64_t start = NowMilliseconds();
     // A Cancel during the default locations ends the run before the main pass.
-    if (!cancel.Requested() && mayRemove && report.rootKeptBy.empty())
-        mainPass(context, drive, cleanDefault);
-    report.elapsedMilliseconds = NowMilliseconds() - start;
+    if (!cancel.Requested() && mayRemove && !rootKept) mainPass(context, drive, cleanDefault);
+    report.counts.elapsedMilliseconds = NowMilliseconds() - start;
     // The log's new lines, rounded up to whole blocks of 4 KBytes, and one more block
     // for the rounding of the drive's own figure.
-    if (report.logAtRoot)
-        report.measureNoiseKBytes = ((log.BytesWritten() - logBytesBefore + 4095) / 4096 + 1) * 4;
+    if (report.log.atRoot)
+        measured.noiseKBytes = ((log.BytesWritten() - logBytesBefore + 4095) / 4096 + 1) * 4;
     log.Close();
-    if (removing && report.usedKBytesBefore >= 0 && !fs.QuerySpace(drive.rootPath, space))
-        report.usedKBytesAfter = space.usedKBytes;
+    if (removing && measured.usedKBytesBefore >= 0 && !fs.QuerySpace(drive.rootPath, space))
+        measured.usedKBytesAfter = space.usedKBytes;
 
     if (cancel.Requested())
         report.outcome = RunOutcome::Cancelled;
-    else if (report.cutShort != WalkDone || report.failures.unreachable || report.unrecorded > 0 ||
-             !report.planError.empty() || !report.trashError.empty())
+    else if (report.failures.cutShort != WalkDone || report.failures.unreachable ||
+             report.leftAlone.unrecorded > 0 || !report.plan.error.empty() ||
+             !report.trash.error.empty())
         report.outcome = RunOutcome::Incomplete;
-    report.reportMode = options.Report();
+    report.log.mode = options.Report();
     observer.Finished(report);
-    DisposeLog(fs, report, observer, logPlace);
+    DisposeLog(fs, report.log, observer, logPlace);
     return report.outcome;
 }
 
@@ -521,7 +533,7 @@ RunOutcome Guarded(RunObserver& observer, RunReport& report,
 RunOutcome RunCleanup(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
                       RunReport& report, FileSystem& fs) {
     return Guarded(observer, report, [&] {
-        return Run(options, observer, cancel, report, fs, true, -1,
+        return Run(options, observer, cancel, report, fs, DefaultLocations::AsChosen, -1,
                    [&fs](RunContext& context, const Drive& drive, bool defaultPassRan) {
                        CleanFoundEntry handler(context, defaultPassRan ? 1 : 0);
                        NoteWalk(context.report, WalkTree(fs, drive.root, drive.rootPath, handler,
@@ -533,13 +545,13 @@ RunOutcome RunCleanup(const CleanOptions& options, RunObserver& observer, const 
 RunOutcome ApplyPlan(const CleanOptions& options, PlanSource& plan, RunObserver& observer,
                      const CancelToken& cancel, RunReport& report, FileSystem& fs) {
     return Guarded(observer, report, [&] {
-        return Run(options, observer, cancel, report, fs, false, plan.KBytes(),
-                   [&plan](RunContext& context, const Drive& drive, bool) {
+        return Run(options, observer, cancel, report, fs, DefaultLocations::Untouched,
+                   plan.KBytes(), [&plan](RunContext& context, const Drive& drive, bool) {
                        ApplyPlannedEntry apply(context, drive.root, drive.rootPath, drive.rootStat);
                        PlannedEntry planned;
                        while (plan.Next(planned))
                            if (apply(planned) != 0) return;
-                       context.report.planError = plan.Error();
+                       context.report.plan.error = plan.Error();
                    });
     });
 }

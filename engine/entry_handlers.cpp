@@ -44,9 +44,9 @@ void MoveToTrash(RunContext& context, std::string_view directory, const FoundEnt
     context.log.Write(LogStatus::Trashed, directory, entry.name, entry.size);
     context.observer.Entry(
         {EntryStatus::Trashed, directory, entry.name, &entry.stat, {}, trashedAs});
-    report.cleanedFiles += 1;
-    report.trashedEntries += 1;
-    report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.size);
+    report.counts.cleanedFiles += 1;
+    report.trash.entries += 1;
+    report.counts.bytesFreed = SaturatingAdd(report.counts.bytesFreed, entry.size);
 }
 
 // The attribute bits a level clears before removal: level 1 read-only and system,
@@ -62,28 +62,64 @@ std::uint32_t LiftedAt(int level) {
     }
 }
 
+// Removes the entry as systemd's unlinkat_harder() does: the bits of `lift` it holds
+// are cleared first so that they do not stop the removal, and given back when the
+// removal fails. A read-only file goes only where `lift` holds read-only. A folder
+// that stays because it still holds entries gets back its read-only bit, which guards
+// what is in it (the walk goes in next and removes what that lets go); its other bits
+// stay cleared, as they would on any folder that stays.
+//
+// The mode belongs to the inode: a file with a second name is removed as it is
+// (removing a name needs no write permission on the file), so that the other name,
+// perhaps outside the drive, never turns writable.
+std::error_code RemoveUnprotected(FileSystem& fs, const FoundEntry& entry, std::uint32_t lift) {
+    const char* name = entry.name.data();
+    const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
+    const std::uint32_t held =
+        (entry.stat.readOnly ? kAttrReadOnly : 0) | entry.stat.otherAttributes;
+    const std::uint32_t lifted = held & lift;
+    const bool unprotected = lifted != 0 && (isDirectory || entry.stat.links == 1) &&
+                             !fs.SetAttributes(entry.directory, name, entry.stat, held & ~lifted);
+    const std::error_code error =
+        isDirectory
+            ? fs.RemoveDirectory(entry.directory, name)
+            : fs.RemoveFile(entry.directory, name, entry.stat,
+                            (lift & kAttrReadOnly) != 0 ? IfReadOnly::Remove : IfReadOnly::Refuse);
+    if (error && unprotected) {
+        const bool stays = isDirectory && error == std::errc::directory_not_empty;
+        fs.SetAttributes(entry.directory, name, entry.stat,
+                         stays ? (held & ~lifted) | (held & kAttrReadOnly) : held);
+    }
+    return error;
+}
+
+// Where an entry is handled: the main pass (or a plan) logs every entry it removes;
+// a default location removes emptied folders quietly, and a trash folder removes its
+// entries even in a run to the trash (that is how the trash is emptied).
+enum class Pass { Main, TemporaryFolder, TrashFolder };
+
 // A listing run lists; the others unprotect as far as the level allows, try to
 // remove, and log only what went. Levels 1 and 3 lift read-only, level 2 keeps
 // read-only files; the hidden, system and archive bits count only where the system
 // keeps them (Windows), and on POSIX read-only is the owner's write bit.
-void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry,
-             bool defaultPass, bool emptiesTrash = false) {
+void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry, Pass pass) {
     RunReport& report = context.report;
     if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return;
     // An entry the run's report cannot hold is not acted on: the report never misses
     // what the run did.
     if (!context.observer.CanRecord(directory, entry.name)) {
-        report.unrecorded += 1;
+        report.leftAlone.unrecorded += 1;
         return;
     }
     const int level = context.options.Aggressiveness();
     const bool inUse = context.inUse != nullptr && context.inUse->Holds(entry.stat);
     if (level <= 0) {
         context.log.Write(LogStatus::Error, directory, entry.name, entry.size);
-        report.listedEntries += 1;
-        report.listedBytes = SaturatingAdd(report.listedBytes, entry.size);
-        if (entry.stat.readOnly) report.listedReadOnly += 1;
-        if (inUse) report.listedInUse += 1;
+        ListingCounts& listing = report.listing;
+        listing.entries += 1;
+        listing.bytes = SaturatingAdd(listing.bytes, entry.size);
+        if (entry.stat.readOnly) listing.readOnly += 1;
+        if (inUse) listing.inUse += 1;
         context.observer.Entry({EntryStatus::Listed,
                                 directory,
                                 entry.name,
@@ -93,56 +129,31 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         return;
     }
 
-    FileSystem& fs = context.fs;
-    const char* name = entry.name.data();
     const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
-    const bool liftsReadOnly = level == 1 || level == 3;
-    if (entry.stat.readOnly && !isDirectory && !liftsReadOnly) return;
+    const std::uint32_t lift = LiftedAt(level);
+    if (entry.stat.readOnly && !isDirectory && (lift & kAttrReadOnly) == 0) return;
     // As a removal the system refuses: the program would lose what it goes on writing.
     if (inUse) {
-        NoteFailure(context, FailureKind::Remove, std::string(directory).append(name),
+        NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
                     Refusal::InUse, &entry.stat);
         return;
     }
-    if (context.trash != nullptr && !emptiesTrash) {
+    if (context.trash != nullptr && pass != Pass::TrashFolder) {
         MoveToTrash(context, directory, entry);
         return;
     }
-
-    // The mode belongs to the inode: a file with a second name is removed as it is
-    // (removing a name needs no write permission on the file), so that the other
-    // name, perhaps outside the drive, never turns writable.
-    const std::uint32_t held =
-        (entry.stat.readOnly ? kAttrReadOnly : 0) | entry.stat.otherAttributes;
-    const std::uint32_t lifted = held & LiftedAt(level);
-    bool unprotected = false;
-    if (lifted != 0 && (isDirectory || entry.stat.links == 1))
-        unprotected = !fs.SetAttributes(entry.directory, name, entry.stat, held & ~lifted);
-
-    std::error_code error = isDirectory
-                                ? fs.RemoveDirectory(entry.directory, name)
-                                : fs.RemoveFile(entry.directory, name, entry.stat, liftsReadOnly);
-    if (error) {
-        // What failed gets its bits back. A folder that stays because it still holds
-        // entries gets back its read-only bit, which guards what is in it (the walk goes
-        // in next and removes what that lets go); the other bits stay cleared as the
-        // level says, as they would on any folder that stays.
-        if (unprotected) {
-            const bool stays = isDirectory && error == std::errc::directory_not_empty;
-            fs.SetAttributes(entry.directory, name, entry.stat,
-                             stays ? (held & ~lifted) | (held & kAttrReadOnly) : held);
-        }
+    if (const std::error_code error = RemoveUnprotected(context.fs, entry, lift)) {
         if (!Expected(error, isDirectory))
-            NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error,
-                        &entry.stat);
+            NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
+                        error, &entry.stat);
         return;
     }
-    // The default pass removes emptied folders quietly: only their files are logged.
-    if (defaultPass && isDirectory) return;
+    // The default locations' emptied folders go quietly: only their files are logged.
+    if (pass != Pass::Main && isDirectory) return;
     context.log.Write(LogStatus::Deleted, directory, entry.name, entry.size);
     context.observer.Entry({EntryStatus::Removed, directory, entry.name, &entry.stat, {}, {}});
-    report.cleanedFiles += 1;
-    report.bytesFreed = SaturatingAdd(report.bytesFreed, entry.size);
+    report.counts.cleanedFiles += 1;
+    report.counts.bytesFreed = SaturatingAdd(report.counts.bytesFreed, entry.size);
 }
 
 // An empty file that means something by being there: a dot file (.hushlogin,
@@ -175,7 +186,7 @@ bool IsKept(const RunContext& context, std::string_view directory, const FoundEn
 bool InSystemFolder(RunContext& context, std::string_view directory, const FoundEntry& entry) {
     if (context.system == nullptr || !context.system->InSystemFolder(directory, entry.name))
         return false;
-    if (!context.log.Is(entry.stat)) context.report.systemKept += 1;
+    if (!context.log.Is(entry.stat)) context.report.leftAlone.systemEntries += 1;
     return true;
 }
 
@@ -183,7 +194,7 @@ bool InSystemFolder(RunContext& context, std::string_view directory, const Found
 // otherwise take.
 bool IsRecorded(RunContext& context, std::string_view directory, const FoundEntry& entry) {
     if (context.system == nullptr || !context.system->Recorded(directory, entry.name)) return false;
-    context.report.systemKept += 1;
+    context.report.leftAlone.systemEntries += 1;
     return true;
 }
 
@@ -250,17 +261,17 @@ void RunHandler::ReportWhenDue(std::string_view directory) {
 }
 
 void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
-    RunReport& report = context_.report;
+    RunCounts& counts = context_.report.counts;
     // Held at the ceiling of the byte counts (KBytes Freed, the listing's KBytes), so
     // that figures of the same files never disagree.
-    report.kBytesProcessed = std::min(SaturatingAdd(report.kBytesProcessed, size >> 10),
+    counts.kBytesProcessed = std::min(SaturatingAdd(counts.kBytesProcessed, size >> 10),
                                       std::numeric_limits<std::int64_t>::max() >> 10);
     // Past INT_MAX percent the bar is long full; the product would overflow first.
     const std::int64_t percent =
-        report.kBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100
+        counts.kBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100
             ? INT_MAX
-            : std::min<std::int64_t>(report.kBytesProcessed * 100 / report.usedKBytes, INT_MAX);
-    report.processedFiles += 1;
+            : std::min<std::int64_t>(counts.kBytesProcessed * 100 / counts.usedKBytes, INT_MAX);
+    counts.processedFiles += 1;
 
     if (percent != percent_) {
         percent_ = static_cast<int>(percent);
@@ -283,7 +294,7 @@ int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& en
         return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
     if (IsSelected(context_.options, entry, TailOf(directory, entry.name)) &&
         !IsRecorded(context_, directory, entry))
-        Dispose(context_, directory, entry, false);
+        Dispose(context_, directory, entry, Pass::Main);
     return context_.cancel.Requested() ? WalkStop : WalkGoOn;
 }
 
@@ -297,15 +308,15 @@ void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
                              const EntryStat* stat) {
     RunReport& report = context_.report;
     if (cause == std::errc::no_such_file_or_directory)
-        report.planGone += 1;
+        report.plan.gone += 1;
     else if (cause == Refusal::Kept)
-        report.planKept += 1;
+        report.plan.kept += 1;
     else if (cause == Refusal::NotSelected)
-        report.planNotSelected += 1;
+        report.plan.notSelected += 1;
     else if (cause == Refusal::System)
-        report.systemKept += 1;
+        report.leftAlone.systemEntries += 1;
     else
-        report.planChanged += 1;
+        report.plan.changed += 1;
     context_.observer.Entry({EntryStatus::Skipped, planned.path, {}, stat, cause, {}});
 }
 
@@ -379,7 +390,7 @@ int ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& 
     if (IsKept(context_, directory, entry))
         Skip({std::string(directory).append(entry.name)}, Refusal::Kept, &entry.stat);
     else if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
-        Dispose(context_, directory, entry, false);
+        Dispose(context_, directory, entry, Pass::Main);
     else
         Skip({std::string(directory).append(entry.name)}, Refusal::NotSelected, &entry.stat);
     return context_.cancel.Requested() ? 1 : 0;
@@ -391,7 +402,9 @@ int CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& 
     if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
         return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
     if (!NeverTouched(entry) && !IsRecorded(context_, directory, entry))
-        Dispose(context_, directory, entry, true, emptiesTrash_);
+        Dispose(
+            context_, directory, entry,
+            location_ == DefaultLocation::TrashFolder ? Pass::TrashFolder : Pass::TemporaryFolder);
     return context_.cancel.Requested() ? WalkStop : WalkGoOn;
 }
 

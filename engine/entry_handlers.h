@@ -96,17 +96,19 @@ class CleanFoundEntry final : public RunHandler {
     int operator()(std::string_view directory, const FoundEntry& entry) override;
 };
 
+// A default location: a temporary folder, whose entries go as the run's entries go
+// (into the trash, in a run to the trash), or a trash folder, whose entries are
+// removed even in a run to the trash (that is how the trash is emptied).
+enum class DefaultLocation { TemporaryFolder, TrashFolder };
+
 class CleanDefaultEntry final : public RunHandler {
   public:
-    // `emptiesTrash`: the location is a trash folder, whose entries are removed even
-    // in a run to the trash (that is how the trash is emptied).
-    explicit CleanDefaultEntry(RunContext& context, bool emptiesTrash = false)
-        : RunHandler(context), emptiesTrash_(emptiesTrash) {}
-    void EmptiesTrash(bool emptiesTrash) { emptiesTrash_ = emptiesTrash; }
+    CleanDefaultEntry(RunContext& context, DefaultLocation location)
+        : RunHandler(context), location_(location) {}
     int operator()(std::string_view directory, const FoundEntry& entry) override;
 
   private:
-    bool emptiesTrash_;
+    DefaultLocation location_;
 };
 
 // One entry of a listing run's report, as a run that applies it reads it.

@@ -53,7 +53,7 @@ std::error_code FileSystem::MoveEntry(DirHandle, const char*, const EntryStat&, 
                                       const char*) {
     return NotSupported();
 }
-std::error_code FileSystem::OpenOwnFolder(DirHandle, const char*, bool, bool, DirHandle&) {
+std::error_code FileSystem::OpenOwnFolder(DirHandle, const char*, IfMissing, Privacy, DirHandle&) {
     return NotSupported();
 }
 std::error_code FileSystem::MakeFolder(DirHandle, const char*) {

@@ -106,6 +106,15 @@ struct DirBatch {
 
 enum class ListStep { Entry, End, Failed };
 
+// The choices of the calls that change or remove entries, named so that a call reads
+// without its declaration: whether the owner may write an entry, whether a read-only
+// file may go, what to do with a folder that is missing, and whether a folder must
+// be closed to everyone but its owner.
+enum class OwnerWrite { Denied, Allowed };
+enum class IfReadOnly { Refuse, Remove };
+enum class IfMissing { Fail, Create };
+enum class Privacy { Any, OwnerOnly };
+
 // Why the engine itself refused to touch an entry, beside the system's own errors.
 enum class Refusal {
     Changed = 1,   // no longer the entry that was listed
@@ -159,12 +168,11 @@ class FileSystem {
     // lstat of `name` (NUL-terminated) in `dir`.
     virtual std::error_code Stat(DirHandle dir, const char* name, EntryStat& stat) = 0;
 
-    // Gives the owner write permission to `name` (writable true) or takes it away
-    // again (false), if it is still the entry `expected`, not a symbolic link, and
-    // has no second name: the mode belongs to the inode, so a change through one
-    // name would show through every other.
+    // Gives the owner write permission to `name` or takes it away again, if it is still the entry
+    // `expected`, not a symbolic link, and has no second name: the mode belongs to the inode, so a
+    // change through one name would show through every other.
     virtual std::error_code SetWritable(DirHandle dir, const char* name, const EntryStat& expected,
-                                        bool writable) = 0;
+                                        OwnerWrite write) = 0;
 
     // Gives `name` exactly the attribute bits `attributes` of kAttrReadOnly,
     // kAttrHidden, kAttrSystem and kAttrArchive, on the same conditions as
@@ -172,13 +180,15 @@ class FileSystem {
     // changes.
     virtual std::error_code SetAttributes(DirHandle dir, const char* name,
                                           const EntryStat& expected, std::uint32_t attributes) {
-        return SetWritable(dir, name, expected, (attributes & kAttrReadOnly) == 0);
+        return SetWritable(
+            dir, name, expected,
+            (attributes & kAttrReadOnly) == 0 ? OwnerWrite::Allowed : OwnerWrite::Denied);
     }
 
     // Removes `name` as a file. Refuses a directory and an entry that is no longer
-    // `expected`; refuses a read-only entry unless `evenReadOnly`.
+    // `expected`; refuses a read-only entry unless told to remove it.
     virtual std::error_code RemoveFile(DirHandle dir, const char* name, const EntryStat& expected,
-                                       bool evenReadOnly) = 0;
+                                       IfReadOnly readOnly) = 0;
 
     // Removes `name` if it is an empty directory.
     virtual std::error_code RemoveDirectory(DirHandle dir, const char* name) = 0;
@@ -203,12 +213,12 @@ class FileSystem {
     virtual std::error_code MoveEntry(DirHandle from, const char* name, const EntryStat& expected,
                                       DirHandle to, const char* newName);
     // Opens the folder `name` in `dir` as a folder of the user's own, making it first
-    // (owner only: rwx------) when `create` and it is missing. Refuses a link or
+    // (owner only: rwx------) when it is missing and `missing` says to create it. Refuses a link or
     // anything but a folder (Refusal::NotFolder), a folder of another user
-    // (Refusal::NotOwned) and, when `privateOnly`, one whose permissions are not
+    // (Refusal::NotOwned) and, for Privacy::OwnerOnly, one whose permissions are not
     // exactly rwx------ (Refusal::OpenToOthers).
-    virtual std::error_code OpenOwnFolder(DirHandle dir, const char* name, bool create,
-                                          bool privateOnly, DirHandle& folder);
+    virtual std::error_code OpenOwnFolder(DirHandle dir, const char* name, IfMissing missing,
+                                          Privacy privacy, DirHandle& folder);
     // Makes the folder `name` in `dir` with the usual permissions (rwxrwxrwx less the
     // process's mask); errc::file_exists when the name is taken.
     virtual std::error_code MakeFolder(DirHandle dir, const char* name);

@@ -162,12 +162,12 @@ bool JsonReport::Keeps(const EntryStat& stat) const {
 void JsonReport::Finished(const RunReport& report) {
     JsonEndLine end;
     end.result = ResultOf(report.outcome);
-    end.processedFiles = report.processedFiles;
-    end.kBytesProcessed = report.kBytesProcessed;
-    end.cleanedFiles = report.cleanedFiles;
-    end.kBytesFreed = report.bytesFreed >> 10;
-    end.errorsFound = report.listedEntries;
-    end.elapsedSeconds = report.elapsedMilliseconds / 1000;
+    end.processedFiles = report.counts.processedFiles;
+    end.kBytesProcessed = report.counts.kBytesProcessed;
+    end.cleanedFiles = report.counts.cleanedFiles;
+    end.kBytesFreed = report.counts.bytesFreed >> 10;
+    end.errorsFound = report.listing.entries;
+    end.elapsedSeconds = report.counts.elapsedMilliseconds / 1000;
     end.notes = SplitNotes(FormatRunNotes(report));
     line_.clear();
     if (AppendJsonEndLine(line_, end))

@@ -178,7 +178,7 @@ class PosixFileSystem final : public FileSystem {
     }
 
     std::error_code SetWritable(DirHandle dir, const char* name, const EntryStat& expected,
-                                bool writable) override {
+                                OwnerWrite write) override {
         // Pin the entry with an O_PATH descriptor, check it is still the one listed,
         // and change it through that descriptor: a swap for a link changes nothing.
         const int fd = ::openat(Fd(dir), name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -196,8 +196,9 @@ class PosixFileSystem final : public FileSystem {
         } else {
             char path[64];
             std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-            const mode_t mode =
-                writable ? (st.st_mode & 07777) | S_IWUSR : (st.st_mode & 07777) & ~mode_t{S_IWUSR};
+            const mode_t mode = write == OwnerWrite::Allowed
+                                    ? (st.st_mode & 07777) | S_IWUSR
+                                    : (st.st_mode & 07777) & ~mode_t{S_IWUSR};
             if (::chmod(path, mode) != 0) error = LastError();
         }
         ::close(fd);
@@ -205,7 +206,7 @@ class PosixFileSystem final : public FileSystem {
     }
 
     std::error_code RemoveFile(DirHandle dir, const char* name, const EntryStat& expected,
-                               bool evenReadOnly) override {
+                               IfReadOnly readOnly) override {
         struct stat st;
         if (::fstatat(Fd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) return LastError();
         EntryStat now;
@@ -214,7 +215,7 @@ class PosixFileSystem final : public FileSystem {
         if (now.type == EntryType::Directory)
             return std::make_error_code(std::errc::is_a_directory);
         if (!SameFile(now, expected)) return Refusal::Changed;
-        if (now.readOnly && !evenReadOnly) return Refusal::ReadOnly;
+        if (now.readOnly && readOnly == IfReadOnly::Refuse) return Refusal::ReadOnly;
         if (::unlinkat(Fd(dir), name, 0) != 0) return LastError();
         return {};
     }
@@ -281,9 +282,10 @@ class PosixFileSystem final : public FileSystem {
         return {};
     }
 
-    std::error_code OpenOwnFolder(DirHandle dir, const char* name, bool create, bool privateOnly,
-                                  DirHandle& folder) override {
-        if (create && ::mkdirat(Fd(dir), name, 0700) != 0 && errno != EEXIST) return LastError();
+    std::error_code OpenOwnFolder(DirHandle dir, const char* name, IfMissing missing,
+                                  Privacy privacy, DirHandle& folder) override {
+        if (missing == IfMissing::Create && ::mkdirat(Fd(dir), name, 0700) != 0 && errno != EEXIST)
+            return LastError();
         const int fd = ::openat(Fd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ELOOP || errno == ENOTDIR) return Refusal::NotFolder;
@@ -297,7 +299,7 @@ class PosixFileSystem final : public FileSystem {
             error = Refusal::NotFolder;
         else if (st.st_uid != euid_)
             error = Refusal::NotOwned;
-        else if (privateOnly && (st.st_mode & 0777) != 0700)
+        else if (privacy == Privacy::OwnerOnly && (st.st_mode & 0777) != 0700)
             error = Refusal::OpenToOthers;
         if (error) {
             ::close(fd);

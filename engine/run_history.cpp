@@ -23,19 +23,21 @@ bool IsReportName(std::string_view name) {
 
 // Opens the runs folder: the state folder must be the user's own, and the runs folder
 // a real folder of the user's that no one else may enter.
-std::error_code OpenRuns(FileSystem& fs, bool create, OpenDir& runs) {
+std::error_code OpenRuns(FileSystem& fs, IfMissing missing, OpenDir& runs) {
     const std::string state = fs.UserStateFolder();
     if (state.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
     DirHandle stateDir;
     EntryStat stat;
-    if (const std::error_code error =
-            create ? fs.OpenOrCreateFolder(state, stateDir) : fs.OpenRoot(state, stateDir, stat))
+    if (const std::error_code error = missing == IfMissing::Create
+                                          ? fs.OpenOrCreateFolder(state, stateDir)
+                                          : fs.OpenRoot(state, stateDir, stat))
         return error;
     const OpenDir closer(fs, stateDir);
     if (const std::error_code error = fs.Stat(stateDir, ".", stat)) return error;
     if (!stat.ownedByUser) return Refusal::NotOwned;
     DirHandle dir;
-    if (const std::error_code error = fs.OpenOwnFolder(stateDir, kRunsName, create, true, dir))
+    if (const std::error_code error =
+            fs.OpenOwnFolder(stateDir, kRunsName, missing, Privacy::OwnerOnly, dir))
         return error;
     runs = OpenDir(fs, dir);
     return {};
@@ -79,7 +81,7 @@ std::string RunsFolder(FileSystem& fs) {
 std::error_code CreateRunReport(FileSystem& fs, std::FILE*& file, EntryStat& identity,
                                 std::string& path) {
     OpenDir runs;
-    if (const std::error_code error = OpenRuns(fs, true, runs)) return error;
+    if (const std::error_code error = OpenRuns(fs, IfMissing::Create, runs)) return error;
     const std::time_t now = std::time(nullptr);
     std::string name;
     std::error_code error = std::make_error_code(std::errc::file_exists);
@@ -96,18 +98,18 @@ std::error_code CreateRunReport(FileSystem& fs, std::FILE*& file, EntryStat& ide
 
 void PruneRunReports(FileSystem& fs) {
     OpenDir runs;
-    if (OpenRuns(fs, false, runs)) return;
+    if (OpenRuns(fs, IfMissing::Fail, runs)) return;
     const std::vector<std::string> names = ReportNames(fs, runs.Get());
     for (std::size_t i = 0; i + kKeptRunReports < names.size(); ++i) {
         EntryStat old;
         if (!CheckReport(fs, runs.Get(), names[i], old))
-            fs.RemoveFile(runs.Get(), names[i].c_str(), old, true);
+            fs.RemoveFile(runs.Get(), names[i].c_str(), old, IfReadOnly::Remove);
     }
 }
 
 std::error_code NewestRunReport(FileSystem& fs, std::string& path) {
     OpenDir runs;
-    if (const std::error_code error = OpenRuns(fs, false, runs)) return error;
+    if (const std::error_code error = OpenRuns(fs, IfMissing::Fail, runs)) return error;
     const std::vector<std::string> names = ReportNames(fs, runs.Get());
     if (names.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
     EntryStat stat;
@@ -143,15 +145,15 @@ bool KeptRunReport::Keeps(const EntryStat& stat) const {
 
 void KeptRunReport::Finished(const RunReport& report) {
     RunReport kept = report;
-    if (writer_ && report.trashedEntries == 0) {
+    if (writer_ && report.trash.entries == 0) {
         // Nothing to put back: the report would only push an older one out.
         Close();
         OpenDir runs;
         const std::string name = path_.substr(path_.rfind(kPathSeparator) + 1);
         EntryStat stat;
-        if (!OpenRuns(fs_, false, runs) && !CheckReport(fs_, runs.Get(), name, stat) &&
+        if (!OpenRuns(fs_, IfMissing::Fail, runs) && !CheckReport(fs_, runs.Get(), name, stat) &&
             SameFile(stat, identity_))
-            fs_.RemoveFile(runs.Get(), name.c_str(), stat, true);
+            fs_.RemoveFile(runs.Get(), name.c_str(), stat, IfReadOnly::Remove);
         path_.clear();
     }
     if (writer_ && writer_->LostLines() > 0) {
@@ -161,8 +163,7 @@ void KeptRunReport::Finished(const RunReport& report) {
                             {std::to_string(writer_->LostLines()), path_});
         path_.clear();
     }
-    kept.keptReport = path_;
-    kept.keptReportError = error_;
+    kept.keptReport = {path_, error_};
     Next().Finished(kept);
     if (!path_.empty()) PruneRunReports(fs_);
 }

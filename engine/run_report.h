@@ -21,8 +21,15 @@ enum class RunOutcome {
 
 enum class FailureKind { Examine, Enter, Remove };
 
+// What kind of run it was: the notes tell each its own way.
+enum class RunKind {
+    Removing,  // levels 1 to 3, removing in place
+    Listing,   // level 0: it removed nothing
+    ToTrash,   // levels 1 to 3, moving to the trash
+};
+
 // What a run could not examine, enter or remove, counted, with the first few of them
-// kept for the summary's notes.
+// kept for the summary's notes, and whether part of the drive was not looked at.
 struct RunFailures {
     struct Sample {
         FailureKind kind;
@@ -39,79 +46,117 @@ struct RunFailures {
     // A folder out of reach for want of resources (too deep, no descriptors, no
     // memory): part of the drive was not looked at.
     bool unreachable = false;
+    // The first walk of the run that was cut short, WalkDone when none was.
+    WalkResult cutShort = WalkDone;
 
     bool Any() const { return unexamined + notEntered + notRemoved > 0; }
     void Add(FailureKind kind, std::string path, std::error_code cause);
+};
+
+// The summary's figures. The main pass alone is processed and timed; what was
+// cleaned counts the default locations' removals too.
+struct RunCounts {
+    std::int64_t processedFiles = 0;   // entries of the main pass
+    std::int64_t kBytesProcessed = 0;  // their sizes, each in whole KBytes
+    std::int64_t cleanedFiles = 0;     // entries removed or moved to the trash
+    std::int64_t bytesFreed = 0;       // their sizes
+    // The base of the progress percentage: the drive's used space (100 or more), or
+    // what a plan's entries add up to.
+    std::int64_t usedKBytes = 0;
+    std::int64_t elapsedMilliseconds = 0;  // of the main pass
+};
+
+// What a listing run listed.
+struct ListingCounts {
+    std::int64_t entries = 0;
+    std::int64_t bytes = 0;     // their sizes
+    std::int64_t readOnly = 0;  // those of them a level-2 run would keep
+    std::int64_t inUse = 0;     // those of them a program held open
+};
+
+// The drive's own count of used KBytes before and after the main pass of a removing
+// run; unknown (-1) where the drive would not say.
+struct MeasuredSpace {
+    std::int64_t usedKBytesBefore = -1;
+    std::int64_t usedKBytesAfter = -1;
+    // What the run itself wrote to the drive meanwhile (its log), in KBytes: below it
+    // the drive's figure says nothing.
+    std::int64_t noiseKBytes = 0;
+};
+
+// The report log: where it went (the drive's root, the user's state folder, or
+// nowhere: empty), and what becomes of it, as read when the run ended.
+struct LogPlacement {
+    std::string path;
+    bool atRoot = false;
+    ReportMode mode = ReportMode::Create;
+};
+
+// Applying a plan: its entries left alone, and why the plan could not be read to its
+// end (empty when it could).
+struct PlanRecord {
+    std::int64_t changed = 0;      // changed since the listing
+    std::int64_t gone = 0;         // gone since the listing
+    std::int64_t kept = 0;         // in a kept folder, or kept by name
+    std::int64_t notSelected = 0;  // not of a kind the run selects
+    std::string error;
+};
+
+// A run to the trash: the trash its entries went to, how many went there, and why
+// the trash could not be used (empty when it could).
+struct TrashRecord {
+    std::string path;
+    std::int64_t entries = 0;
+    std::string error;
+};
+
+// Emptying the trash folders: the entries left there for later, as they went to the
+// trash less than `days` days ago, and when the first of them is due (seconds since
+// 1970).
+struct TrashAge {
+    int days = 0;
+    std::int64_t entriesLeft = 0;
+    std::int64_t firstDue = 0;
+};
+
+// What the run left alone on purpose, outside a plan's own reasons.
+struct LeftAlone {
+    // Entries kept as the installed system's (system_files.h): each of its folders
+    // the walk passed over without entering, and each recorded entry the run would
+    // otherwise have selected (in the default pass: taken; in a plan: planned).
+    std::int64_t systemEntries = 0;
+    // Selected entries the observer could not record (its report could not be
+    // written): the run is incomplete.
+    std::int64_t unrecorded = 0;
+    // Default locations the run left alone, with why.
+    std::vector<std::string> skippedLocations;
+    // The keep pattern that covers the drive's root itself (the main pass then
+    // touches nothing); empty when none does.
+    std::string rootKeptBy;
+};
+
+// A run to the trash keeps its JSON report for putting the entries back: where it
+// is, or why it could not be kept (both empty when the program keeps none).
+struct KeptReport {
+    std::string path;
+    std::string error;
 };
 
 // Counters are 64-bit and never wrap.
 struct RunReport {
     std::string drive;
     RunOutcome outcome = RunOutcome::Finished;
-    bool listing = false;              // a level-0 run: it removed nothing
-    std::int64_t processedFiles = 0;   // entries of the main pass
-    std::int64_t kBytesProcessed = 0;  // their sizes, each in whole KBytes
-    std::int64_t cleanedFiles = 0;     // entries removed or moved to the trash
-    std::int64_t bytesFreed = 0;       // their sizes
-    std::int64_t listedEntries = 0;    // entries a listing run listed
-    std::int64_t listedBytes = 0;      // their sizes
-    std::int64_t listedReadOnly = 0;   // those of them a level-2 run would keep
-    std::int64_t listedInUse = 0;      // those of them a program held open
-    // The base of the progress percentage: the drive's used space (100 or more), or
-    // what a plan's entries add up to.
-    std::int64_t usedKBytes = 0;
-    std::int64_t elapsedMilliseconds = 0;  // of the main pass
-    // The drive's own count of used KBytes before and after the main pass of a
-    // removing run; unknown (-1) where the drive would not say.
-    std::int64_t usedKBytesBefore = -1;
-    std::int64_t usedKBytesAfter = -1;
-    // What the run itself wrote to the drive meanwhile (its log), in KBytes: below it
-    // the drive's figure says nothing.
-    std::int64_t measureNoiseKBytes = 0;
-
-    // Where the log went: the drive's root, the user's state folder, or nowhere.
-    std::string logPath;
-    bool logAtRoot = false;
-    // The first walk of the run that was cut short, WalkDone when none was.
-    WalkResult cutShort = WalkDone;
+    RunKind kind = RunKind::Removing;
+    RunCounts counts;
+    ListingCounts listing;
+    MeasuredSpace measured;
+    LogPlacement log;
     RunFailures failures;
-    // Default locations the run left alone, with why.
-    std::vector<std::string> skippedLocations;
-    // Applying a plan: its entries left alone because they had changed or were gone,
-    // and why the plan could not be read to its end (empty when it could).
-    std::int64_t planChanged = 0;
-    std::int64_t planGone = 0;
-    std::int64_t planKept = 0;         // in a kept folder, or kept by name
-    std::int64_t planNotSelected = 0;  // not of a kind the run selects
-    // Selected entries left alone because the observer could not record them (its
-    // report could not be written): the run is incomplete.
-    std::int64_t unrecorded = 0;
-    std::string planError;
-    // A run to the trash: the trash its entries went to, how many went there, and
-    // why the trash could not be used (empty when it could).
-    bool toTrash = false;
-    std::string trashPath;
-    std::int64_t trashedEntries = 0;
-    std::string trashError;
-    // Entries kept as the installed system's (system_files.h): each of its folders the
-    // walk passed over without entering, and each recorded entry the run would
-    // otherwise have selected (in the default pass: taken; in a plan: planned).
-    std::int64_t systemKept = 0;
-    // Emptying the trash folders: the entries left there for later, as they went to
-    // the trash less than `trashDays` days ago, and when the first of them is due
-    // (seconds since 1970).
-    int trashDays = 0;
-    std::int64_t trashEntriesLeft = 0;
-    std::int64_t trashFirstDue = 0;
-    // A run to the trash keeps its JSON report for putting the entries back: where it
-    // is, or why it could not be kept (both empty when the program keeps none).
-    std::string keptReport;
-    std::string keptReportError;
-    // The keep pattern that covers the drive's root itself (the main pass then
-    // touches nothing); empty when none does.
-    std::string rootKeptBy;
-    // What becomes of the log, as read when the run ended.
-    ReportMode reportMode = ReportMode::Create;
+    LeftAlone leftAlone;
+    PlanRecord plan;
+    TrashRecord trash;
+    TrashAge trashAge;
+    KeptReport keptReport;
 };
 
 // `total` + `amount`, held at the largest value instead of wrapping.

@@ -41,19 +41,44 @@ std::string FormatSummary(const RunReport& report) {
     const auto line = [&text](std::string_view label, std::int64_t value) {
         text.append("  ").append(label).append(": ").append(Number(value)).append("\n");
     };
-    line(Translated("Summary", "Processed Files"), report.processedFiles);
-    line(Translated("Summary", "KBytes Processed"), report.kBytesProcessed);
-    line(Translated("Summary", "Cleaned Files"), report.cleanedFiles);
-    line(Translated("Summary", "KBytes Freed"), report.bytesFreed >> 10);
-    line(Translated("Summary", "Errors Found"), report.listedEntries);
+    const RunCounts& counts = report.counts;
+    line(Translated("Summary", "Processed Files"), counts.processedFiles);
+    line(Translated("Summary", "KBytes Processed"), counts.kBytesProcessed);
+    line(Translated("Summary", "Cleaned Files"), counts.cleanedFiles);
+    line(Translated("Summary", "KBytes Freed"), counts.bytesFreed >> 10);
+    line(Translated("Summary", "Errors Found"), report.listing.entries);
     text.append("  ")
         .append(Translated("Summary", "Elapsed Time"))
         .append(": ")
-        .append(FormatElapsed(report.elapsedMilliseconds / 1000));
+        .append(FormatElapsed(counts.elapsedMilliseconds / 1000));
     return text;
 }
 
 namespace {
+
+// Each note is a paragraph of its own.
+std::string& NewNote(std::string& notes) {
+    return notes.append("\n\n");
+}
+
+void AppendIncompleteWalk(std::string& notes, const RunFailures& failures) {
+    if (failures.cutShort == WalkListFull) {
+        NewNote(notes).append(
+            Translated("Summary",
+                       "The walk was incomplete: more than 4000 folders were waiting to be "
+                       "walked, so part of the drive was not looked at."));
+    } else if (failures.cutShort == WalkNoMemory) {
+        NewNote(notes).append(
+            Translated("Summary",
+                       "The walk was incomplete: memory ran out, so part of the drive was "
+                       "not looked at."));
+    } else if (failures.unreachable) {
+        NewNote(notes).append(
+            Translated("Summary",
+                       "The walk was incomplete: some folders could not be reached (too deep, or "
+                       "out of resources), so part of the drive was not looked at."));
+    }
+}
 
 std::string_view SampleLabel(FailureKind kind) {
     switch (kind) {
@@ -88,7 +113,7 @@ void AppendFailures(std::string& notes, const RunFailures& failures) {
                                               : Translated("Summary", ", "));
         list.append(parts[i]);
     }
-    notes.append("\n\n").append(FormatText(
+    NewNote(notes).append(FormatText(
         failures.first.size() == 1
             ? Translated("Summary", "Not everything could be handled: %1. It was:")
             : Translated("Summary", "Not everything could be handled: %1. The first of them:"),
@@ -100,192 +125,228 @@ void AppendFailures(std::string& notes, const RunFailures& failures) {
     }
 }
 
+void AppendUnrecorded(std::string& notes, const LeftAlone& leftAlone) {
+    if (leftAlone.unrecorded <= 0) return;
+    NewNote(notes).append(
+        CountOf(leftAlone.unrecorded,
+                Translated("Summary",
+                           "%1 entry was left alone, as the run's JSON report could not take its "
+                           "line: the run acts on nothing its report misses."),
+                Translated("Summary",
+                           "%1 entries were left alone, as the run's JSON report could not take "
+                           "their lines: the run acts on nothing its report misses.")));
+}
+
+void AppendListing(std::string& notes, const ListingCounts& listing) {
+    NewNote(notes).append(FormatText(
+        listing.readOnly == 1
+            ? Translated("Summary",
+                         "The listing holds %1, %2 KBytes in all; %3 of them is read-only (a "
+                         "level 2 run keeps those).")
+            : Translated("Summary",
+                         "The listing holds %1, %2 KBytes in all; %3 of them are read-only "
+                         "(a level 2 run keeps those)."),
+        {CountOf(listing.entries, Translated("Summary", "%1 entry"),
+                 Translated("Summary", "%1 entries")),
+         Number(listing.bytes >> 10), Number(listing.readOnly)}));
+    if (listing.inUse > 0)
+        notes.append(" ").append(FormatText(
+            Translated("Summary",
+                       "%1 in use (held open by a running program): a removing run leaves "
+                       "those."),
+            {CountOf(listing.inUse, Translated("Summary", "%1 listed entry is"),
+                     Translated("Summary", "%1 listed entries are"))}));
+}
+
+// How the entries of a run to the trash come back.
+void AppendPuttingBack(std::string& notes, const KeptReport& keptReport) {
+    if (!keptReport.path.empty()) {
+        const std::string kept = Escaped(keptReport.path);
+        notes.append(" ").append(FormatText(
+            Translated("Summary",
+                       "The run's report is kept at %1: sweepkin-run --restore last puts "
+                       "them all back while this is the latest run to the trash (after "
+                       "that, sweepkin-run --restore %1 does), and a file manager puts "
+                       "entries back one by one."),
+            {kept}));
+    } else if (!keptReport.error.empty()) {
+        const std::string error = Escaped(keptReport.error);
+        notes.append(" ").append(
+            FormatText(Translated("Summary",
+                                  "The run's report could not be kept (%1): a file manager puts "
+                                  "entries back one by one."),
+                       {error}));
+    } else {
+        notes.append(" ").append(
+            Translated("Summary", "A file manager puts entries back one by one."));
+    }
+}
+
+// When the space of a run to the trash is freed.
+void AppendTrashFreeing(std::string& notes, int trashDays) {
+    notes.append(" ");
+    if (trashDays > 0)
+        notes.append(
+            FormatText(Translated("Summary",
+                                  "The space is freed when the trash is emptied: a later run with "
+                                  "the default locations empties from it what went there more than "
+                                  "%1 before."),
+                       {CountOf(trashDays, Translated("Summary", "%1 day"),
+                                Translated("Summary", "%1 days"))}));
+    else
+        notes.append(Translated("Summary",
+                                "The space is freed when the trash is emptied, which a "
+                                "later run with the default locations does."));
+}
+
+void AppendTrash(std::string& notes, const RunReport& report) {
+    const std::string trash = Escaped(report.trash.path);
+    if (!report.trash.error.empty()) {
+        const std::string error = Escaped(report.trash.error);
+        NewNote(notes).append(FormatText(
+            Translated("Summary",
+                       "The trash at %1 could not be used (%2): nothing was moved to it or "
+                       "removed."),
+            {trash, error}));
+        return;
+    }
+    NewNote(notes).append(
+        FormatText(Translated("Summary", "%1 moved to the trash at %2."),
+                   {CountOf(report.trash.entries, Translated("Summary", "%1 entry was"),
+                            Translated("Summary", "%1 entries were")),
+                    trash}));
+    AppendPuttingBack(notes, report.keptReport);
+    AppendTrashFreeing(notes, report.trashAge.days);
+}
+
+void AppendMeasured(std::string& notes, const MeasuredSpace& measured) {
+    if (measured.usedKBytesBefore < 0 || measured.usedKBytesAfter < 0) return;
+    const std::int64_t freed = measured.usedKBytesBefore - measured.usedKBytesAfter;
+    NewNote(notes).append(FormatText(
+        Translated("Summary",
+                   "KBytes freed as measured on the drive: %1 (the drive counts "
+                   "blocks: sparse files, hard links, files still open, reserved "
+                   "blocks and other programs' writes make this differ from "
+                   "KBytes Freed)."),
+        {freed < measured.noiseKBytes || freed <= 0 ? std::string(Translated("Summary", "about 0"))
+                                                    : Number(freed)}));
+}
+
+// A plan's entries left alone for the plan's own reasons.
+void AppendPlanLeftAlone(std::string& notes, const PlanRecord& plan) {
+    if (plan.changed + plan.gone > 0) {
+        NewNote(notes).append(FormatText(
+            Translated("Summary",
+                       "%1 changed since the listing and %2 gone: they were left alone."),
+            {CountOf(plan.changed, Translated("Summary", "%1 listed entry had"),
+                     Translated("Summary", "%1 listed entries had")),
+             CountOf(plan.gone, Translated("Summary", "%1 was"),
+                     Translated("Summary", "%1 were"))}));
+    }
+    if (plan.kept > 0) {
+        NewNote(notes).append(
+            FormatText(Translated("Summary", "%1 on the keep list: left alone."),
+                       {CountOf(plan.kept, Translated("Summary", "%1 listed entry is"),
+                                Translated("Summary", "%1 listed entries are"))}));
+    }
+    if (plan.notSelected > 0) {
+        NewNote(notes).append(
+            FormatText(Translated("Summary", "%1 not of the listing's kinds: left alone."),
+                       {CountOf(plan.notSelected, Translated("Summary", "%1 listed entry is"),
+                                Translated("Summary", "%1 listed entries are"))}));
+    }
+}
+
+void AppendSystemKept(std::string& notes, const LeftAlone& leftAlone) {
+    if (leftAlone.systemEntries <= 0) return;
+    NewNote(notes).append(
+        CountOf(leftAlone.systemEntries,
+                Translated("Summary", "%1 entry kept: it belongs to the installed system."),
+                Translated("Summary", "%1 entries kept: they belong to the installed system.")));
+}
+
+void AppendPlanError(std::string& notes, const PlanRecord& plan) {
+    if (plan.error.empty()) return;
+    const std::string error = Escaped(plan.error);
+    NewNote(notes).append(
+        FormatText(Translated("Summary",
+                              "The plan could not be read to its end (%1); the entries after that "
+                              "point were left alone."),
+                   {error}));
+}
+
+void AppendRootKept(std::string& notes, const LeftAlone& leftAlone) {
+    if (leftAlone.rootKeptBy.empty()) return;
+    const std::string pattern = Escaped(leftAlone.rootKeptBy);
+    NewNote(notes).append(FormatText(
+        Translated("Summary",
+                   "The drive lies in a folder kept by the pattern %1: nothing beneath it "
+                   "was touched."),
+        {pattern}));
+}
+
+void AppendTrashLeft(std::string& notes, const TrashAge& age) {
+    if (age.entriesLeft <= 0) return;
+    const std::string days =
+        CountOf(age.days, Translated("Summary", "%1 day"), Translated("Summary", "%1 days"));
+    const std::string due = LocalMinute(age.firstDue);
+    NewNote(notes).append(FormatText(
+        age.entriesLeft == 1
+            ? Translated("Summary",
+                         "%1 entry in the trash was left for later: it went there less than "
+                         "%2 ago. A run with the default locations after %3 removes it.")
+            : Translated("Summary",
+                         "%1 entries in the trash were left for later: they went there less "
+                         "than %2 ago. A run with the default locations after %3 removes the "
+                         "first of them."),
+        {Number(age.entriesLeft), days, due}));
+}
+
+void AppendSkippedLocations(std::string& notes, const LeftAlone& leftAlone) {
+    for (const std::string& skipped : leftAlone.skippedLocations)
+        AppendEscaped(NewNote(notes), skipped);
+}
+
+void AppendLogPlacement(std::string& notes, const LogPlacement& log) {
+    if (log.mode == ReportMode::Disabled) return;
+    if (log.path.empty()) {
+        NewNote(notes).append(
+            Translated("Summary", "No report log could be created; the run went on without one."));
+    } else if (!log.atRoot) {
+        const std::string path = Escaped(log.path);
+        NewNote(notes).append(FormatText(
+            Translated("Summary",
+                       "The report log could not be created at the root of the drive; it "
+                       "is at %1"),
+            {path}));
+    }
+}
+
 }  // namespace
 
 std::string FormatRunNotes(const RunReport& report) {
     std::string notes;
-    if (report.cutShort == WalkListFull) {
-        notes.append("\n\n").append(
-            Translated("Summary",
-                       "The walk was incomplete: more than 4000 folders were waiting to be "
-                       "walked, so part of the drive was not looked at."));
-    } else if (report.cutShort == WalkNoMemory) {
-        notes.append("\n\n").append(
-            Translated("Summary",
-                       "The walk was incomplete: memory ran out, so part of the drive was "
-                       "not looked at."));
-    } else if (report.failures.unreachable) {
-        notes.append("\n\n").append(
-            Translated("Summary",
-                       "The walk was incomplete: some folders could not be reached (too deep, or "
-                       "out of resources), so part of the drive was not looked at."));
-    }
+    AppendIncompleteWalk(notes, report.failures);
     AppendFailures(notes, report.failures);
-    if (report.unrecorded > 0) {
-        notes.append("\n\n").append(CountOf(
-            report.unrecorded,
-            Translated("Summary",
-                       "%1 entry was left alone, as the run's JSON report could not take its "
-                       "line: the run acts on nothing its report misses."),
-            Translated("Summary",
-                       "%1 entries were left alone, as the run's JSON report could not take "
-                       "their lines: the run acts on nothing its report misses.")));
+    AppendUnrecorded(notes, report.leftAlone);
+    switch (report.kind) {
+        case RunKind::Listing:
+            AppendListing(notes, report.listing);
+            break;
+        case RunKind::ToTrash:
+            AppendTrash(notes, report);
+            break;
+        case RunKind::Removing:
+            AppendMeasured(notes, report.measured);
+            break;
     }
-    if (report.listing) {
-        notes.append("\n\n").append(FormatText(
-            report.listedReadOnly == 1
-                ? Translated("Summary",
-                             "The listing holds %1, %2 KBytes in all; %3 of them is read-only (a "
-                             "level 2 run keeps those).")
-                : Translated("Summary",
-                             "The listing holds %1, %2 KBytes in all; %3 of them are read-only "
-                             "(a level 2 run keeps those)."),
-            {CountOf(report.listedEntries, Translated("Summary", "%1 entry"),
-                     Translated("Summary", "%1 entries")),
-             Number(report.listedBytes >> 10), Number(report.listedReadOnly)}));
-        if (report.listedInUse > 0)
-            notes.append(" ").append(FormatText(
-                Translated("Summary",
-                           "%1 in use (held open by a running program): a removing run leaves "
-                           "those."),
-                {CountOf(report.listedInUse, Translated("Summary", "%1 listed entry is"),
-                         Translated("Summary", "%1 listed entries are"))}));
-    } else if (report.toTrash) {
-        const std::string trash = Escaped(report.trashPath);
-        if (report.trashError.empty()) {
-            notes.append("\n\n").append(
-                FormatText(Translated("Summary", "%1 moved to the trash at %2."),
-                           {CountOf(report.trashedEntries, Translated("Summary", "%1 entry was"),
-                                    Translated("Summary", "%1 entries were")),
-                            trash}));
-            if (!report.keptReport.empty()) {
-                const std::string kept = Escaped(report.keptReport);
-                notes.append(" ").append(FormatText(
-                    Translated("Summary",
-                               "The run's report is kept at %1: sweepkin-run --restore last puts "
-                               "them all back while this is the latest run to the trash (after "
-                               "that, sweepkin-run --restore %1 does), and a file manager puts "
-                               "entries back one by one."),
-                    {kept}));
-            } else if (!report.keptReportError.empty()) {
-                const std::string error = Escaped(report.keptReportError);
-                notes.append(" ").append(FormatText(
-                    Translated("Summary",
-                               "The run's report could not be kept (%1): a file manager puts "
-                               "entries back one by one."),
-                    {error}));
-            } else {
-                notes.append(" ").append(
-                    Translated("Summary", "A file manager puts entries back one by one."));
-            }
-            notes.append(" ");
-            if (report.trashDays > 0)
-                notes.append(FormatText(
-                    Translated("Summary",
-                               "The space is freed when the trash is emptied: a later run with "
-                               "the default locations empties from it what went there more than "
-                               "%1 before."),
-                    {CountOf(report.trashDays, Translated("Summary", "%1 day"),
-                             Translated("Summary", "%1 days"))}));
-            else
-                notes.append(Translated("Summary",
-                                        "The space is freed when the trash is emptied, which a "
-                                        "later run with the default locations does."));
-        } else {
-            const std::string error = Escaped(report.trashError);
-            notes.append("\n\n").append(FormatText(
-                Translated("Summary",
-                           "The trash at %1 could not be used (%2): nothing was moved to it or "
-                           "removed."),
-                {trash, error}));
-        }
-    } else if (report.usedKBytesBefore >= 0 && report.usedKBytesAfter >= 0) {
-        const std::int64_t measured = report.usedKBytesBefore - report.usedKBytesAfter;
-        notes.append("\n\n").append(
-            FormatText(Translated("Summary",
-                                  "KBytes freed as measured on the drive: %1 (the drive counts "
-                                  "blocks: sparse files, hard links, files still open, reserved "
-                                  "blocks and other programs' writes make this differ from "
-                                  "KBytes Freed)."),
-                       {measured < report.measureNoiseKBytes || measured <= 0
-                            ? std::string(Translated("Summary", "about 0"))
-                            : Number(measured)}));
-    }
-    if (report.planChanged + report.planGone > 0) {
-        notes.append("\n\n").append(FormatText(
-            Translated("Summary",
-                       "%1 changed since the listing and %2 gone: they were left alone."),
-            {CountOf(report.planChanged, Translated("Summary", "%1 listed entry had"),
-                     Translated("Summary", "%1 listed entries had")),
-             CountOf(report.planGone, Translated("Summary", "%1 was"),
-                     Translated("Summary", "%1 were"))}));
-    }
-    if (report.planKept > 0) {
-        notes.append("\n\n").append(
-            FormatText(Translated("Summary", "%1 on the keep list: left alone."),
-                       {CountOf(report.planKept, Translated("Summary", "%1 listed entry is"),
-                                Translated("Summary", "%1 listed entries are"))}));
-    }
-    if (report.planNotSelected > 0) {
-        notes.append("\n\n").append(
-            FormatText(Translated("Summary", "%1 not of the listing's kinds: left alone."),
-                       {CountOf(report.planNotSelected, Translated("Summary", "%1 listed entry is"),
-                                Translated("Summary", "%1 listed entries are"))}));
-    }
-    if (report.systemKept > 0) {
-        notes.append("\n\n").append(CountOf(
-            report.systemKept,
-            Translated("Summary", "%1 entry kept: it belongs to the installed system."),
-            Translated("Summary", "%1 entries kept: they belong to the installed system.")));
-    }
-    if (!report.planError.empty()) {
-        const std::string error = Escaped(report.planError);
-        notes.append("\n\n").append(FormatText(
-            Translated("Summary",
-                       "The plan could not be read to its end (%1); the entries after that "
-                       "point were left alone."),
-            {error}));
-    }
-    if (!report.rootKeptBy.empty()) {
-        const std::string pattern = Escaped(report.rootKeptBy);
-        notes.append("\n\n").append(FormatText(
-            Translated("Summary",
-                       "The drive lies in a folder kept by the pattern %1: nothing beneath it "
-                       "was touched."),
-            {pattern}));
-    }
-    if (report.trashEntriesLeft > 0) {
-        const std::string days = CountOf(report.trashDays, Translated("Summary", "%1 day"),
-                                         Translated("Summary", "%1 days"));
-        const std::string due = LocalMinute(report.trashFirstDue);
-        notes.append("\n\n").append(FormatText(
-            report.trashEntriesLeft == 1
-                ? Translated("Summary",
-                             "%1 entry in the trash was left for later: it went there less than "
-                             "%2 ago. A run with the default locations after %3 removes it.")
-                : Translated("Summary",
-                             "%1 entries in the trash were left for later: they went there less "
-                             "than %2 ago. A run with the default locations after %3 removes the "
-                             "first of them."),
-            {Number(report.trashEntriesLeft), days, due}));
-    }
-    for (const std::string& skipped : report.skippedLocations) {
-        notes.append("\n\n");
-        AppendEscaped(notes, skipped);
-    }
-    if (report.reportMode != ReportMode::Disabled) {
-        if (report.logPath.empty()) {
-            notes.append("\n\n").append(Translated(
-                "Summary", "No report log could be created; the run went on without one."));
-        } else if (!report.logAtRoot) {
-            const std::string path = Escaped(report.logPath);
-            notes.append("\n\n").append(FormatText(
-                Translated("Summary",
-                           "The report log could not be created at the root of the drive; it "
-                           "is at %1"),
-                {path}));
-        }
-    }
+    AppendPlanLeftAlone(notes, report.plan);
+    AppendSystemKept(notes, report.leftAlone);
+    AppendPlanError(notes, report.plan);
+    AppendRootKept(notes, report.leftAlone);
+    AppendTrashLeft(notes, report.trashAge);
+    AppendSkippedLocations(notes, report.leftAlone);
+    AppendLogPlacement(notes, report.log);
     return notes;
 }
 

@@ -131,7 +131,7 @@ std::error_code TrashCan::Open(FileSystem& fs, DirHandle root, std::string_view 
             const OpenDir closer(fs, above);
             path_ = rootPath_ + home;
             relativePaths_ = false;
-            error = fs.OpenOwnFolder(above, name.c_str(), true, false, top);
+            error = fs.OpenOwnFolder(above, name.c_str(), IfMissing::Create, Privacy::Any, top);
             if (error) return error;
         }
     }
@@ -141,16 +141,18 @@ std::error_code TrashCan::Open(FileSystem& fs, DirHandle root, std::string_view 
         const std::string& own = folders.back();
         path_ = rootPath_ + own;
         relativePaths_ = true;
-        error = fs.OpenOwnFolder(root, own.c_str(), true, true, top);
+        error = fs.OpenOwnFolder(root, own.c_str(), IfMissing::Create, Privacy::OwnerOnly, top);
         if (error) return error;
     }
     top_ = OpenDir(fs, top);
     if ((error = fs.Stat(top, ".", identity_))) return error;
     if (!SameMount(identity_, rootStat)) return std::make_error_code(std::errc::cross_device_link);
     DirHandle files, info;
-    if ((error = fs.OpenOwnFolder(top, "files", true, false, files))) return error;
+    if ((error = fs.OpenOwnFolder(top, "files", IfMissing::Create, Privacy::Any, files)))
+        return error;
     files_ = OpenDir(fs, files);
-    if ((error = fs.OpenOwnFolder(top, "info", true, false, info))) return error;
+    if ((error = fs.OpenOwnFolder(top, "info", IfMissing::Create, Privacy::Any, info)))
+        return error;
     info_ = OpenDir(fs, info);
     open_ = true;
     return {};
@@ -184,7 +186,7 @@ std::error_code TrashCan::Move(DirHandle dir, std::string_view directory, std::s
         // The info file was this run's own: it goes, whatever became of the move.
         EntryStat made;
         if (!fs_->Stat(info_.Get(), infoName_.c_str(), made))
-            fs_->RemoveFile(info_.Get(), infoName_.c_str(), made, true);
+            fs_->RemoveFile(info_.Get(), infoName_.c_str(), made, IfReadOnly::Remove);
         if (error != std::errc::file_exists) return error;
     }
     return std::make_error_code(std::errc::file_exists);
@@ -232,10 +234,12 @@ std::error_code TrashRestorer::OpenTrash(std::string_view relative) {
     if (const std::error_code error = fs_.Stat(top, ".", stat)) return error;
     if (!stat.ownedByUser) return Refusal::NotOwned;
     DirHandle files, info;
-    if (const std::error_code error = fs_.OpenOwnFolder(top, "files", false, false, files))
+    if (const std::error_code error =
+            fs_.OpenOwnFolder(top, "files", IfMissing::Fail, Privacy::Any, files))
         return error;
     files_ = OpenDir(fs_, files);
-    if (const std::error_code error = fs_.OpenOwnFolder(top, "info", false, false, info)) {
+    if (const std::error_code error =
+            fs_.OpenOwnFolder(top, "info", IfMissing::Fail, Privacy::Any, info)) {
         files_.Reset();
         return error;
     }
@@ -334,7 +338,7 @@ RestoreResult TrashRestorer::Restore(const TrashedEntry& entry, std::error_code&
     const std::string infoName = trashNameText + std::string(kInfoSuffix);
     EntryStat info;
     if (!fs_.Stat(info_.Get(), infoName.c_str(), info) && info.type == EntryType::File)
-        fs_.RemoveFile(info_.Get(), infoName.c_str(), info, true);
+        fs_.RemoveFile(info_.Get(), infoName.c_str(), info, IfReadOnly::Remove);
     return RestoreResult::Restored;
 }
 

@@ -448,11 +448,12 @@ class Win32FileSystem final : public FileSystem {
     }
 
     std::error_code SetWritable(DirHandle dir, const char* name, const EntryStat& expected,
-                                bool writable) override {
+                                OwnerWrite write) override {
         const std::uint32_t held =
             (expected.readOnly ? kAttrReadOnly : 0) | expected.otherAttributes;
-        return SetAttributes(dir, name, expected,
-                             writable ? held & ~kAttrReadOnly : held | kAttrReadOnly);
+        return SetAttributes(
+            dir, name, expected,
+            write == OwnerWrite::Allowed ? held & ~kAttrReadOnly : held | kAttrReadOnly);
     }
 
     std::error_code SetAttributes(DirHandle dir, const char* name, const EntryStat& expected,
@@ -473,7 +474,7 @@ class Win32FileSystem final : public FileSystem {
     }
 
     std::error_code RemoveFile(DirHandle dir, const char* name, const EntryStat& expected,
-                               bool evenReadOnly) override {
+                               IfReadOnly readOnly) override {
         Handle_ handle;
         if (const std::error_code error =
                 OpenEntry(Handle(dir), name, DELETE | FILE_READ_ATTRIBUTES,
@@ -485,7 +486,7 @@ class Win32FileSystem final : public FileSystem {
         if (now.type == EntryType::Directory)
             return std::make_error_code(std::errc::is_a_directory);
         if (!SameFile(now, expected)) return Refusal::Changed;
-        if (now.readOnly && !evenReadOnly) return Refusal::ReadOnly;
+        if (now.readOnly && readOnly == IfReadOnly::Refuse) return Refusal::ReadOnly;
         return DeleteByHandle(handle.Get(), now.readOnly);
     }
 

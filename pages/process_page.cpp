@@ -114,8 +114,8 @@ void ProcessPage::Clean() {
         outcome = RunCleanup(run_.options, kept ? static_cast<RunObserver&>(*kept) : display,
                              cancel_, run_.report);
         if (kept) {
-            keptReport_ = run_.report.keptReport = kept->Path();
-            run_.report.keptReportError = kept->Error();
+            run_.report.keptReport = {kept->Path(), kept->Error()};
+            keptReport_ = kept->Path();
         }
     }
 

@@ -47,7 +47,7 @@ long AllocationsOfAListingRun(int files) {
     const long before = allocations.load();
     RunCleanup(options, display, cancel, state);
     const long used = allocations.load() - before;
-    EXPECT_EQ(state.processedFiles, files + 2);  // the folder and the log too
+    EXPECT_EQ(state.counts.processedFiles, files + 2);  // the folder and the log too
     return used;
 }
 
@@ -92,7 +92,7 @@ long AllocationsOfAListingRunOnASystem(int files) {
     RunCleanup(options, observer, cancel, state);
     const long used = allocations.load() - before;
     EXPECT_EQ(observer.listed, files - 10);
-    EXPECT_EQ(state.systemKept, 10 + 2);  // and etc/, var/lib/
+    EXPECT_EQ(state.leftAlone.systemEntries, 10 + 2);  // and etc/, var/lib/
     return used;
 }
 

@@ -45,9 +45,9 @@ TEST_F(Cleanup, LevelsDecideWhatIsUnprotectedAndRemoved) {
         EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.readOnlyGoes + c.writableGoes) +
                                     (c.level == 0 ? 2 : 0));
         for (const std::string& line : lines) EXPECT_EQ(line.substr(0, 7), status);
-        EXPECT_EQ(state.listedEntries, c.level == 0 ? 2 : 0);
-        EXPECT_EQ(state.cleanedFiles, c.readOnlyGoes + c.writableGoes);
-        EXPECT_EQ(state.processedFiles, 4);  // the log is an entry of the drive too
+        EXPECT_EQ(state.listing.entries, c.level == 0 ? 2 : 0);
+        EXPECT_EQ(state.counts.cleanedFiles, c.readOnlyGoes + c.writableGoes);
+        EXPECT_EQ(state.counts.processedFiles, 4);  // the log is an entry of the drive too
     }
 }
 
@@ -63,8 +63,8 @@ TEST_F(Cleanup, FolderSelectedByNameGoesOnlyWhenEmpty) {
     const auto lines = LogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), Entry("Deleted", tree.Path("drive/OLD.BAK"))),
               lines.end());
-    EXPECT_EQ(state.cleanedFiles, 2);
-    EXPECT_EQ(state.bytesFreed, 5);
+    EXPECT_EQ(state.counts.cleanedFiles, 2);
+    EXPECT_EQ(state.counts.bytesFreed, 5);
 }
 
 TEST_F(Cleanup, OwnLogIsNeitherListedNorRemoved) {
@@ -75,7 +75,7 @@ TEST_F(Cleanup, OwnLogIsNeitherListedNorRemoved) {
         Run();
         ASSERT_TRUE(tree.Exists("drive/Sweepkin.log")) << level;
         EXPECT_TRUE(LogLines().empty()) << level;
-        EXPECT_EQ(state.listedEntries, 0) << level;
+        EXPECT_EQ(state.listing.entries, 0) << level;
     }
 }
 
@@ -94,8 +94,8 @@ TEST_F(Cleanup, LinksAreRemovedNeverFollowedAndSpecialFilesStay) {
     EXPECT_TRUE(tree.Exists("drive/pipe.tmp"));
     EXPECT_TRUE(tree.Exists("outside/file.tmp"));
     EXPECT_TRUE(tree.Exists("outside/dir/inner.tmp"));
-    EXPECT_EQ(state.cleanedFiles, 2);
-    EXPECT_EQ(state.processedFiles, 5);
+    EXPECT_EQ(state.counts.cleanedFiles, 2);
+    EXPECT_EQ(state.counts.processedFiles, 5);
 }
 
 TEST_F(Cleanup, NameWithLineFeedIsRemovedAndLoggedOnOneLine) {
@@ -112,8 +112,8 @@ TEST_F(Cleanup, CountsSizesInBytesAndKBytes) {
     tree.File("drive/c.txt", 4096);
     values.aggressiveness = 1;
     Run();
-    EXPECT_EQ(state.bytesFreed, 3071);
-    EXPECT_EQ(state.kBytesProcessed, 0 + 2 + 4);
+    EXPECT_EQ(state.counts.bytesFreed, 3071);
+    EXPECT_EQ(state.counts.kBytesProcessed, 0 + 2 + 4);
     EXPECT_NE(display.instructions.find("  KBytes Freed: 2\n"), std::string::npos);
     const auto lines = LogLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), Entry("Deleted", tree.Path("drive/a.tmp"))),
@@ -148,7 +148,7 @@ TEST_F(Cleanup, DefaultLocationsAreEmptiedFirstWithoutSelection) {
     EXPECT_EQ(display.steps, 1);
     // Files are logged, folders are not; the main pass adds nothing here.
     EXPECT_EQ(LogLines().size(), 5u);
-    EXPECT_EQ(state.cleanedFiles, 5);
+    EXPECT_EQ(state.counts.cleanedFiles, 5);
 
     // TMP naming the same folder walks it again, and the second walk finds the
     // emptied folder empty.
@@ -156,7 +156,7 @@ TEST_F(Cleanup, DefaultLocationsAreEmptiedFirstWithoutSelection) {
     tree.File("temp/sub/t3.txt", 5);
     Run();
     EXPECT_FALSE(tree.Exists("temp/sub"));
-    EXPECT_EQ(state.cleanedFiles, 1);
+    EXPECT_EQ(state.counts.cleanedFiles, 1);
 }
 
 TEST_F(Cleanup, DefaultLocationsSkippedWhenOffAndEmptyVariablesIgnored) {
@@ -185,7 +185,7 @@ TEST_F(Cleanup, CancelFinishesTheEntryAtHandThenStops) {
         display.onPump = [this] { cancel.Request(); };
         EXPECT_EQ(Run(), RunOutcome::Cancelled);
         // The first entry to move the percentage pumps, gets the cancel, and still goes.
-        EXPECT_EQ(state.cleanedFiles, 1);
+        EXPECT_EQ(state.counts.cleanedFiles, 1);
         EXPECT_EQ(LogLines(tree.Read("drive/Sweepkin.log")).size(),
                   report == ReportMode::View ? 1u : 0u);
         EXPECT_EQ(display.position, 2) << "the bar stays where the run stopped";
@@ -197,9 +197,9 @@ TEST_F(Cleanup, CancelFinishesTheEntryAtHandThenStops) {
                   std::find(display.events.begin(), display.events.end(), "summary") -
                       display.events.begin());
         EXPECT_NE(display.instructions.find(
-                      "  Processed Files: " + std::to_string(state.processedFiles) + "\n"),
+                      "  Processed Files: " + std::to_string(state.counts.processedFiles) + "\n"),
                   std::string::npos);
-        EXPECT_LE(state.processedFiles, 2) << "the log itself may come first";
+        EXPECT_LE(state.counts.processedFiles, 2) << "the log itself may come first";
         EXPECT_EQ(tree.Exists("drive/Sweepkin.log"), report == ReportMode::View);
     }
 }
@@ -233,8 +233,8 @@ TEST_F(Cleanup, EveryRunStartsFromZero) {
     values.aggressiveness = 0;
     Run();
     Run();
-    EXPECT_EQ(state.listedEntries, 1);
-    EXPECT_EQ(state.processedFiles, 2);
+    EXPECT_EQ(state.listing.entries, 1);
+    EXPECT_EQ(state.counts.processedFiles, 2);
 }
 
 TEST_F(Cleanup, UsedSpaceBelowOneHundredKBytesFallsBackToTwoMillion) {
@@ -245,7 +245,7 @@ TEST_F(Cleanup, UsedSpaceBelowOneHundredKBytesFallsBackToTwoMillion) {
                                   {std::nullopt, 2000000}}) {
         fs.usedKBytes = used;
         Run();
-        EXPECT_EQ(state.usedKBytes, expected);
+        EXPECT_EQ(state.counts.usedKBytes, expected);
     }
 }
 
@@ -305,14 +305,14 @@ TEST_F(Cleanup, LogGoesToTheStateFolderWhenTheRootRefusesIt) {
     fs.failTextFiles = 1;
     Run();
     const std::string fallback = tree.Path("state/sweepkin/Sweepkin.log");
-    EXPECT_EQ(state.logPath, fallback);
+    EXPECT_EQ(state.log.path, fallback);
     EXPECT_FALSE(tree.Exists("drive/Sweepkin.log"));
     EXPECT_EQ(tree.Read("state/sweepkin/Sweepkin.log").substr(0, 8), "Sweepkin");
     EXPECT_NE(display.instructions.find("it is at " + fallback), std::string::npos);
 
     fs.failTextFiles = 2;
     EXPECT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_TRUE(state.logPath.empty());
+    EXPECT_TRUE(state.log.path.empty());
     EXPECT_NE(display.instructions.find("No report log could be created"), std::string::npos);
 }
 
@@ -328,8 +328,8 @@ TEST_F(Cleanup, ReadOnlyDriveKeepsItsLogInTheStateFolder) {
     values.aggressiveness = 0;
     Run();
     ::umount2(tree.Path("drive").c_str(), MNT_DETACH);
-    EXPECT_EQ(state.logPath, tree.Path("state/sweepkin/Sweepkin.log"));
-    EXPECT_EQ(state.listedEntries, 1);
+    EXPECT_EQ(state.log.path, tree.Path("state/sweepkin/Sweepkin.log"));
+    EXPECT_EQ(state.listing.entries, 1);
 }
 
 TEST_F(Cleanup, WalkCutShortIsReportedAsIncomplete) {
@@ -350,12 +350,12 @@ TEST(Summary, ElapsedTimes) {
 TEST(Summary, PiecesInOrder) {
     RunReport state;
     state.drive = "/home";
-    state.processedFiles = 3000000000LL;
-    state.kBytesProcessed = 12;
-    state.cleanedFiles = 3;
-    state.bytesFreed = 2047;
-    state.listedEntries = 0;
-    state.elapsedMilliseconds = 59999;  // 59.999 seconds count as 59
+    state.counts.processedFiles = 3000000000LL;
+    state.counts.kBytesProcessed = 12;
+    state.counts.cleanedFiles = 3;
+    state.counts.bytesFreed = 2047;
+    state.listing.entries = 0;
+    state.counts.elapsedMilliseconds = 59999;  // 59.999 seconds count as 59
     EXPECT_EQ(FormatSummary(state),
               "Sweepkin has finished the clean-up\n\n"
               "Report on drive /home\n" +

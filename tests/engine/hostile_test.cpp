@@ -159,7 +159,7 @@ TEST_F(Hostile, EntriesSwappedForLinksOverAndOverNeverSendARunOutside) {
         stop = true;
         attacker.join();
         swaps += turns;
-        removed += state.cleanedFiles;
+        removed += state.counts.cleanedFiles;
         ++runs;
     }
     ::close(steady);
@@ -276,7 +276,7 @@ TEST_F(Hostile, ChainDeeperThanPathMaxIsWalkedToItsEnd) {
     const auto chain = testing::MakeDeepChain(tree, "drive");
     const TreeSnapshot before = Outside();
     EXPECT_EQ(Run(0), RunOutcome::Finished);
-    EXPECT_EQ(state.listedEntries, static_cast<std::int64_t>(chain.junkLevels.size()));
+    EXPECT_EQ(state.listing.entries, static_cast<std::int64_t>(chain.junkLevels.size()));
     EXPECT_EQ(Run(3), RunOutcome::Finished);
     EXPECT_EQ(Differences(before, Outside()), "");
     for (int level : chain.junkLevels)
@@ -289,8 +289,8 @@ TEST_F(Hostile, HugeFolderIsListedWhole) {
     values.installation = false;
     const TreeSnapshot before = Outside();
     EXPECT_EQ(Run(0), RunOutcome::Finished);
-    EXPECT_EQ(state.listedEntries, huge.count / huge.junkEvery);
-    EXPECT_EQ(state.processedFiles, huge.count + 2);  // its folder and the log too
+    EXPECT_EQ(state.listing.entries, huge.count / huge.junkEvery);
+    EXPECT_EQ(state.counts.processedFiles, huge.count + 2);  // its folder and the log too
     EXPECT_EQ(Differences(before, Outside()), "");
 }
 
@@ -302,7 +302,7 @@ TEST_F(Hostile, HostileNamesAreListedAndRemovedLikeAnyOther) {
     const std::string log = tree.Read("drive/Sweepkin.log");
     const std::string header = ReportLogHeader();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'),
-              std::count(header.begin(), header.end(), '\n') + state.listedEntries);
+              std::count(header.begin(), header.end(), '\n') + state.listing.entries);
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](char c) {
                                 const auto byte = static_cast<unsigned char>(c);
@@ -310,7 +310,7 @@ TEST_F(Hostile, HostileNamesAreListedAndRemovedLikeAnyOther) {
                             }),
               0);
     EXPECT_EQ(log.find("\xE2\x80\xAE"), std::string::npos) << "U+202E is shown escaped";
-    EXPECT_EQ(state.listedEntries,
+    EXPECT_EQ(state.listing.entries,
               static_cast<std::int64_t>(names.junk.size() + 1));  // and the folder's file
     EXPECT_EQ(Run(3), RunOutcome::Finished);
     for (const std::string& junk : names.junk)

@@ -128,8 +128,8 @@ TEST_F(Cleanup, AnEntryTheReportCannotHoldIsNotActedOn) {
                   RunOutcome::Incomplete);
         EXPECT_TRUE(tree.Exists("drive/b.tmp"));
         EXPECT_EQ(tree.Exists("drive/a.tmp"), level == 0);
-        EXPECT_EQ(state.unrecorded, 1);
-        EXPECT_EQ(state.listedEntries, level == 0 ? 1 : 0);
+        EXPECT_EQ(state.leftAlone.unrecorded, 1);
+        EXPECT_EQ(state.listing.entries, level == 0 ? 1 : 0);
         EXPECT_NE(refusing.notes.find("1 entry was left alone, as the run's JSON report could "
                                       "not take its line"),
                   std::string::npos)

@@ -155,12 +155,12 @@ TEST_F(OverlayDrive, FilesShowingTheLowerLayersDeviceAreCleanedButMountsInsideSt
 
     values.aggressiveness = 0;
     EXPECT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_EQ(state.listedEntries, 4) << "a.tmp, ro.tmp, b.bak and sub/c.tmp";
+    EXPECT_EQ(state.listing.entries, 4) << "a.tmp, ro.tmp, b.bak and sub/c.tmp";
     EXPECT_FALSE(state.failures.Any());
 
     values.aggressiveness = 1;
     EXPECT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_EQ(state.cleanedFiles, 4);
+    EXPECT_EQ(state.counts.cleanedFiles, 4);
     EXPECT_FALSE(state.failures.Any());
     ExpectJunkGoneAndTheRestKept();
 }
@@ -169,9 +169,9 @@ TEST_F(OverlayDrive, JunkGoesToTheTrashOnTheOverlay) {
     values.toTrash = true;
     values.aggressiveness = 1;
     EXPECT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_EQ(state.trashedEntries, 4);
+    EXPECT_EQ(state.trash.entries, 4);
     EXPECT_FALSE(state.failures.Any());
-    EXPECT_EQ(state.trashError, "");
+    EXPECT_EQ(state.trash.error, "");
     ExpectJunkGoneAndTheRestKept();
     const std::string files = "drive/.Trash-" + std::to_string(::getuid()) + "/files/";
     for (const char* junk : {"a.tmp", "ro.tmp", "b.bak", "c.tmp"})
@@ -196,7 +196,7 @@ TEST_F(OverlayDrive, PlanIsAppliedOnTheOverlayButNotToAMountInside) {
     VectorPlan source(std::move(plan));
     EXPECT_EQ(ApplyPlan(FixedOptions(values), source, display, cancel, state, fs),
               RunOutcome::Finished);
-    EXPECT_EQ(state.cleanedFiles, 4);
+    EXPECT_EQ(state.counts.cleanedFiles, 4);
     ExpectJunkGoneAndTheRestKept();
 }
 

@@ -49,7 +49,7 @@ TEST_F(Plans, ListingNoteAddsUpWhatItListed) {
     tree.File("drive/kept.txt", 9000);
     values.aggressiveness = 0;
     Run();
-    EXPECT_EQ(state.listedEntries, 3);
+    EXPECT_EQ(state.listing.entries, 3);
     EXPECT_TRUE(
         NoteSays("The listing holds 3 entries, 7 KBytes in all; 1 of them is read-only "
                  "(a level 2 run keeps those)."))
@@ -76,9 +76,9 @@ TEST_F(Plans, FreedSpaceIsMeasuredOnTheDrive) {
     values.report = ReportMode::Disabled;
     Run();
     ::umount2(tree.Path("drive").c_str(), MNT_DETACH);
-    EXPECT_EQ(state.bytesFreed, (4 << 20) + (64 << 20));
-    ASSERT_GE(state.usedKBytesBefore, 0);
-    const std::int64_t measured = state.usedKBytesBefore - state.usedKBytesAfter;
+    EXPECT_EQ(state.counts.bytesFreed, (4 << 20) + (64 << 20));
+    ASSERT_GE(state.measured.usedKBytesBefore, 0);
+    const std::int64_t measured = state.measured.usedKBytesBefore - state.measured.usedKBytesAfter;
     EXPECT_GE(measured, 4096 - 8) << "the log's own page may stay";
     EXPECT_LE(measured, 4096 + 8);
     EXPECT_TRUE(NoteSays("KBytes freed as measured on the drive: " + std::to_string(measured)));
@@ -107,9 +107,9 @@ TEST_F(Plans, ApplyRemovesOnlyWhatIsStillAsListed) {
     for (const char* kept : {"drive/replaced.tmp", "drive/grown.tmp", "drive/linked.tmp",
                              "drive/new.tmp", "outside/victim.tmp"})
         EXPECT_TRUE(tree.Exists(kept)) << kept;
-    EXPECT_EQ(state.cleanedFiles, 2);
-    EXPECT_EQ(state.planChanged, 3);
-    EXPECT_EQ(state.planGone, 1);
+    EXPECT_EQ(state.counts.cleanedFiles, 2);
+    EXPECT_EQ(state.plan.changed, 3);
+    EXPECT_EQ(state.plan.gone, 1);
     EXPECT_TRUE(
         NoteSays("3 listed entries had changed since the listing and 1 was gone: they "
                  "were left alone."));
@@ -135,9 +135,9 @@ TEST_F(Plans, ApplyRefusesWhatTheRunWouldNotSelectOrThatLiesOutsideTheDrive) {
     EXPECT_FALSE(tree.Exists("drive/a.tmp"));
     EXPECT_TRUE(tree.Exists("drive/b.bak"));
     EXPECT_TRUE(tree.Exists("outside/victim.tmp"));
-    EXPECT_EQ(state.cleanedFiles, 1);
-    EXPECT_EQ(state.planChanged, 5);
-    EXPECT_EQ(state.planNotSelected, 1);
+    EXPECT_EQ(state.counts.cleanedFiles, 1);
+    EXPECT_EQ(state.plan.changed, 5);
+    EXPECT_EQ(state.plan.notSelected, 1);
     EXPECT_TRUE(NoteSays("1 listed entry is not of the listing's kinds: left alone."));
 }
 
@@ -157,8 +157,8 @@ TEST_F(Plans, ApplyLeavesTheInstalledSystemAlone) {
     EXPECT_TRUE(tree.Exists("drive/opt/app/cache.tmp"));
     EXPECT_TRUE(tree.Exists("drive/usr/lib/x.tmp"));
     EXPECT_FALSE(tree.Exists("drive/a.tmp"));
-    EXPECT_EQ(state.systemKept, 2);
-    EXPECT_EQ(state.planKept + state.planChanged + state.planGone, 0);
+    EXPECT_EQ(state.leftAlone.systemEntries, 2);
+    EXPECT_EQ(state.plan.kept + state.plan.changed + state.plan.gone, 0);
     std::vector<std::string> skipped = display.skipped;
     std::sort(skipped.begin(), skipped.end());
     EXPECT_EQ(skipped,
@@ -172,7 +172,7 @@ TEST_F(Plans, ApplyProgressRunsAgainstWhatThePlanAddsUpTo) {
     for (int i = 0; i < 4; ++i) tree.File("drive/f" + std::to_string(i) + ".tmp", 2048);
     const std::vector<PlannedEntry> plan = Listing();
     EXPECT_EQ(Apply(plan, 2), RunOutcome::Finished);
-    EXPECT_EQ(state.usedKBytes, 8);
+    EXPECT_EQ(state.counts.usedKBytes, 8);
     EXPECT_EQ(display.percents, (std::vector<int>{25, 50, 75, 100}));
 }
 

@@ -145,7 +145,8 @@ TEST(ReadAhead, RemovingAsItGoesLeavesTheSameResult) {
     // walk without read-ahead sees.
     const auto removeTmp = [](std::string_view, const FoundEntry& entry) {
         if (entry.stat.type == EntryType::File && entry.name.ends_with(".tmp"))
-            SystemFileSystem().RemoveFile(entry.directory, entry.name.data(), entry.stat, true);
+            SystemFileSystem().RemoveFile(entry.directory, entry.name.data(), entry.stat,
+                                          IfReadOnly::Remove);
         return WalkGoOn;
     };
     TempTree alone, ahead;

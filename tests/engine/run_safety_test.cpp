@@ -43,7 +43,8 @@ class FailingFileSystem final : public testing::ForwardingFileSystem {
         if (!error && huge.count(n) != 0) s.size = std::numeric_limits<std::int64_t>::max();
         return error;
     }
-    std::error_code RemoveFile(DirHandle d, const char* n, const EntryStat& e, bool r) override {
+    std::error_code RemoveFile(DirHandle d, const char* n, const EntryStat& e,
+                               IfReadOnly r) override {
         std::this_thread::sleep_for(removalDelay);
         if (unremovable.count(n) != 0) return cause;
         return fs_.RemoveFile(d, n, e, r);
@@ -131,7 +132,7 @@ TEST_F(RunSafety, TemporaryFolderSettingsThatNameNoTemporaryFolderAreSkipped) {
     values.aggressiveness = 0;
     Run();
     EXPECT_TRUE(NoteSays("TEMP=/ was not emptied: it names /."));
-    EXPECT_EQ(state.listedEntries, 0) << "nothing of / was listed";
+    EXPECT_EQ(state.listing.entries, 0) << "nothing of / was listed";
 }
 
 TEST_F(RunSafety, ReadOnlyFileWithASecondNameKeepsItsMode) {
@@ -147,7 +148,7 @@ TEST_F(RunSafety, ReadOnlyFileWithASecondNameKeepsItsMode) {
         EXPECT_FALSE(tree.Exists("drive/b.tmp")) << level;
         EXPECT_EQ(ModeOf(tree.Path("outside/precious.txt")), 0444u) << level;
         EXPECT_EQ(ModeOf(tree.Path("drive/inside.txt")), 0444u) << level;
-        EXPECT_EQ(state.cleanedFiles, 2);
+        EXPECT_EQ(state.counts.cleanedFiles, 2);
         ASSERT_EQ(
             ::link(tree.Path("outside/precious.txt").c_str(), tree.Path("drive/a.tmp").c_str()), 0);
         ASSERT_EQ(::link(tree.Path("drive/inside.txt").c_str(), tree.Path("drive/b.tmp").c_str()),
@@ -165,7 +166,7 @@ TEST_F(RunSafety, FailedRemovalPutsTheModeBackAndIsCounted) {
     EXPECT_TRUE(tree.Exists("drive/stuck.tmp"));
     EXPECT_EQ(ModeOf(tree.Path("drive/stuck.tmp")), 0444u);
     EXPECT_EQ(state.failures.notRemoved, 1);
-    EXPECT_EQ(state.listedEntries, 0) << "the summary's own figure keeps its meaning";
+    EXPECT_EQ(state.listing.entries, 0) << "the summary's own figure keeps its meaning";
 }
 
 TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
@@ -177,7 +178,7 @@ TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
     values.aggressiveness = 3;
     values.unneeded = true;
     Run();
-    EXPECT_EQ(state.logPath, tree.Path("state/sweepkin/Sweepkin.log"));
+    EXPECT_EQ(state.log.path, tree.Path("state/sweepkin/Sweepkin.log"));
     EXPECT_EQ(tree.Read("outside/precious.txt"), before);
     EXPECT_EQ(ModeOf(tree.Path("outside/precious.txt")), 0444u);
     EXPECT_EQ(ModeOf(tree.Path("state/sweepkin/Sweepkin.log")), 0600u);
@@ -186,7 +187,7 @@ TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
     // An old log readable by all becomes the owner's alone.
     tree.File("drive/Sweepkin.log", 5, 0644);
     Run();
-    EXPECT_EQ(state.logPath, tree.Path("drive/Sweepkin.log"));
+    EXPECT_EQ(state.log.path, tree.Path("drive/Sweepkin.log"));
     EXPECT_EQ(ModeOf(tree.Path("drive/Sweepkin.log")), 0600u);
 
     if (!IsRoot()) GTEST_SKIP() << "handing a file to another user needs root";
@@ -194,7 +195,7 @@ TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
     values.unneeded = false;  // a stranger's log is junk like any other ".log" file
     const std::string theirs = tree.Read("drive/Sweepkin.log");
     Run();
-    EXPECT_EQ(state.logPath, tree.Path("state/sweepkin/Sweepkin.log"));
+    EXPECT_EQ(state.log.path, tree.Path("state/sweepkin/Sweepkin.log"));
     EXPECT_EQ(tree.Read("drive/Sweepkin.log"), theirs);
 }
 
@@ -208,10 +209,10 @@ TEST_F(RunSafety, CancelStopsTheDefaultLocationsAndSkipsTheMainPass) {
     display.onPump = [this] { cancel.Request(); };
     EXPECT_EQ(RunOn(slow), RunOutcome::Cancelled);
     EXPECT_GE(display.pumps, 1);
-    EXPECT_GT(state.cleanedFiles, 0);
-    EXPECT_LT(state.cleanedFiles, 400) << "the pass stopped at the first pump";
+    EXPECT_GT(state.counts.cleanedFiles, 0);
+    EXPECT_LT(state.counts.cleanedFiles, 400) << "the pass stopped at the first pump";
     EXPECT_TRUE(tree.Exists("drive/a.tmp")) << "the main pass never started";
-    EXPECT_EQ(state.processedFiles, 0);
+    EXPECT_EQ(state.counts.processedFiles, 0);
 }
 
 TEST_F(RunSafety, LogHoldsEveryLineWrittenBeforeEachPump) {
@@ -239,8 +240,8 @@ TEST_F(RunSafety, HugeSizesSaturateInsteadOfWrapping) {
     values.aggressiveness = 2;
     EXPECT_EQ(RunOn(sizes), RunOutcome::Finished);
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    EXPECT_EQ(state.bytesFreed, kMax);
-    EXPECT_EQ(state.kBytesProcessed, kMax >> 10) << "the same ceiling as the byte counts";
+    EXPECT_EQ(state.counts.bytesFreed, kMax);
+    EXPECT_EQ(state.counts.kBytesProcessed, kMax >> 10) << "the same ceiling as the byte counts";
     EXPECT_TRUE(NoteSays("  KBytes Freed: " + std::to_string(kMax >> 10) + "\n"));
     EXPECT_EQ(display.position, display.maximum);
 
@@ -265,9 +266,9 @@ TEST(Summary, FreedSpaceAsMeasuredIsNeverBelowItsNoise) {
     };
     for (const auto& c : cases) {
         RunReport report;
-        report.usedKBytesBefore = c.before;
-        report.usedKBytesAfter = c.after;
-        report.measureNoiseKBytes = c.noise;
+        report.measured.usedKBytesBefore = c.before;
+        report.measured.usedKBytesAfter = c.after;
+        report.measured.noiseKBytes = c.noise;
         EXPECT_NE(FormatRunNotes(report).find(
                       std::string("KBytes freed as measured on the drive: ") + c.says + " ("),
                   std::string::npos)
@@ -316,14 +317,14 @@ TEST_F(RunSafety, FilesHeldOpenStayAndAreSaidToBeInUse) {
         EXPECT_EQ(Run(), RunOutcome::Finished);
         EXPECT_TRUE(tree.Exists("drive/open.tmp")) << c.level;
         if (c.level == 0) {
-            EXPECT_EQ(state.listedEntries, 2);
-            EXPECT_EQ(state.listedInUse, 1);
+            EXPECT_EQ(state.listing.entries, 2);
+            EXPECT_EQ(state.listing.inUse, 1);
             EXPECT_TRUE(
                 NoteSays("1 listed entry is in use (held open by a running program): "
                          "a removing run leaves those."));
         } else {
             EXPECT_FALSE(tree.Exists("drive/closed.tmp")) << c.level;
-            EXPECT_EQ(state.cleanedFiles, 1);
+            EXPECT_EQ(state.counts.cleanedFiles, 1);
             EXPECT_EQ(state.failures.notRemoved, 1);
             EXPECT_TRUE(NoteSays("  not removed: " + tree.Path("drive/open.tmp") + " (in use)"));
         }

@@ -114,7 +114,7 @@ TEST_F(SystemFilesTest, NothingOfTheSystemIsSelectedAtAnyLevelOfAnyKind) {
                 struct stat st;
                 EXPECT_EQ(::lstat(path.c_str(), &st) == 0, level == 0) << where << ": " << path;
             }
-            EXPECT_EQ(state.systemKept, kept) << where;
+            EXPECT_EQ(state.leftAlone.systemEntries, kept) << where;
             EXPECT_NE(seen.notes.find(std::to_string(kept) +
                                       " entries kept: they belong to the installed system."),
                       std::string::npos)
@@ -146,7 +146,7 @@ TEST_F(SystemFilesTest, TheDefaultPassKeepsTheSystemInATemporaryFolder) {
         }
         EXPECT_TRUE(tree.Exists("root/var/tmp")) << temp;
         EXPECT_FALSE(tree.Exists("root/var/tmp/v.tmp")) << temp;
-        EXPECT_GT(state.systemKept, 4) << temp;
+        EXPECT_GT(state.leftAlone.systemEntries, 4) << temp;
     }
     for (const std::string& path : made.system) EXPECT_TRUE(tree.Exists("root/" + path)) << path;
 }
@@ -161,7 +161,7 @@ TEST_F(SystemFilesTest, ARunOnAFolderOfASystemMountedElsewhereIsNotGuardedByIt) 
     ASSERT_EQ(RunSeen(), RunOutcome::Finished);
     EXPECT_FALSE(tree.Exists("root/srv/x/data.old"));
     EXPECT_FALSE(tree.Exists("root/srv/x/unpack_"));
-    EXPECT_EQ(state.systemKept, 0);
+    EXPECT_EQ(state.leftAlone.systemEntries, 0);
     EXPECT_EQ(seen.notes.find("installed system"), std::string::npos);
 }
 
@@ -198,7 +198,7 @@ TEST_F(SystemFilesTest, TheRunningSystemIsKeptWhateverFolderTheDriveIs) {
             EXPECT_TRUE(own.Exists(path)) << c.drive << ": " << path;
         for (const std::string& path : c.gone)
             EXPECT_FALSE(own.Exists(path)) << c.drive << ": " << path;
-        EXPECT_EQ(state.systemKept, c.systemKept) << c.drive;
+        EXPECT_EQ(state.leftAlone.systemEntries, c.systemKept) << c.drive;
     }
 }
 
@@ -220,7 +220,8 @@ TEST_F(SystemFilesTest, PacmanRecordsAreRead) {
     EXPECT_TRUE(tree.Exists("root/opt/pac/old_"));
     EXPECT_FALSE(tree.Exists("root/opt/pac/x.tmp"));
     EXPECT_FALSE(tree.Exists("root/opt/pac/conf.bak")) << "a backup line is no record of a file";
-    EXPECT_EQ(state.systemKept, 2 + 2);  // usr/ and var/lib/, and the two recorded files
+    // usr/ and var/lib/, and the two recorded files
+    EXPECT_EQ(state.leftAlone.systemEntries, 2 + 2);
     EXPECT_TRUE(seen.failed.empty());
 }
 
@@ -251,8 +252,8 @@ TEST_F(SystemFilesTest, AListingOfTheRunningSystemsFolderListsNothing) {
     if (::stat(values.drive.c_str(), &st) != 0) GTEST_SKIP() << "no /usr/share/doc here";
     ASSERT_EQ(RunSeen(), RunOutcome::Finished);
     EXPECT_TRUE(seen.listed.empty());
-    EXPECT_EQ(state.listedEntries, 0);
-    EXPECT_GT(state.systemKept, 0);
+    EXPECT_EQ(state.listing.entries, 0);
+    EXPECT_GT(state.leftAlone.systemEntries, 0);
 }
 
 TEST(SystemFilesLookup, MatchesWholePathsOnly) {

@@ -82,14 +82,14 @@ TEST_F(GermanTest, TranslatesKnownTextsAndLeavesOthersInEnglish) {
 TEST_F(GermanTest, SummaryAndNotesSpeakGermanWithTheirNumbers) {
     RunReport report;
     report.drive = "/media/stick";
-    report.processedFiles = 12;
-    report.elapsedMilliseconds = 125'000;
-    report.listing = true;
-    report.listedEntries = 1;
-    report.listedBytes = 4096;
-    report.listedReadOnly = 2;
-    report.planChanged = 1;
-    report.planGone = 3;
+    report.counts.processedFiles = 12;
+    report.counts.elapsedMilliseconds = 125'000;
+    report.kind = RunKind::Listing;
+    report.listing.entries = 1;
+    report.listing.bytes = 4096;
+    report.listing.readOnly = 2;
+    report.plan.changed = 1;
+    report.plan.gone = 3;
     const std::string summary = FormatSummary(report);
     EXPECT_NE(summary.find("Bericht über Laufwerk /media/stick\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("  Bearbeitete Dateien: 12\n"), std::string::npos) << summary;

@@ -151,8 +151,8 @@ TEST_F(Trash, EntriesGoToTheDriveTrashWithInfoFilesInTheSpecifiedFormat) {
     values.report = ReportMode::Create;
     ASSERT_EQ(Run(), RunOutcome::Finished);
 
-    EXPECT_EQ(state.cleanedFiles, 4);
-    EXPECT_EQ(state.trashedEntries, 4);
+    EXPECT_EQ(state.counts.cleanedFiles, 4);
+    EXPECT_EQ(state.trash.entries, 4);
     EXPECT_EQ(ModeOf(tree.Path("drive/" + kTrash)), 0700u);
     std::set<std::string> paths;
     const std::regex format(
@@ -182,7 +182,7 @@ TEST_F(Trash, EntriesGoToTheDriveTrashWithInfoFilesInTheSpecifiedFormat) {
     tree.File("drive/b.tmp", 1);
     WatchingFileSystem watching;
     ASSERT_EQ(Run(watching), RunOutcome::Finished);
-    EXPECT_EQ(state.trashedEntries, 1);
+    EXPECT_EQ(state.trash.entries, 1);
     for (const std::string& seen : watching.seen)
         EXPECT_FALSE(seen.starts_with(kTrash + "/")) << seen;
     EXPECT_TRUE(tree.Exists("drive/" + kTrash + "/files/a.tmp"));
@@ -222,7 +222,7 @@ TEST_F(Trash, PlantedTrashIsRefusedAndNothingIsRemoved) {
         own.File("drive/a.tmp", 3);
         EXPECT_EQ(Run(), RunOutcome::Incomplete);
         EXPECT_TRUE(own.Exists("drive/a.tmp"));
-        EXPECT_EQ(state.cleanedFiles, 0);
+        EXPECT_EQ(state.counts.cleanedFiles, 0);
         EXPECT_FALSE(own.Exists("elsewhere/files"));
         EXPECT_NE(display.instructions.find("could not be used (" + c.says +
                                             "): nothing was moved to it or removed"),
@@ -240,7 +240,7 @@ TEST_F(Trash, NothingCrossesAFileSystem) {
     crossing.crossDevice = true;
     EXPECT_EQ(Run(crossing), RunOutcome::Finished);
     EXPECT_TRUE(tree.Exists("drive/a.tmp"));
-    EXPECT_EQ(state.cleanedFiles, 0);
+    EXPECT_EQ(state.counts.cleanedFiles, 0);
     EXPECT_EQ(state.failures.notRemoved, 1);
     EXPECT_FALSE(tree.Exists("drive/" + kTrash + "/files/a.tmp"));
     EXPECT_FALSE(tree.Exists("drive/" + kTrash + "/info/a.tmp.trashinfo"));
@@ -306,7 +306,7 @@ TEST_F(Trash, KeptFoldersAreNeverLookedIntoAtAnyLevel) {
     }
     values.aggressiveness = 3;
     ApplyPlan(FixedOptions(values), plan, display, cancel, state, fs);
-    EXPECT_EQ(state.planKept, 2);
+    EXPECT_EQ(state.plan.kept, 2);
     EXPECT_TRUE(tree.Exists("drive/src/.git/objects/x.tmp"));
     EXPECT_TRUE(tree.Exists("drive/z.keep.tmp"));
     EXPECT_NE(display.instructions.find("2 listed entries are on the keep list"),

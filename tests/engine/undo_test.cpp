@@ -123,8 +123,8 @@ TEST_F(TrashAge, OnlyEntriesOlderThanTheAgeGoWithTheirInfoFiles) {
     EXPECT_FALSE(tree.Exists(kTrash + "/directorysizes"));
     EXPECT_TRUE(tree.Exists(kTrash + "/files"));
 
-    EXPECT_EQ(state.trashEntriesLeft, 2);
-    EXPECT_EQ(state.trashFirstDue, now + 600);
+    EXPECT_EQ(state.trashAge.entriesLeft, 2);
+    EXPECT_EQ(state.trashAge.firstDue, now + 600);
     EXPECT_NE(display.instructions.find(
                   "2 entries in the trash were left for later: they went there less than 7 "
                   "days ago. A run with the default locations after " +
@@ -140,7 +140,7 @@ TEST_F(TrashAge, OnlyEntriesOlderThanTheAgeGoWithTheirInfoFiles) {
         EXPECT_FALSE(Has(gone)) << gone;
         EXPECT_FALSE(HasInfo(gone)) << gone;
     }
-    EXPECT_EQ(state.trashEntriesLeft, 0);
+    EXPECT_EQ(state.trashAge.entriesLeft, 0);
     EXPECT_EQ(display.instructions.find("left for later"), std::string::npos);
 }
 

@@ -190,9 +190,9 @@ TEST_F(ProcessRunTest, WholeRunCleansTheFixtureDriveAsThePagesSay) {
         for (const std::string& path : c.kept) EXPECT_TRUE(tree_.Exists(path)) << path;
         ExpectCanariesKept();
         EXPECT_TRUE(tree_.Exists("config/Sweepkin.ini") || std::string(c.file).empty());
-        EXPECT_EQ(Report().cleanedFiles, static_cast<std::int64_t>(c.removed.size()));
-        EXPECT_EQ(Report().bytesFreed, c.freed);
-        EXPECT_EQ(Report().listedEntries > 0, c.removed.empty());
+        EXPECT_EQ(Report().counts.cleanedFiles, static_cast<std::int64_t>(c.removed.size()));
+        EXPECT_EQ(Report().counts.bytesFreed, c.freed);
+        EXPECT_EQ(Report().listing.entries > 0, c.removed.empty());
 
         ExpectFinished();
         EXPECT_NE(Instructions().find("Report on drive " + drive_ + "\n"), std::string::npos);
@@ -217,10 +217,10 @@ TEST_F(ProcessRunTest, TrashRunKeepsItsReportAndPutBackRestoresIt) {
     const std::vector<std::string> trashed = {"drive/a.tmp", "drive/b.bak", "drive/empty.dat",
                                               "drive/sub/c.TMP"};
     for (const std::string& path : trashed) EXPECT_FALSE(tree_.Exists(path)) << path;
-    EXPECT_EQ(Report().trashedEntries, 4);
-    ASSERT_FALSE(Report().keptReport.empty());
-    EXPECT_TRUE(Report().keptReport.starts_with(tree_.Path("state/sweepkin/runs/")));
-    EXPECT_NE(Instructions().find("The run's report is kept at " + Report().keptReport +
+    EXPECT_EQ(Report().trash.entries, 4);
+    ASSERT_FALSE(Report().keptReport.path.empty());
+    EXPECT_TRUE(Report().keptReport.path.starts_with(tree_.Path("state/sweepkin/runs/")));
+    EXPECT_NE(Instructions().find("The run's report is kept at " + Report().keptReport.path +
                                   ": sweepkin-run --restore last puts them all back"),
               std::string::npos)
         << Instructions();
@@ -259,7 +259,7 @@ TEST_F(ProcessRunTest, CancelStopsTheRunAfterTheEntryItIsOnAndSeveralClicksAreOn
     Clean();
 
     EXPECT_EQ(captionAfterCancel, "&Cancel");
-    EXPECT_EQ(Report().processedFiles, 1);
+    EXPECT_EQ(Report().counts.processedFiles, 1);
     ASSERT_EQ(boxes_.shown.size(), 1u);
     EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Information);
     EXPECT_EQ(boxes_.shown[0].text, "Clean-up cancelled at the user request\n");
@@ -294,7 +294,7 @@ TEST_F(ProcessRunTest, CloseAnsweredNoDuringARunLeavesTheRunGoing) {
     EXPECT_TRUE(visible);
     EXPECT_EQ(caption, "&Cancel");
     EXPECT_EQ(app_.terminations, 0);
-    EXPECT_EQ(Report().cleanedFiles, 7);
+    EXPECT_EQ(Report().counts.cleanedFiles, 7);
     ExpectFinished();
     EXPECT_EQ(boxes_.shown.size(), 1u);
 }
@@ -324,7 +324,7 @@ TEST_F(ProcessRunTest, CloseConfirmedDuringARunHidesThePageFinishesTheRunThenEnd
     EXPECT_TRUE(hiddenInRun);
     EXPECT_TRUE(cleanReturned);
     EXPECT_FALSE(Page(PageId::Process)->isVisible());
-    EXPECT_EQ(Report().cleanedFiles, 7);
+    EXPECT_EQ(Report().counts.cleanedFiles, 7);
     ExpectFinished();
     EXPECT_EQ(viewed_, std::vector<std::string>{drive_ + "/Sweepkin.log"});
     ExpectCanariesKept();
@@ -339,8 +339,8 @@ TEST_F(ProcessRunTest, TrashSwitchMovesToTheTrashAndTheKeepListHolds) {
     Clean();
     ExpectFinished();
     // Emptying the trash first removed its two entries for good.
-    EXPECT_EQ(Report().trashedEntries, 3);
-    EXPECT_EQ(Report().cleanedFiles, 5);
+    EXPECT_EQ(Report().trash.entries, 3);
+    EXPECT_EQ(Report().counts.cleanedFiles, 5);
     for (const char* name : {"a.tmp", "b.bak", "empty.dat"}) {
         EXPECT_FALSE(tree_.Exists(std::string("drive/") + name)) << name;
         EXPECT_TRUE(tree_.Exists(std::string("drive/data/Trash/files/") + name)) << name;
@@ -363,7 +363,7 @@ TEST_F(ProcessRunTest, TrashSwitchMovesToTheTrashAndTheKeepListHolds) {
 TEST_F(ProcessRunTest, SecondRunStartsFromZeroWithTheNewChoices) {
     WalkTo(PageId::Process);
     Clean();
-    EXPECT_EQ(Report().cleanedFiles, 7);
+    EXPECT_EQ(Report().counts.cleanedFiles, 7);
 
     Previous(PageId::Process);
     Control<QRadioButton>(PageId::CleaningMode, "reportDisabledButton")->click();
@@ -371,8 +371,8 @@ TEST_F(ProcessRunTest, SecondRunStartsFromZeroWithTheNewChoices) {
     tree_.File("drive/e.tmp", 4096);
     tree_.File("drive/f.old", 1024);
     Clean();
-    EXPECT_EQ(Report().cleanedFiles, 2);
-    EXPECT_EQ(Report().bytesFreed, 5120);
+    EXPECT_EQ(Report().counts.cleanedFiles, 2);
+    EXPECT_EQ(Report().counts.bytesFreed, 5120);
     EXPECT_NE(Instructions().find("  Cleaned Files: 2\n  KBytes Freed: 5\n"), std::string::npos)
         << Instructions();
     ExpectFinished();

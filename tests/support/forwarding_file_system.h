@@ -65,11 +65,13 @@ class ForwardingFileSystem : public FileSystem {
         Before(FsCall::Stat);
         return fs_.Stat(d, n, s);
     }
-    std::error_code SetWritable(DirHandle d, const char* n, const EntryStat& e, bool w) override {
+    std::error_code SetWritable(DirHandle d, const char* n, const EntryStat& e,
+                                OwnerWrite w) override {
         Before(FsCall::SetWritable);
         return fs_.SetWritable(d, n, e, w);
     }
-    std::error_code RemoveFile(DirHandle d, const char* n, const EntryStat& e, bool r) override {
+    std::error_code RemoveFile(DirHandle d, const char* n, const EntryStat& e,
+                               IfReadOnly r) override {
         Before(FsCall::RemoveFile);
         return fs_.RemoveFile(d, n, e, r);
     }
@@ -95,7 +97,7 @@ class ForwardingFileSystem : public FileSystem {
         Before(FsCall::MoveEntry);
         return fs_.MoveEntry(f, n, e, t, m);
     }
-    std::error_code OpenOwnFolder(DirHandle d, const char* n, bool c, bool p,
+    std::error_code OpenOwnFolder(DirHandle d, const char* n, IfMissing c, Privacy p,
                                   DirHandle& f) override {
         Before(FsCall::OpenOwnFolder);
         return fs_.OpenOwnFolder(d, n, c, p, f);

@@ -164,16 +164,16 @@ TEST(Win32Levels, AttributeRulesPerLevel) {
         if (c.level == 0) {
             ASSERT_EQ(lines.size(), 7u);
             EXPECT_EQ(lines[6].substr(0, 8), "Error   ");
-            EXPECT_EQ(run.report.listedEntries, 1);
+            EXPECT_EQ(run.report.listing.entries, 1);
         } else if (c.removed) {
             ASSERT_EQ(lines.size(), 7u);
             EXPECT_EQ(lines[6].substr(0, 8), "Deleted ");
             EXPECT_EQ(lines[6].substr(79), "2   ");
-            EXPECT_EQ(run.report.cleanedFiles, 1);
-            EXPECT_EQ(run.report.bytesFreed, 2048);
+            EXPECT_EQ(run.report.counts.cleanedFiles, 1);
+            EXPECT_EQ(run.report.counts.bytesFreed, 2048);
         } else {
             EXPECT_EQ(lines.size(), 6u);
-            EXPECT_EQ(run.report.cleanedFiles, 0);
+            EXPECT_EQ(run.report.counts.cleanedFiles, 0);
         }
     }
 }
@@ -298,12 +298,13 @@ TEST(Win32FileSystem, RefusesAnEntryThatIsNoLongerTheOneListed) {
     EntryStat now;
     ASSERT_FALSE(fs.Stat(dir, "x.tmp", now));
     if (SameFile(now, listed)) GTEST_SKIP() << "the file system gave the new file the old index";
-    EXPECT_EQ(fs.RemoveFile(dir, "x.tmp", listed, true), std::error_code(Refusal::Changed));
+    EXPECT_EQ(fs.RemoveFile(dir, "x.tmp", listed, IfReadOnly::Remove),
+              std::error_code(Refusal::Changed));
     EXPECT_EQ(fs.SetAttributes(dir, "x.tmp", listed, 0), std::error_code(Refusal::Changed));
     EXPECT_TRUE(tree.Exists("drive\\x.tmp"));
     // Names that reach past the folder are refused outright.
     for (const char* name : {"..", "sub\\x.tmp", "x.tmp:stream", ""})
-        EXPECT_TRUE(fs.RemoveFile(dir, name, now, true)) << name;
+        EXPECT_TRUE(fs.RemoveFile(dir, name, now, IfReadOnly::Remove)) << name;
     DirHandle sub;
     EXPECT_TRUE(fs.OpenBeneath(dir, "..\\", sub));
 }
@@ -320,7 +321,7 @@ TEST(Win32FileSystem, WalksAndCleansPathsPastTheOldLimit) {
     const RunResult run = Clean(tree, Temporary(3));
     EXPECT_EQ(run.outcome, RunOutcome::Finished);
     EXPECT_FALSE(tree.Exists(relative + "\\deep.tmp"));
-    EXPECT_EQ(run.report.cleanedFiles, 1);
+    EXPECT_EQ(run.report.counts.cleanedFiles, 1);
     const std::vector<std::string> lines = LogLines(tree);
     ASSERT_EQ(lines.size(), 7u);
     const std::string full = tree.Path(relative) + "\\deep.tmp";
@@ -481,7 +482,7 @@ TEST(Win32Default, EmptiesTheUsersRecycleBinFolderAndTheTemporaryFolders) {
     EXPECT_TRUE(tree.Exists("drive\\keep.doc"));
     EXPECT_FALSE(tree.Exists("temp\\t.dat"));
     EXPECT_FALSE(tree.Exists("tmp\\u.dat"));
-    EXPECT_EQ(run.report.cleanedFiles, 6);
+    EXPECT_EQ(run.report.counts.cleanedFiles, 6);
     EXPECT_EQ(run.display.steps, 1);
     const std::vector<std::string> lines = LogLines(tree);
     EXPECT_EQ(lines.size(), 12u);
