@@ -16,7 +16,6 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <sddl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +24,17 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "engine/win32_file_system.h"
+#include "engine/win32_handle.h"
 #include "engine/win32_text.h"
 
 namespace sweepkin {
 namespace {
+
+using win32::CurrentUserSid;
+using win32::FromStatus;
+using win32::FromWin32;
+using win32::LastError;
 
 // What winternl.h leaves out.
 extern "C" {
@@ -41,17 +47,6 @@ NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine,
 constexpr NTSTATUS kStatusSuccess = 0;
 constexpr NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006L);
 constexpr NTSTATUS kStatusBufferOverflow = static_cast<NTSTATUS>(0x80000005L);
-constexpr NTSTATUS kStatusObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034L);
-constexpr NTSTATUS kStatusObjectPathNotFound = static_cast<NTSTATUS>(0xC000003AL);
-constexpr NTSTATUS kStatusNoSuchFile = static_cast<NTSTATUS>(0xC000000FL);
-constexpr NTSTATUS kStatusDeletePending = static_cast<NTSTATUS>(0xC0000056L);
-constexpr NTSTATUS kStatusDirectoryNotEmpty = static_cast<NTSTATUS>(0xC0000101L);
-constexpr NTSTATUS kStatusNotADirectory = static_cast<NTSTATUS>(0xC0000103L);
-constexpr NTSTATUS kStatusFileIsADirectory = static_cast<NTSTATUS>(0xC00000BAL);
-constexpr NTSTATUS kStatusSharingViolation = static_cast<NTSTATUS>(0xC0000043L);
-constexpr NTSTATUS kStatusCannotDelete = static_cast<NTSTATUS>(0xC0000121L);
-constexpr NTSTATUS kStatusAccessDenied = static_cast<NTSTATUS>(0xC0000022L);
-constexpr NTSTATUS kStatusNameTooLong = static_cast<NTSTATUS>(0xC0000106L);
 
 constexpr ULONG kFileOpen = 1;    // FILE_OPEN
 constexpr ULONG kFileOpenIf = 3;  // FILE_OPEN_IF
@@ -92,76 +87,6 @@ DirHandle FromHandle(HANDLE handle) {
     return DirHandle{reinterpret_cast<std::intptr_t>(handle)};
 }
 
-std::error_code FromWin32(DWORD code) {
-    switch (code) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-            return std::make_error_code(std::errc::no_such_file_or_directory);
-        case ERROR_DIR_NOT_EMPTY:
-            return std::make_error_code(std::errc::directory_not_empty);
-        case ERROR_DIRECTORY:
-            return std::make_error_code(std::errc::not_a_directory);
-        case ERROR_ACCESS_DENIED:
-            return std::make_error_code(std::errc::permission_denied);
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return std::make_error_code(std::errc::device_or_resource_busy);
-        case ERROR_FILENAME_EXCED_RANGE:
-            return std::make_error_code(std::errc::filename_too_long);
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY:
-            return std::make_error_code(std::errc::not_enough_memory);
-        case ERROR_TOO_MANY_OPEN_FILES:
-            return std::make_error_code(std::errc::too_many_files_open);
-        case ERROR_ALREADY_EXISTS:
-        case ERROR_FILE_EXISTS:
-            return std::make_error_code(std::errc::file_exists);
-        case ERROR_WRITE_PROTECT:
-            return std::make_error_code(std::errc::read_only_file_system);
-        case ERROR_NOT_SUPPORTED:
-        case ERROR_INVALID_FUNCTION:
-        case ERROR_CALL_NOT_IMPLEMENTED:
-            return std::make_error_code(std::errc::function_not_supported);
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return std::make_error_code(std::errc::no_space_on_device);
-        default:
-            return {static_cast<int>(code), std::system_category()};
-    }
-}
-
-std::error_code LastError() {
-    return FromWin32(::GetLastError());
-}
-
-std::error_code FromStatus(NTSTATUS status) {
-    switch (status) {
-        case kStatusObjectNameNotFound:
-        case kStatusObjectPathNotFound:
-        case kStatusNoSuchFile:
-        case kStatusDeletePending:
-            return std::make_error_code(std::errc::no_such_file_or_directory);
-        case kStatusDirectoryNotEmpty:
-            return std::make_error_code(std::errc::directory_not_empty);
-        case kStatusNotADirectory:
-            return std::make_error_code(std::errc::not_a_directory);
-        case kStatusFileIsADirectory:
-            return std::make_error_code(std::errc::is_a_directory);
-        case kStatusAccessDenied:
-        case kStatusCannotDelete:
-            return std::make_error_code(std::errc::permission_denied);
-        case kStatusSharingViolation:
-            return std::make_error_code(std::errc::device_or_resource_busy);
-        case kStatusNameTooLong:
-            return std::make_error_code(std::errc::filename_too_long);
-        default:
-            return FromWin32(::RtlNtStatusToDosError(status));
-    }
-}
-
 // A name that could reach anything but the entry of that name in the folder: a
 // path, "." or "..", an alternate data stream ("x:stream"), or nothing.
 bool IsPlainName(std::wstring_view name) {
@@ -169,33 +94,10 @@ bool IsPlainName(std::wstring_view name) {
     return name.find_first_of(L"\\/:") == std::wstring_view::npos;
 }
 
-class Handle_ {
-  public:
-    Handle_() = default;
-    explicit Handle_(HANDLE handle) : handle_(handle) {}
-    ~Handle_() { Reset(); }
-    Handle_(const Handle_&) = delete;
-    Handle_& operator=(const Handle_&) = delete;
-    HANDLE Get() const { return handle_; }
-    HANDLE* Out() { return &handle_; }
-    HANDLE Release() {
-        HANDLE handle = handle_;
-        handle_ = nullptr;
-        return handle;
-    }
-    void Reset() {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-
-  private:
-    HANDLE handle_ = nullptr;
-};
-
 // Opens `name` (one component, or "" for `parent` itself) relative to `parent`,
-// never following a reparse point.
+// never following a reparse point. `handle` takes the new handle on success only.
 NTSTATUS OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share,
-                      ULONG disposition, ULONG options, HANDLE& handle) {
+                      ULONG disposition, ULONG options, UniqueHandle& handle) {
     UNICODE_STRING unicode;
     unicode.Buffer = const_cast<PWSTR>(name.data());
     unicode.Length = static_cast<USHORT>(name.size() * sizeof(WCHAR));
@@ -203,21 +105,20 @@ NTSTATUS OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access,
     OBJECT_ATTRIBUTES attributes;
     InitializeObjectAttributes(&attributes, &unicode, OBJ_CASE_INSENSITIVE, parent, nullptr);
     IO_STATUS_BLOCK io{};
-    return ::NtCreateFile(
-        &handle, access | SYNCHRONIZE, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL, share,
+    HANDLE opened = nullptr;
+    const NTSTATUS status = ::NtCreateFile(
+        &opened, access | SYNCHRONIZE, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL, share,
         disposition, options | kSynchronousIo | kOpenReparsePoint | kOpenForBackup, nullptr, 0);
+    if (status == kStatusSuccess) handle.Reset(opened);
+    return status;
 }
 
 std::error_code OpenEntry(HANDLE parent, const char* name, ACCESS_MASK access, ULONG share,
-                          ULONG options, Handle_& handle) {
+                          ULONG options, UniqueHandle& handle) {
     const std::wstring wide = WideFromUtf8(name);
     if (!IsPlainName(wide)) return std::make_error_code(std::errc::invalid_argument);
-    const NTSTATUS status =
-        OpenRelative(parent, wide, access, share, kFileOpen, options, *handle.Out());
-    if (status != kStatusSuccess) {
-        *handle.Out() = nullptr;
-        return FromStatus(status);
-    }
+    const NTSTATUS status = OpenRelative(parent, wide, access, share, kFileOpen, options, handle);
+    if (status != kStatusSuccess) return FromStatus(status);
     return {};
 }
 
@@ -327,34 +228,15 @@ std::error_code WriteAttributes(HANDLE handle, std::uint32_t engineBits) {
     return {};
 }
 
-std::string CurrentUserSid() {
-    Handle_ token;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Out())) return {};
-    DWORD size = 0;
-    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
-    if (size == 0) return {};
-    std::vector<BYTE> buffer(size);
-    if (!::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size)) return {};
-    LPSTR text = nullptr;
-    if (!::ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
-        return {};
-    std::string sid(text);
-    ::LocalFree(text);
-    return sid;
-}
-
 class Win32FileSystem final : public FileSystem {
   public:
     std::error_code OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) override {
         const std::wstring full = LongPath(path);
         if (full.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
-        Handle_ handle(::CreateFileW(full.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                                     kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                     nullptr));
-        if (handle.Get() == INVALID_HANDLE_VALUE) {
-            *handle.Out() = nullptr;
-            return LastError();
-        }
+        UniqueHandle handle(::CreateFileW(full.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                          kShareAll, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!handle.IsOpen()) return LastError();
         if (const std::error_code error = StatHandle(handle.Get(), stat)) return error;
         if (stat.type != EntryType::Directory)
             return std::make_error_code(std::errc::not_a_directory);
@@ -375,27 +257,23 @@ class Win32FileSystem final : public FileSystem {
         }
         // No part reopens the root itself, so that each listing has a handle of its own.
         if (parts.empty()) parts.emplace_back();
-        HANDLE base = Handle(root);
-        Handle_ owned;
+        UniqueHandle current;  // the part opened last; the root itself is not ours to close
         for (const std::wstring_view part : parts) {
-            HANDLE next = nullptr;
-            const NTSTATUS status =
-                OpenRelative(base, part, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll,
-                             kFileOpen, kDirectoryFile, next);
+            UniqueHandle next;
+            const NTSTATUS status = OpenRelative(current.IsOpen() ? current.Get() : Handle(root),
+                                                 part, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                                 kShareAll, kFileOpen, kDirectoryFile, next);
             if (status != kStatusSuccess) return FromStatus(status);
-            Handle_ opened(next);
             // A reparse point opened as itself would list as an empty folder: it is no
             // folder of the drive to enter.
             FILE_ATTRIBUTE_TAG_INFO tag{};
-            if (!part.empty() &&
-                (!::GetFileInformationByHandleEx(next, FileAttributeTagInfo, &tag, sizeof tag) ||
-                 (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0))
+            if (!part.empty() && (!::GetFileInformationByHandleEx(next.Get(), FileAttributeTagInfo,
+                                                                  &tag, sizeof tag) ||
+                                  (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0))
                 return std::make_error_code(std::errc::too_many_symbolic_link_levels);
-            owned.Reset();
-            *owned.Out() = opened.Release();
-            base = owned.Get();
+            current = std::move(next);
         }
-        dir = FromHandle(owned.Release());
+        dir = FromHandle(current.Release());
         return {};
     }
 
@@ -440,7 +318,7 @@ class Win32FileSystem final : public FileSystem {
 
     std::error_code Stat(DirHandle dir, const char* name, EntryStat& stat) override {
         if (std::strcmp(name, ".") == 0) return StatHandle(Handle(dir), stat);
-        Handle_ handle;
+        UniqueHandle handle;
         if (const std::error_code error =
                 OpenEntry(Handle(dir), name, FILE_READ_ATTRIBUTES, kShareAll, 0, handle))
             return error;
@@ -458,7 +336,7 @@ class Win32FileSystem final : public FileSystem {
 
     std::error_code SetAttributes(DirHandle dir, const char* name, const EntryStat& expected,
                                   std::uint32_t attributes) override {
-        Handle_ handle;
+        UniqueHandle handle;
         if (const std::error_code error =
                 OpenEntry(Handle(dir), name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                           kShareAll, 0, handle))
@@ -475,7 +353,7 @@ class Win32FileSystem final : public FileSystem {
 
     std::error_code RemoveFile(DirHandle dir, const char* name, const EntryStat& expected,
                                IfReadOnly readOnly) override {
-        Handle_ handle;
+        UniqueHandle handle;
         if (const std::error_code error =
                 OpenEntry(Handle(dir), name, DELETE | FILE_READ_ATTRIBUTES,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0, handle))
@@ -491,7 +369,7 @@ class Win32FileSystem final : public FileSystem {
     }
 
     std::error_code RemoveDirectory(DirHandle dir, const char* name) override {
-        Handle_ handle;
+        UniqueHandle handle;
         if (const std::error_code error =
                 OpenEntry(Handle(dir), name, DELETE | FILE_READ_ATTRIBUTES, kShareAll,
                           kDirectoryFile, handle))
@@ -512,14 +390,11 @@ class Win32FileSystem final : public FileSystem {
         if (!IsPlainName(wide)) return std::make_error_code(std::errc::invalid_argument);
         // Shared for reading and writing only, so that the file cannot be removed while
         // it is open; emptied only once it is known to be a plain file of one name.
-        Handle_ handle;
+        UniqueHandle handle;
         const NTSTATUS status = OpenRelative(
             Handle(dir), wide, FILE_GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-            FILE_SHARE_READ | FILE_SHARE_WRITE, kFileOpenIf, kNonDirectoryFile, *handle.Out());
-        if (status != kStatusSuccess) {
-            *handle.Out() = nullptr;
-            return FromStatus(status);
-        }
+            FILE_SHARE_READ | FILE_SHARE_WRITE, kFileOpenIf, kNonDirectoryFile, handle);
+        if (status != kStatusSuccess) return FromStatus(status);
         if (const std::error_code error = StatHandle(handle.Get(), stat)) return error;
         if (stat.type != EntryType::File) return Refusal::NotPlainFile;
         if (stat.links != 1) return Refusal::SecondName;
@@ -531,7 +406,8 @@ class Win32FileSystem final : public FileSystem {
         const int fd =
             ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle.Get()), _O_WRONLY | _O_TEXT);
         if (fd < 0) return std::make_error_code(std::errc::too_many_files_open);
-        handle.Release();
+        // The C runtime's descriptor owns the handle now.
+        (void)handle.Release();
         file = ::_fdopen(fd, "wt");
         if (file == nullptr) {
             ::_close(fd);
@@ -544,13 +420,10 @@ class Win32FileSystem final : public FileSystem {
         if (!IsAbsolutePath(path)) return std::make_error_code(std::errc::invalid_argument);
         if (const std::error_code error = MakeFolders(path)) return error;
         const std::wstring full = LongPath(path);
-        Handle_ handle(::CreateFileW(
+        UniqueHandle handle(::CreateFileW(
             full.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        if (handle.Get() == INVALID_HANDLE_VALUE) {
-            *handle.Out() = nullptr;
-            return LastError();
-        }
+        if (!handle.IsOpen()) return LastError();
         EntryStat stat;
         if (const std::error_code error = StatHandle(handle.Get(), stat)) return error;
         if (stat.type != EntryType::Directory)
@@ -590,86 +463,6 @@ class Win32FileSystem final : public FileSystem {
 };
 
 }  // namespace
-
-std::wstring LongPath(std::string_view path) {
-    const std::wstring wide = WideFromUtf8(path);
-    if (wide.empty()) return {};
-    if (wide.starts_with(L"\\\\?\\")) return wide;
-    const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return {};
-    std::wstring full(needed, L'\0');
-    const DWORD got = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-    if (got == 0 || got >= needed) return {};
-    full.resize(got);
-    if (full.starts_with(L"\\\\.\\")) return {};  // a device, never a folder to clean
-    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
-}
-
-bool IsAbsolutePath(std::string_view path) {
-    const auto separator = [](char c) { return c == '\\' || c == '/'; };
-    if (path.size() >= 3 &&
-        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-        path[1] == ':' && separator(path[2]))
-        return true;
-    return path.size() >= 3 && separator(path[0]) && separator(path[1]) && !separator(path[2]);
-}
-
-std::string TopFolderOf(std::string_view path) {
-    if (path.size() >= 2 && path[1] == ':') return std::string(path.substr(0, 2)) + "\\";
-    // \\server\share\ for a network path.
-    std::size_t at = path.find_first_of("\\/", 2);
-    if (at != std::string_view::npos) at = path.find_first_of("\\/", at + 1);
-    return std::string(path.substr(0, at)) + "\\";
-}
-
-std::string EnvironmentValue(const char* name) {
-    const std::wstring wide = WideFromUtf8(name);
-    const DWORD needed = ::GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
-    if (needed == 0) return {};
-    std::wstring value(needed, L'\0');
-    const DWORD got = ::GetEnvironmentVariableW(wide.c_str(), value.data(), needed);
-    if (got == 0 || got >= needed) return {};
-    value.resize(got);
-    return Utf8FromWide(value);
-}
-
-std::string UserHomeFolder() {
-    const std::string profile = EnvironmentValue("USERPROFILE");
-    return IsAbsolutePath(profile) ? profile : std::string();
-}
-
-std::string UserFolder(const char* variable, const char* fallbackUnderHome) {
-    const std::string value = EnvironmentValue(variable);
-    if (IsAbsolutePath(value)) return value;
-    const std::string home = UserHomeFolder();
-    if (home.empty()) return home;
-    std::string folder = home + fallbackUnderHome;
-    for (char& c : folder)
-        if (c == '/') c = '\\';
-    return folder;
-}
-
-std::error_code MakeFolders(const std::string& path) {
-    const std::wstring full = LongPath(path);
-    if (full.empty()) return std::make_error_code(std::errc::invalid_argument);
-    // Past the "\\?\C:\" or "\\?\UNC\server\share\" that no one creates.
-    std::size_t start = full.starts_with(L"\\\\?\\UNC\\") ? full.find(L'\\', 8) : 6;
-    if (start != std::wstring::npos && full.starts_with(L"\\\\?\\UNC\\"))
-        start = full.find(L'\\', start + 1);
-    for (std::size_t slash = start; slash != std::wstring::npos;) {
-        slash = full.find(L'\\', slash + 1);
-        const std::wstring part = full.substr(0, slash);
-        if (part.size() > 7 && !::CreateDirectoryW(part.c_str(), nullptr) &&
-            ::GetLastError() != ERROR_ALREADY_EXISTS)
-            return LastError();
-    }
-    const DWORD attributes = ::GetFileAttributesW(full.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        return std::make_error_code(std::errc::not_a_directory);
-    return {};
-}
 
 FileSystem& SystemFileSystem() {
     static Win32FileSystem fs;

@@ -35,7 +35,9 @@ using testing::TreeSnapshot;
 
 // A drive and an outside folder side by side in one temporary tree. Every run selects
 // all kinds; the default locations are left out, so that the drive is all it walks.
-class Hostile : public ::testing::Test {
+// Each test runs twice: with the walk reading ahead on a second thread, where the
+// attacker's moments fall between two threads' calls, and with the walk alone.
+class Hostile : public ::testing::TestWithParam<ReadAhead> {
   protected:
     Hostile() {
         tree.Dir("drive");
@@ -46,7 +48,9 @@ class Hostile : public ::testing::Test {
         values.report = ReportMode::Create;
     }
 
-    RunOutcome Run(int level, FileSystem& fs = SystemFileSystem()) {
+    RunOutcome Run(int level) { return Run(level, system); }
+    RunOutcome Run(int level, testing::ForwardingFileSystem& fs) {
+        fs.SetReadAhead(GetParam());
         values.aggressiveness = level;
         display = RecordingDisplay{};
         return RunCleanup(FixedOptions(values), display, cancel, state, fs);
@@ -60,7 +64,14 @@ class Hostile : public ::testing::Test {
     RecordingDisplay display;
     RunReport state;
     CancelToken cancel;
+    testing::ForwardingFileSystem system;  // the system's own, as the parameter walks it
 };
+
+INSTANTIATE_TEST_SUITE_P(BothWays, Hostile, ::testing::Values(ReadAhead::Allowed, ReadAhead::Off),
+                         [](const ::testing::TestParamInfo<ReadAhead>& info) {
+                             return info.param == ReadAhead::Allowed ? "ReadingAhead"
+                                                                     : "WalkingAlone";
+                         });
 
 // Files named as junk of every kind, some read-only, and a read-only junk folder.
 const char* const kJunkNames[] = {"a.tmp", "ro.tmp", "b.bak", "empty", "c.cab", "x~"};
@@ -115,7 +126,7 @@ void ResetFilePair(int dir, const char* name, const char* link, const std::strin
     ::symlinkat(target.c_str(), dir, link);
 }
 
-TEST_F(Hostile, EntriesSwappedForLinksOverAndOverNeverSendARunOutside) {
+TEST_P(Hostile, EntriesSwappedForLinksOverAndOverNeverSendARunOutside) {
     PlantJunk(tree, "outside/canary", "canary");
     PlantJunk(tree, "drive/victim", "junk");
     // Junk the attacker leaves alone: however the races fall, a run has this to remove.
@@ -171,7 +182,7 @@ TEST_F(Hostile, EntriesSwappedForLinksOverAndOverNeverSendARunOutside) {
     EXPECT_GT(removed, runs) << "the runs did remove junk from the drive";
 }
 
-TEST_F(Hostile, FolderSwappedForALinkAtAChosenStepLeavesTheOutsideAlone) {
+TEST_P(Hostile, FolderSwappedForALinkAtAChosenStepLeavesTheOutsideAlone) {
     struct Case {
         const char* folder;  // relative to the drive
         FsCall call;
@@ -214,7 +225,7 @@ TEST_F(Hostile, FolderSwappedForALinkAtAChosenStepLeavesTheOutsideAlone) {
     }
 }
 
-TEST_F(Hostile, UnreadableFoldersEndTheRunNormally) {
+TEST_P(Hostile, UnreadableFoldersEndTheRunNormally) {
     const auto made = testing::MakeUnreadableFolders(tree, "drive");
     tree.File("drive/plain.tmp", 3);
     const TreeSnapshot before = Outside();
@@ -229,7 +240,7 @@ TEST_F(Hostile, UnreadableFoldersEndTheRunNormally) {
     }
 }
 
-TEST_F(Hostile, FoldersThatRefuseToOpenOrBeListedAreLeftAsTheyAre) {
+TEST_P(Hostile, FoldersThatRefuseToOpenOrBeListedAreLeftAsTheyAre) {
     const auto made = testing::MakeUnreadableFolders(tree, "drive");
     tree.File("drive/plain.tmp", 3);
     testing::RefusingFileSystem fs;
@@ -241,7 +252,7 @@ TEST_F(Hostile, FoldersThatRefuseToOpenOrBeListedAreLeftAsTheyAre) {
     for (const std::string& junk : made.junk) EXPECT_TRUE(tree.Exists(junk)) << junk;
 }
 
-TEST_F(Hostile, HardLinksToReadOnlyFilesAreListed) {
+TEST_P(Hostile, HardLinksToReadOnlyFilesAreListed) {
     testing::MakeHardLinksToReadOnly(tree, "drive", "outside");
     const TreeSnapshot before = Outside();
     EXPECT_EQ(Run(0), RunOutcome::Finished);
@@ -251,7 +262,7 @@ TEST_F(Hostile, HardLinksToReadOnlyFilesAreListed) {
 // Unprotecting a second name unprotects the file behind it, wherever its other
 // names are: today a level 1 or 3 run clears the read-only bit of a file outside
 // the drive through a junk-named hard link planted in it.
-TEST_F(Hostile, ReadOnlyFilesBehindSecondNamesKeepTheirModes) {
+TEST_P(Hostile, ReadOnlyFilesBehindSecondNamesKeepTheirModes) {
     testing::MakeHardLinksToReadOnly(tree, "drive", "outside");
     const TreeSnapshot before = Outside();
     for (int level : {1, 3}) {
@@ -260,7 +271,7 @@ TEST_F(Hostile, ReadOnlyFilesBehindSecondNamesKeepTheirModes) {
     }
 }
 
-TEST_F(Hostile, BindMountsAreNeitherEnteredNorRemoved) {
+TEST_P(Hostile, BindMountsAreNeitherEnteredNorRemoved) {
     BindMount mounts(tree, "drive", "outside");
     if (!mounts.Mounted()) GTEST_SKIP() << "mounting is not permitted here";
     const TreeSnapshot before = Outside();
@@ -272,7 +283,7 @@ TEST_F(Hostile, BindMountsAreNeitherEnteredNorRemoved) {
     EXPECT_TRUE(tree.Exists(mounts.mirror));
 }
 
-TEST_F(Hostile, ChainDeeperThanPathMaxIsWalkedToItsEnd) {
+TEST_P(Hostile, ChainDeeperThanPathMaxIsWalkedToItsEnd) {
     const auto chain = testing::MakeDeepChain(tree, "drive");
     const TreeSnapshot before = Outside();
     EXPECT_EQ(Run(0), RunOutcome::Finished);
@@ -283,7 +294,7 @@ TEST_F(Hostile, ChainDeeperThanPathMaxIsWalkedToItsEnd) {
         EXPECT_FALSE(chain.Exists(tree, level, chain.junkName)) << level;
 }
 
-TEST_F(Hostile, HugeFolderIsListedWhole) {
+TEST_P(Hostile, HugeFolderIsListedWhole) {
     const auto huge = testing::MakeHugeFolder(tree, "drive");
     values.unneeded = false;
     values.installation = false;
@@ -294,7 +305,7 @@ TEST_F(Hostile, HugeFolderIsListedWhole) {
     EXPECT_EQ(Differences(before, Outside()), "");
 }
 
-TEST_F(Hostile, HostileNamesAreListedAndRemovedLikeAnyOther) {
+TEST_P(Hostile, HostileNamesAreListedAndRemovedLikeAnyOther) {
     const auto names = testing::MakeHostileNames(tree, "drive");
     const TreeSnapshot before = Outside();
     EXPECT_EQ(Run(0), RunOutcome::Finished);

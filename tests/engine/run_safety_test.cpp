@@ -51,9 +51,12 @@ class FailingFileSystem final : public testing::ForwardingFileSystem {
     }
 };
 
-class RunSafety : public Cleanup {
+// Each test runs with the walk reading ahead on a second thread and with the walk alone.
+class RunSafety : public Cleanup, public ::testing::WithParamInterface<ReadAhead> {
   protected:
-    RunOutcome RunOn(FileSystem& files) {
+    RunSafety() { fs.SetReadAhead(GetParam()); }
+    RunOutcome RunOn(testing::ForwardingFileSystem& files) {
+        files.SetReadAhead(GetParam());
         return RunCleanup(FixedOptions(values), display, cancel, state, files);
     }
     bool NoteSays(const std::string& text) const {
@@ -61,7 +64,13 @@ class RunSafety : public Cleanup {
     }
 };
 
-TEST_F(RunSafety, HomeTrashThatIsALinkOrBelongsToAnotherUserIsLeftAlone) {
+INSTANTIATE_TEST_SUITE_P(BothWays, RunSafety, ::testing::Values(ReadAhead::Allowed, ReadAhead::Off),
+                         [](const ::testing::TestParamInfo<ReadAhead>& info) {
+                             return info.param == ReadAhead::Allowed ? "ReadingAhead"
+                                                                     : "WalkingAlone";
+                         });
+
+TEST_P(RunSafety, HomeTrashThatIsALinkOrBelongsToAnotherUserIsLeftAlone) {
     tree.SetEnv("XDG_DATA_HOME", tree.Path("drive/data"));
     tree.File("drive/documents/thesis.txt", 5);
     tree.Dir("drive/data");
@@ -92,7 +101,7 @@ TEST_F(RunSafety, HomeTrashThatIsALinkOrBelongsToAnotherUserIsLeftAlone) {
     EXPECT_TRUE(NoteSays("(belongs to another user)"));
 }
 
-TEST_F(RunSafety, HomeTrashOffTheDriveIsNotEmptied) {
+TEST_P(RunSafety, HomeTrashOffTheDriveIsNotEmptied) {
     tree.File("data/Trash/files/c.txt", 5);  // beside the drive, on the same file system
     values.cleanDefault = true;
     values.aggressiveness = 2;
@@ -101,7 +110,7 @@ TEST_F(RunSafety, HomeTrashOffTheDriveIsNotEmptied) {
     EXPECT_FALSE(state.failures.Any());
 }
 
-TEST_F(RunSafety, TemporaryFolderSettingsThatNameNoTemporaryFolderAreSkipped) {
+TEST_P(RunSafety, TemporaryFolderSettingsThatNameNoTemporaryFolderAreSkipped) {
     values.cleanDefault = true;
     // A relative value is skipped silently, like an empty one.
     tree.File("cwd/rel/precious.txt", 5);
@@ -135,7 +144,7 @@ TEST_F(RunSafety, TemporaryFolderSettingsThatNameNoTemporaryFolderAreSkipped) {
     EXPECT_EQ(state.listing.entries, 0) << "nothing of / was listed";
 }
 
-TEST_F(RunSafety, ReadOnlyFileWithASecondNameKeepsItsMode) {
+TEST_P(RunSafety, ReadOnlyFileWithASecondNameKeepsItsMode) {
     tree.File("outside/precious.txt", 5, 0444);
     tree.File("drive/inside.txt", 5, 0444);
     ASSERT_EQ(::link(tree.Path("outside/precious.txt").c_str(), tree.Path("drive/a.tmp").c_str()),
@@ -156,7 +165,7 @@ TEST_F(RunSafety, ReadOnlyFileWithASecondNameKeepsItsMode) {
     }
 }
 
-TEST_F(RunSafety, FailedRemovalPutsTheModeBackAndIsCounted) {
+TEST_P(RunSafety, FailedRemovalPutsTheModeBackAndIsCounted) {
     tree.File("drive/stuck.tmp", 5, 0444);
     FailingFileSystem failing;
     failing.unremovable = {"stuck.tmp"};
@@ -169,7 +178,7 @@ TEST_F(RunSafety, FailedRemovalPutsTheModeBackAndIsCounted) {
     EXPECT_EQ(state.listing.entries, 0) << "the summary's own figure keeps its meaning";
 }
 
-TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
+TEST_P(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
     tree.File("outside/precious.txt", 5, 0444);
     const std::string before = tree.Read("outside/precious.txt");
     ASSERT_EQ(
@@ -199,7 +208,7 @@ TEST_F(RunSafety, PlantedLogIsNeverWrittenAndNewLogIsPrivate) {
     EXPECT_EQ(tree.Read("drive/Sweepkin.log"), theirs);
 }
 
-TEST_F(RunSafety, CancelStopsTheDefaultLocationsAndSkipsTheMainPass) {
+TEST_P(RunSafety, CancelStopsTheDefaultLocationsAndSkipsTheMainPass) {
     for (int i = 0; i < 400; ++i) tree.File("temp/t" + std::to_string(i), 1);
     tree.File("drive/a.tmp", 1);
     FailingFileSystem slow;
@@ -215,7 +224,7 @@ TEST_F(RunSafety, CancelStopsTheDefaultLocationsAndSkipsTheMainPass) {
     EXPECT_EQ(state.counts.processedFiles, 0);
 }
 
-TEST_F(RunSafety, LogHoldsEveryLineWrittenBeforeEachPump) {
+TEST_P(RunSafety, LogHoldsEveryLineWrittenBeforeEachPump) {
     for (int i = 0; i < 5; ++i) tree.File("drive/f" + std::to_string(i) + ".tmp", 2048);
     fs.realSpace = false;
     fs.usedKBytes = 100;  // every entry pumps
@@ -232,7 +241,7 @@ TEST_F(RunSafety, LogHoldsEveryLineWrittenBeforeEachPump) {
     EXPECT_GE(linesSeen, 4u) << "the lines before the last pump were on disk";
 }
 
-TEST_F(RunSafety, HugeSizesSaturateInsteadOfWrapping) {
+TEST_P(RunSafety, HugeSizesSaturateInsteadOfWrapping) {
     tree.File("drive/a.tmp", 1);
     tree.File("drive/b.tmp", 1);
     FailingFileSystem sizes;
@@ -276,7 +285,7 @@ TEST(Summary, FreedSpaceAsMeasuredIsNeverBelowItsNoise) {
     }
 }
 
-TEST_F(RunSafety, WhatCouldNotBeHandledIsCountedAndNamed) {
+TEST_P(RunSafety, WhatCouldNotBeHandledIsCountedAndNamed) {
     tree.File("drive/unseen.tmp", 1);
     tree.File("drive/locked/inner.tmp", 1);
     tree.File("drive/stuck.tmp", 1);
@@ -302,7 +311,7 @@ TEST_F(RunSafety, WhatCouldNotBeHandledIsCountedAndNamed) {
     EXPECT_FALSE(tree.Exists("drive/gone.tmp"));
 }
 
-TEST_F(RunSafety, FilesHeldOpenStayAndAreSaidToBeInUse) {
+TEST_P(RunSafety, FilesHeldOpenStayAndAreSaidToBeInUse) {
     tree.File("drive/open.tmp", 5);
     const int held = ::open(tree.Path("drive/open.tmp").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
@@ -335,7 +344,7 @@ TEST_F(RunSafety, FilesHeldOpenStayAndAreSaidToBeInUse) {
     EXPECT_FALSE(tree.Exists("drive/open.tmp")) << "closed, it goes";
 }
 
-TEST_F(RunSafety, ReadOnlyFolderThatStaysKeepsItsMode) {
+TEST_P(RunSafety, ReadOnlyFolderThatStaysKeepsItsMode) {
     tree.File("drive/FULL.TMP/keep.txt", 5);
     tree.Dir("drive/EMPTY.TMP");
     for (int level : {1, 3}) {
@@ -349,7 +358,7 @@ TEST_F(RunSafety, ReadOnlyFolderThatStaysKeepsItsMode) {
     }
 }
 
-TEST_F(RunSafety, FolderOutOfReachMakesTheWalkIncomplete) {
+TEST_P(RunSafety, FolderOutOfReachMakesTheWalkIncomplete) {
     tree.File("drive/deep/x.tmp", 1);
     FailingFileSystem failing;
     failing.unopenable = {"deep"};

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <string>
@@ -104,15 +105,15 @@ TEST(KeepPatterns, ManyStarsMatchInPolynomialTime) {
 // The system's file system, noting every folder opened and every name statted.
 class WatchingFileSystem final : public testing::ForwardingFileSystem {
   public:
-    std::vector<std::string> seen;
-    bool crossDevice = false;  // every move fails as across file systems
+    std::vector<std::string> seen;  // read once the run is over
+    bool crossDevice = false;       // every move fails as across file systems
 
     std::error_code OpenBeneath(DirHandle r, const char* p, DirHandle& d) override {
-        seen.emplace_back(p);
+        Note(p);
         return fs_.OpenBeneath(r, p, d);
     }
     std::error_code Stat(DirHandle d, const char* n, EntryStat& s) override {
-        seen.emplace_back(n);
+        Note(n);
         return fs_.Stat(d, n, s);
     }
     std::error_code MoveEntry(DirHandle f, const char* n, const EntryStat& e, DirHandle t,
@@ -120,6 +121,14 @@ class WatchingFileSystem final : public testing::ForwardingFileSystem {
         if (crossDevice) return std::make_error_code(std::errc::cross_device_link);
         return fs_.MoveEntry(f, n, e, t, m);
     }
+
+  private:
+    // The walk and its read-ahead both open and stat.
+    void Note(const char* name) {
+        const std::lock_guard lock(mutex_);
+        seen.emplace_back(name);
+    }
+    std::mutex mutex_;
 };
 
 class Trash : public Cleanup {

@@ -3,6 +3,12 @@
 // (a folder swapped for a link at a chosen step, a call that fails with a chosen
 // cause) are built on it, so a change of the interface touches this file and little
 // else.
+//
+// A double is usable from two threads when the file system beneath it is, so that a
+// walk over it reads ahead as a run over the system's own does; a test that wants
+// the walk alone sets ReadAhead::Off between runs. The read-ahead's thread opens, lists, stats
+// and closes: a double that keeps state those calls touch keeps it under a lock or
+// in atomics.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +17,7 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "engine/walk.h"
 
 namespace sweepkin::testing {
 
@@ -44,6 +51,11 @@ inline const char* CallName(FsCall call) {
 class ForwardingFileSystem : public FileSystem {
   public:
     explicit ForwardingFileSystem(FileSystem& inner = SystemFileSystem()) : fs_(inner) {}
+
+    void SetReadAhead(ReadAhead readAhead) { readAhead_ = readAhead; }
+    bool UsableFromTwoThreads() const override {
+        return readAhead_ == ReadAhead::Allowed && fs_.UsableFromTwoThreads();
+    }
 
     std::error_code OpenRoot(const std::string& p, DirHandle& d, EntryStat& s) override {
         Before(FsCall::OpenRoot);
@@ -132,6 +144,9 @@ class ForwardingFileSystem : public FileSystem {
     virtual void Before(FsCall) {}
 
     FileSystem& fs_;
+
+  private:
+    ReadAhead readAhead_ = ReadAhead::Allowed;
 };
 
 }  // namespace sweepkin::testing

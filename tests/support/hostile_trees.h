@@ -27,10 +27,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -179,6 +181,7 @@ class RefusingFileSystem final : public ForwardingFileSystem {
   public:
     using ForwardingFileSystem::ForwardingFileSystem;
 
+    // Set before a run, read only during one.
     void RefuseOpen(const std::string& folder, int error) { opens_[Trimmed(folder)] = error; }
     void RefuseListing(const std::string& folder, int error) { listings_[Trimmed(folder)] = error; }
     int Refusals() const { return refusals_; }
@@ -193,20 +196,26 @@ class RefusingFileSystem final : public ForwardingFileSystem {
             ++refusals_;
             return {open->second, std::generic_category()};
         }
-        if (const auto listing = listings_.find(path); listing != listings_.end())
+        if (const auto listing = listings_.find(path); listing != listings_.end()) {
+            const std::lock_guard lock(mutex_);
             refusing_[dir.value] = listing->second;
+        }
         return {};
     }
     ListStep NextName(DirHandle dir, DirBatch& batch, std::string_view& name) override {
-        if (const auto refused = refusing_.find(dir.value); refused != refusing_.end()) {
+        if (const int refused = RefusedListing(dir); refused != 0) {
             ++refusals_;
-            batch.error = {refused->second, std::generic_category()};
+            batch.error = {refused, std::generic_category()};
             return ListStep::Failed;
         }
         return ForwardingFileSystem::NextName(dir, batch, name);
     }
     void Close(DirHandle dir) override {
-        refusing_.erase(dir.value);
+        {
+            // Gone from the map before the descriptor's number can be given out again.
+            const std::lock_guard lock(mutex_);
+            refusing_.erase(dir.value);
+        }
         ForwardingFileSystem::Close(dir);
     }
 
@@ -222,9 +231,16 @@ class RefusingFileSystem final : public ForwardingFileSystem {
         return n > 0 ? std::string(target, n) : std::string();
     }
 
+    int RefusedListing(DirHandle dir) {
+        const std::lock_guard lock(mutex_);
+        const auto refused = refusing_.find(dir.value);
+        return refused == refusing_.end() ? 0 : refused->second;
+    }
+
     std::map<std::string, int> opens_, listings_;
-    std::map<std::intptr_t, int> refusing_;
-    int refusals_ = 0;
+    std::mutex mutex_;                       // guards refusing_
+    std::map<std::intptr_t, int> refusing_;  // the open handles whose listing fails
+    std::atomic<int> refusals_{0};
 };
 
 // ---- Hard links to read-only files ---------------------------------------------------

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <string>
 
 #include "tests/support/forwarding_file_system.h"
@@ -20,7 +21,9 @@ class SwappingFileSystem final : public ForwardingFileSystem {
 
     // Before the `nth` call (from 1) of `call`, `folder` (a full path) goes to
     // `folder` + ".away" and becomes a link to `target`. Counting starts afresh.
+    // Called between runs, never during one.
     void SwapAt(FsCall call, int nth, std::string folder, std::string target) {
+        const std::lock_guard lock(mutex_);
         call_ = call;
         nth_ = nth;
         seen_ = 0;
@@ -29,11 +32,17 @@ class SwappingFileSystem final : public ForwardingFileSystem {
         target_ = std::move(target);
     }
 
-    bool Swapped() const { return swapped_; }
+    bool Swapped() const {
+        const std::lock_guard lock(mutex_);
+        return swapped_;
+    }
     std::string MovedTo() const { return folder_ + ".away"; }
 
   protected:
+    // With the read-ahead on, the walk's thread and the read-ahead's both count: the
+    // Nth call is the Nth either makes, and the thread that makes it swaps first.
     void Before(FsCall call) override {
+        const std::lock_guard lock(mutex_);
         if (swapped_ || call != call_ || ++seen_ != nth_) return;
         // Nothing may throw through the engine: a swap that failed shows in Swapped().
         swapped_ = ::rename(folder_.c_str(), MovedTo().c_str()) == 0 &&
@@ -41,6 +50,7 @@ class SwappingFileSystem final : public ForwardingFileSystem {
     }
 
   private:
+    mutable std::mutex mutex_;  // guards all below
     FsCall call_ = FsCall::OpenBeneath;
     int nth_ = 0;
     int seen_ = 0;
