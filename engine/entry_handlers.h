@@ -77,6 +77,8 @@ class RunHandler : public WalkHandler {
     // is always answered.
     void ReportWhenDue(std::string_view directory);
     void ReportProgress(std::string_view directory);
+    // Stop once the user has cancelled, else `answer`.
+    WalkAnswer UnlessCancelled(WalkAnswer answer = WalkAnswer::GoOn) const;
 
     RunContext& context_;
     int percent_ = 0;
@@ -93,7 +95,7 @@ class CleanFoundEntry final : public RunHandler {
     CleanFoundEntry(RunContext& context, int shownPercent) : RunHandler(context) {
         percent_ = shownPercent;
     }
-    int operator()(std::string_view directory, const FoundEntry& entry) override;
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
 };
 
 class CleanDefaultEntry final : public RunHandler {
@@ -103,7 +105,7 @@ class CleanDefaultEntry final : public RunHandler {
     explicit CleanDefaultEntry(RunContext& context, bool emptiesTrash = false)
         : RunHandler(context), emptiesTrash_(emptiesTrash) {}
     void EmptiesTrash(bool emptiesTrash) { emptiesTrash_ = emptiesTrash; }
-    int operator()(std::string_view directory, const FoundEntry& entry) override;
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
 
   private:
     bool emptiesTrash_;
@@ -138,9 +140,9 @@ class ApplyPlannedEntry final : public RunHandler {
   public:
     ApplyPlannedEntry(RunContext& context, DirHandle root, std::string rootPath,
                       const EntryStat& rootStat);
-    // Returns non-zero once the user has cancelled.
-    int operator()(const PlannedEntry& planned);
-    int operator()(std::string_view directory, const FoundEntry& entry) override;
+    // Answers Stop once the user has cancelled.
+    WalkAnswer operator()(const PlannedEntry& planned);
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
 
   private:
     void Skip(const PlannedEntry& planned, std::error_code cause, const EntryStat* stat);

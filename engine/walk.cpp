@@ -238,9 +238,9 @@ class TreeWalk {
         entry_.size = isDirectory ? 0 : entry_.stat.size;
         entry_.attributes = AttributesOf(entry_.stat, name);
 
-        const int answer = handler_(directory_, entry_);
-        if (answer == WalkSkipFolder) return true;
-        if (answer != WalkGoOn) return End(WalkStopped);
+        const WalkAnswer answer = handler_(directory_, entry_);
+        if (answer == WalkAnswer::SkipFolder) return true;
+        if (answer != WalkAnswer::GoOn) return End(WalkStopped);
         if (isDirectory && !entry_.stat.mountPoint) {
             if (pending_.Size() >= kMaxPendingDirs) return End(WalkListFull);
             pending_.Push(relative_, name);

@@ -45,10 +45,10 @@ class Recorder final : public WalkHandler {
     std::vector<Seen> seen;
     std::vector<std::string> failures;
     // Called after the entry is recorded; its answer is the handler's.
-    std::function<int(std::string_view directory, const FoundEntry&)> then =
-        [](std::string_view, const FoundEntry&) { return WalkGoOn; };
+    std::function<WalkAnswer(std::string_view directory, const FoundEntry&)> then =
+        [](std::string_view, const FoundEntry&) { return WalkAnswer::GoOn; };
 
-    int operator()(std::string_view directory, const FoundEntry& entry) override {
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
         seen.push_back({std::string(directory.substr(root_.size())).append(entry.name),
                         entry.stat.type, entry.stat.mountPoint, entry.size, entry.stat.links,
                         entry.attributes});
@@ -110,7 +110,7 @@ void MakeTree(TempTree& tree, const std::string& top, std::uint32_t seed) {
 
 std::tuple<WalkResult, std::vector<Seen>, std::vector<std::string>> WalkOnce(
     const std::string& root, ReadAhead readAhead,
-    const std::function<int(std::string_view, const FoundEntry&)>& then = {}) {
+    const std::function<WalkAnswer(std::string_view, const FoundEntry&)>& then = {}) {
     Recorder recorder(root);
     if (then) recorder.then = then;
     const WalkResult result = WalkTree(SystemFileSystem(), root, recorder, readAhead);
@@ -146,7 +146,7 @@ TEST(ReadAhead, RemovingAsItGoesLeavesTheSameResult) {
     const auto removeTmp = [](std::string_view, const FoundEntry& entry) {
         if (entry.stat.type == EntryType::File && entry.name.ends_with(".tmp"))
             SystemFileSystem().RemoveFile(entry.directory, entry.name.data(), entry.stat, true);
-        return WalkGoOn;
+        return WalkAnswer::GoOn;
     };
     TempTree alone, ahead;
     MakeTree(alone, "r", 11);
@@ -183,7 +183,7 @@ TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
         std::size_t handed = 0;
         const auto [result, seen, failures] =
             WalkOnce(root, ReadAhead::Allowed, [&](std::string_view, const FoundEntry&) {
-                return handed++ == stopAt ? WalkStop : WalkGoOn;
+                return handed++ == stopAt ? WalkAnswer::Stop : WalkAnswer::GoOn;
             });
         EXPECT_EQ(result, WalkStopped) << stopAt;
         ASSERT_EQ(seen.size(), stopAt + 1);
@@ -224,12 +224,12 @@ TEST(ReadAhead, FolderSwappedForALinkAfterItWasReadAheadLeadsNowhere) {
     bool readAhead = false;
     const auto [result, seen, failures] =
         WalkOnce(root, ReadAhead::Allowed, [&](std::string_view directory, const FoundEntry& e) {
-            if (directory != root || swapped) return WalkGoOn;
+            if (directory != root || swapped) return WalkAnswer::GoOn;
             if (e.stat.type == EntryType::Directory) {
                 victim = std::string(e.name);  // pushed once this answer is given
-                return WalkGoOn;
+                return WalkAnswer::GoOn;
             }
-            if (victim.empty()) return WalkGoOn;
+            if (victim.empty()) return WalkAnswer::GoOn;
             // The folder pushed last is read ahead first: wait until it is open.
             const std::string path = root + victim;
             for (int i = 0; i < 2000 && !(readAhead = HoldsOpen(path)); ++i)
@@ -237,7 +237,7 @@ TEST(ReadAhead, FolderSwappedForALinkAfterItWasReadAheadLeadsNowhere) {
             ::rename(path.c_str(), (path + ".moved").c_str());
             ::symlink(tree.Path("outside").c_str(), path.c_str());
             swapped = true;
-            return WalkGoOn;
+            return WalkAnswer::GoOn;
         });
     EXPECT_EQ(result, WalkDone);
     ASSERT_TRUE(swapped);
