@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/walk.h"
@@ -192,6 +194,37 @@ TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
         EXPECT_EQ(Count("/proc/self/fd"), descriptors) << "a descriptor outlived the walk";
     }
     ::chmod(tree.Path("r/d11/closed").c_str(), 0755);
+}
+
+TEST(ReadAhead, DescriptorsStayBoundedAtAnyDepthAndNoneOutliveTheWalk) {
+    // A chain far deeper than the ancestors the walk keeps open, with a side folder at
+    // every level for the second thread to read ahead. Every handle the walk, its
+    // ancestors, the slots and the late closes hand on is closed exactly once.
+    TempTree tree;
+    std::string level = "r";
+    constexpr int kDepth = 100;
+    for (int i = 0; i < kDepth; ++i) {
+        tree.File(level + "/f");
+        tree.File(level + "/s/g");
+        level += "/d";
+    }
+    const std::string root = tree.Path("r") + "/";
+    const int before = Count("/proc/self/fd");
+    // Open ancestors (32), slots read ahead (128), late closes queued (64), and a few.
+    for (const auto& [readAhead, most] :
+         {std::pair{ReadAhead::Off, 32 + 4}, std::pair{ReadAhead::Allowed, 32 + 128 + 64 + 4}}) {
+        int held = 0;
+        const auto [result, seen, failures] =
+            WalkOnce(root, readAhead, [&](std::string_view, const FoundEntry&) {
+                held = std::max(held, Count("/proc/self/fd") - before);
+                return WalkAnswer::GoOn;
+            });
+        EXPECT_EQ(result, WalkDone);
+        EXPECT_EQ(seen.size(), std::size_t{kDepth} * 4 - 1);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        EXPECT_LE(held, most) << static_cast<int>(readAhead);
+        EXPECT_EQ(Count("/proc/self/fd"), before) << static_cast<int>(readAhead);
+    }
 }
 
 // Whether this process holds a descriptor open on `path`.
