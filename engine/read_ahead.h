@@ -12,7 +12,7 @@
 //                  given up for a folder whose turn comes sooner
 //   SharedRun      a run of the walk's folder, statted from both ends at once
 //   LateCloser     a single-producer, single-consumer ring of handles to close
-//   BriefMutex     a spin-then-futex lock: the lock every shared member sits behind
+//   BriefMutex     a spin-then-futex lock, behind which most shared members sit
 //
 // "The walk" is the thread that called WalkTree and runs the handler; "the worker"
 // is the second thread. Beside each shared member: which lock or thread guards it.
