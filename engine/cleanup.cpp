@@ -84,7 +84,7 @@ std::optional<EntryStat> IdentityOf(FileSystem& fs, const std::string& path) {
 class CountingHandler final : public WalkHandler {
   public:
     explicit CountingHandler(WalkHandler& inner) : inner_(inner) {}
-    int operator()(std::string_view directory, const FoundEntry& entry) override {
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
         seen += 1;
         return inner_(directory, entry);
     }
@@ -122,7 +122,7 @@ bool RemoveWhole(RunContext& context, CleanDefaultEntry& handler, DirHandle dir,
         entry.size = isDirectory ? 0 : entry.stat.size;
         entry.attributes = AttributesOf(entry.stat, name);
         entry.directory = dir;
-        if (handler(dirPath, entry) == WalkSkipFolder) return false;
+        if (handler(dirPath, entry) == WalkAnswer::SkipFolder) return false;
         EntryStat now;
         const std::error_code error = fs.Stat(dir, name.c_str(), now);
         if (Gone(error)) return true;
@@ -550,7 +550,7 @@ RunOutcome ApplyPlan(const CleanOptions& options, PlanSource& plan, RunObserver&
                        ApplyPlannedEntry apply(context, drive.root, drive.rootPath, drive.rootStat);
                        PlannedEntry planned;
                        while (plan.Next(planned))
-                           if (apply(planned) != 0) return;
+                           if (apply(planned) != WalkAnswer::GoOn) return;
                        context.report.plan.error = plan.Error();
                    });
     });

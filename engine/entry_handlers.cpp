@@ -244,6 +244,10 @@ void RunHandler::Failed(std::string_view path, WalkFailure what, std::error_code
         context_.report.failures.unreachable = true;
 }
 
+WalkAnswer RunHandler::UnlessCancelled(WalkAnswer answer) const {
+    return context_.cancel.Requested() ? WalkAnswer::Stop : answer;
+}
+
 void RunHandler::ReportProgress(std::string_view directory) {
     // What the log holds survives a kill: at most the lines since the last report
     // are lost.
@@ -285,17 +289,17 @@ void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
     }
 }
 
-int CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
+WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     CountAndReport(directory, entry.size);
     // Kept entries, the system's folders and the trash a run moves into are passed over
     // whole; a recorded entry is walked, never taken.
     const bool isDirectory = entry.stat.type == EntryType::Directory;
     if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
-        return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
+        return UnlessCancelled(isDirectory ? WalkAnswer::SkipFolder : WalkAnswer::GoOn);
     if (IsSelected(context_.options, entry, TailOf(directory, entry.name)) &&
         !IsRecorded(context_, directory, entry))
         Dispose(context_, directory, entry, Pass::Main);
-    return context_.cancel.Requested() ? WalkStop : WalkGoOn;
+    return UnlessCancelled();
 }
 
 ApplyPlannedEntry::ApplyPlannedEntry(RunContext& context, DirHandle root, std::string rootPath,
@@ -320,13 +324,13 @@ void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
     context_.observer.Entry({EntryStatus::Skipped, planned.path, {}, stat, cause, {}});
 }
 
-int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
+WalkAnswer ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
     // The path splits into a folder beneath the root and a name, with nothing in it
     // that could climb: the plan is outside input.
     const std::string_view path(planned.path);
     if (!path.starts_with(rootPath_)) {
         Skip(planned, Refusal::OutsideDrive, nullptr);
-        return context_.cancel.Requested() ? 1 : 0;
+        return UnlessCancelled();
     }
     const std::string_view relative = path.substr(rootPath_.size());
     const std::size_t slash = relative.rfind(kPathSeparator);
@@ -345,31 +349,31 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
     }
     if (climbs) {
         Skip(planned, Refusal::OutsideDrive, nullptr);
-        return context_.cancel.Requested() ? 1 : 0;
+        return UnlessCancelled();
     }
 
     // Nothing beneath a kept folder is looked at, even where the plan names it.
     if (!context_.keep.Empty() && !context_.keep.CoveringPattern(directory_).empty()) {
         Skip(planned, Refusal::Kept, nullptr);
-        return context_.cancel.Requested() ? 1 : 0;
+        return UnlessCancelled();
     }
     // Nor is anything of the installed system.
     if (context_.system != nullptr && (context_.system->InSystemFolder(directory_, name_) ||
                                        context_.system->Recorded(directory_, name_))) {
         Skip(planned, Refusal::System, nullptr);
-        return context_.cancel.Requested() ? 1 : 0;
+        return UnlessCancelled();
     }
     DirHandle dir;
     if (const std::error_code error =
             context_.fs.OpenBeneath(root_, std::string(folder).c_str(), dir)) {
         Skip(planned, error, nullptr);
-        return context_.cancel.Requested() ? 1 : 0;
+        return UnlessCancelled();
     }
     const OpenDir closer(context_.fs, dir);
     entry_.stat = EntryStat{};
     if (const std::error_code error = context_.fs.Stat(dir, name_.c_str(), entry_.stat)) {
         Skip(planned, error, nullptr);
-        return context_.cancel.Requested() ? 1 : 0;
+        return UnlessCancelled();
     }
     const EntryStat& now = entry_.stat;
     const bool isDirectory = now.type == EntryType::Directory;
@@ -377,7 +381,7 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
         now.modified != planned.modified || (isDirectory ? 0 : now.size) != planned.size ||
         !SameMount(now, rootStat_) || now.mountPoint) {
         Skip(planned, Refusal::Changed, &now);
-        return context_.cancel.Requested() ? 1 : 0;
+        return UnlessCancelled();
     }
     entry_.name = name_;
     entry_.size = isDirectory ? 0 : now.size;
@@ -386,26 +390,26 @@ int ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
     return (*this)(directory_, entry_);
 }
 
-int ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& entry) {
+WalkAnswer ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     if (IsKept(context_, directory, entry))
         Skip({std::string(directory).append(entry.name)}, Refusal::Kept, &entry.stat);
     else if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
         Dispose(context_, directory, entry, Pass::Main);
     else
         Skip({std::string(directory).append(entry.name)}, Refusal::NotSelected, &entry.stat);
-    return context_.cancel.Requested() ? 1 : 0;
+    return UnlessCancelled();
 }
 
-int CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
+WalkAnswer CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     ReportWhenDue(directory);
     const bool isDirectory = entry.stat.type == EntryType::Directory;
     if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
-        return context_.cancel.Requested() ? WalkStop : isDirectory ? WalkSkipFolder : WalkGoOn;
+        return UnlessCancelled(isDirectory ? WalkAnswer::SkipFolder : WalkAnswer::GoOn);
     if (!NeverTouched(entry) && !IsRecorded(context_, directory, entry))
         Dispose(
             context_, directory, entry,
             location_ == DefaultLocation::TrashFolder ? Pass::TrashFolder : Pass::TemporaryFolder);
-    return context_.cancel.Requested() ? WalkStop : WalkGoOn;
+    return UnlessCancelled();
 }
 
 }  // namespace sweepkin

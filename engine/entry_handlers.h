@@ -77,6 +77,8 @@ class RunHandler : public WalkHandler {
     // is always answered.
     void ReportWhenDue(std::string_view directory);
     void ReportProgress(std::string_view directory);
+    // Stop once the user has cancelled, else `answer`.
+    WalkAnswer UnlessCancelled(WalkAnswer answer = WalkAnswer::GoOn) const;
 
     RunContext& context_;
     int percent_ = 0;
@@ -93,7 +95,7 @@ class CleanFoundEntry final : public RunHandler {
     CleanFoundEntry(RunContext& context, int shownPercent) : RunHandler(context) {
         percent_ = shownPercent;
     }
-    int operator()(std::string_view directory, const FoundEntry& entry) override;
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
 };
 
 // A default location: a temporary folder, whose entries go as the run's entries go
@@ -105,7 +107,7 @@ class CleanDefaultEntry final : public RunHandler {
   public:
     CleanDefaultEntry(RunContext& context, DefaultLocation location)
         : RunHandler(context), location_(location) {}
-    int operator()(std::string_view directory, const FoundEntry& entry) override;
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
 
   private:
     DefaultLocation location_;
@@ -140,9 +142,9 @@ class ApplyPlannedEntry final : public RunHandler {
   public:
     ApplyPlannedEntry(RunContext& context, DirHandle root, std::string rootPath,
                       const EntryStat& rootStat);
-    // Returns non-zero once the user has cancelled.
-    int operator()(const PlannedEntry& planned);
-    int operator()(std::string_view directory, const FoundEntry& entry) override;
+    // Answers Stop once the user has cancelled.
+    WalkAnswer operator()(const PlannedEntry& planned);
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
 
   private:
     void Skip(const PlannedEntry& planned, std::error_code cause, const EntryStat* stat);

@@ -31,7 +31,7 @@ enum WalkResult : int {
     WalkDone = 0,       // the whole tree was walked
     WalkListFull = -1,  // a subdirectory did not fit into the pending list
     WalkNoMemory = -2,  // no memory for a copy of a path
-    WalkStopped = -4,   // the handler returned non-zero
+    WalkStopped = -4,   // the handler answered WalkAnswer::Stop
 };
 
 // What the walk could not do for a part of the tree; the walk goes on without it.
@@ -42,18 +42,18 @@ enum class WalkFailure {
 };
 
 // What a handler answers for an entry.
-enum WalkAnswer : int {
-    WalkGoOn = 0,
-    WalkStop = 1,        // any answer that is no other stops the walk too
-    WalkSkipFolder = 2,  // the entry is a folder the walk must not enter
+enum class WalkAnswer {
+    GoOn,
+    Stop,        // the walk ends at once, with WalkStopped
+    SkipFolder,  // the entry is a folder the walk must not enter
 };
 
 class WalkHandler {
   public:
     // `directory` ends in kPathSeparator and `directory` + `entry.name` is the entry's full path.
-    // Returns a WalkAnswer. A folder is entered only after its own entry was handed
-    // over, so nothing beneath a skipped folder is ever opened, listed or statted.
-    virtual int operator()(std::string_view directory, const FoundEntry& entry) = 0;
+    // A folder is entered only after its own entry was handed over, so nothing
+    // beneath a skipped folder is ever opened, listed or statted.
+    virtual WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) = 0;
 
     // `path` is the folder (Enter, List) or the entry (Examine). An entry or folder
     // that is gone by the time the walk reaches it (a handler removed it) is no

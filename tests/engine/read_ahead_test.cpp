@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/walk.h"
@@ -45,10 +47,10 @@ class Recorder final : public WalkHandler {
     std::vector<Seen> seen;
     std::vector<std::string> failures;
     // Called after the entry is recorded; its answer is the handler's.
-    std::function<int(std::string_view directory, const FoundEntry&)> then =
-        [](std::string_view, const FoundEntry&) { return WalkGoOn; };
+    std::function<WalkAnswer(std::string_view directory, const FoundEntry&)> then =
+        [](std::string_view, const FoundEntry&) { return WalkAnswer::GoOn; };
 
-    int operator()(std::string_view directory, const FoundEntry& entry) override {
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
         seen.push_back({std::string(directory.substr(root_.size())).append(entry.name),
                         entry.stat.type, entry.stat.mountPoint, entry.size, entry.stat.links,
                         entry.attributes});
@@ -110,7 +112,7 @@ void MakeTree(TempTree& tree, const std::string& top, std::uint32_t seed) {
 
 std::tuple<WalkResult, std::vector<Seen>, std::vector<std::string>> WalkOnce(
     const std::string& root, ReadAhead readAhead,
-    const std::function<int(std::string_view, const FoundEntry&)>& then = {}) {
+    const std::function<WalkAnswer(std::string_view, const FoundEntry&)>& then = {}) {
     Recorder recorder(root);
     if (then) recorder.then = then;
     const WalkResult result = WalkTree(SystemFileSystem(), root, recorder, readAhead);
@@ -147,7 +149,7 @@ TEST(ReadAhead, RemovingAsItGoesLeavesTheSameResult) {
         if (entry.stat.type == EntryType::File && entry.name.ends_with(".tmp"))
             SystemFileSystem().RemoveFile(entry.directory, entry.name.data(), entry.stat,
                                           IfReadOnly::Remove);
-        return WalkGoOn;
+        return WalkAnswer::GoOn;
     };
     TempTree alone, ahead;
     MakeTree(alone, "r", 11);
@@ -184,7 +186,7 @@ TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
         std::size_t handed = 0;
         const auto [result, seen, failures] =
             WalkOnce(root, ReadAhead::Allowed, [&](std::string_view, const FoundEntry&) {
-                return handed++ == stopAt ? WalkStop : WalkGoOn;
+                return handed++ == stopAt ? WalkAnswer::Stop : WalkAnswer::GoOn;
             });
         EXPECT_EQ(result, WalkStopped) << stopAt;
         ASSERT_EQ(seen.size(), stopAt + 1);
@@ -193,6 +195,37 @@ TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
         EXPECT_EQ(Count("/proc/self/fd"), descriptors) << "a descriptor outlived the walk";
     }
     ::chmod(tree.Path("r/d11/closed").c_str(), 0755);
+}
+
+TEST(ReadAhead, DescriptorsStayBoundedAtAnyDepthAndNoneOutliveTheWalk) {
+    // A chain far deeper than the ancestors the walk keeps open, with a side folder at
+    // every level for the second thread to read ahead. Every handle the walk, its
+    // ancestors, the slots and the late closes hand on is closed exactly once.
+    TempTree tree;
+    std::string level = "r";
+    constexpr int kDepth = 100;
+    for (int i = 0; i < kDepth; ++i) {
+        tree.File(level + "/f");
+        tree.File(level + "/s/g");
+        level += "/d";
+    }
+    const std::string root = tree.Path("r") + "/";
+    const int before = Count("/proc/self/fd");
+    // Open ancestors (32), slots read ahead (128), late closes queued (64), and a few.
+    for (const auto& [readAhead, most] :
+         {std::pair{ReadAhead::Off, 32 + 4}, std::pair{ReadAhead::Allowed, 32 + 128 + 64 + 4}}) {
+        int held = 0;
+        const auto [result, seen, failures] =
+            WalkOnce(root, readAhead, [&](std::string_view, const FoundEntry&) {
+                held = std::max(held, Count("/proc/self/fd") - before);
+                return WalkAnswer::GoOn;
+            });
+        EXPECT_EQ(result, WalkDone);
+        EXPECT_EQ(seen.size(), std::size_t{kDepth} * 4 - 1);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        EXPECT_LE(held, most) << static_cast<int>(readAhead);
+        EXPECT_EQ(Count("/proc/self/fd"), before) << static_cast<int>(readAhead);
+    }
 }
 
 // Whether this process holds a descriptor open on `path`.
@@ -225,12 +258,12 @@ TEST(ReadAhead, FolderSwappedForALinkAfterItWasReadAheadLeadsNowhere) {
     bool readAhead = false;
     const auto [result, seen, failures] =
         WalkOnce(root, ReadAhead::Allowed, [&](std::string_view directory, const FoundEntry& e) {
-            if (directory != root || swapped) return WalkGoOn;
+            if (directory != root || swapped) return WalkAnswer::GoOn;
             if (e.stat.type == EntryType::Directory) {
                 victim = std::string(e.name);  // pushed once this answer is given
-                return WalkGoOn;
+                return WalkAnswer::GoOn;
             }
-            if (victim.empty()) return WalkGoOn;
+            if (victim.empty()) return WalkAnswer::GoOn;
             // The folder pushed last is read ahead first: wait until it is open.
             const std::string path = root + victim;
             for (int i = 0; i < 2000 && !(readAhead = HoldsOpen(path)); ++i)
@@ -238,7 +271,7 @@ TEST(ReadAhead, FolderSwappedForALinkAfterItWasReadAheadLeadsNowhere) {
             ::rename(path.c_str(), (path + ".moved").c_str());
             ::symlink(tree.Path("outside").c_str(), path.c_str());
             swapped = true;
-            return WalkGoOn;
+            return WalkAnswer::GoOn;
         });
     EXPECT_EQ(result, WalkDone);
     ASSERT_TRUE(swapped);

@@ -27,9 +27,9 @@ struct Call {
 class Recorder final : public WalkHandler {
   public:
     std::vector<Call> calls;
-    std::function<int(const Call&)> answer = [](const Call&) { return 0; };
+    std::function<WalkAnswer(const Call&)> answer = [](const Call&) { return WalkAnswer::GoOn; };
 
-    int operator()(std::string_view directory, const FoundEntry& entry) override {
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
         calls.push_back({std::string(directory), std::string(entry.name), entry.stat.type,
                          entry.stat.mountPoint});
         return answer(calls.back());
@@ -105,7 +105,7 @@ TEST(WalkTree, EmptyOrMissingRootGivesNoCalls) {
     }
 }
 
-TEST(WalkTree, NonZeroFromHandlerStopsAtOnce) {
+TEST(WalkTree, StopFromHandlerStopsAtOnce) {
     TempTree tree;
     tree.Dir("r/sub");
     tree.File("r/sub/inside");
@@ -114,7 +114,9 @@ TEST(WalkTree, NonZeroFromHandlerStopsAtOnce) {
 
     for (std::size_t stopAt = 0; stopAt < order.size(); ++stopAt) {
         Recorder recorder;
-        recorder.answer = [&](const Call& c) { return c.name == order[stopAt] ? 7 : 0; };
+        recorder.answer = [&](const Call& c) {
+            return c.name == order[stopAt] ? WalkAnswer::Stop : WalkAnswer::GoOn;
+        };
         EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkStopped);
         // Nothing after the stopping entry, and the stopping folder is never walked.
         ASSERT_EQ(recorder.calls.size(), stopAt + 1);
@@ -129,7 +131,9 @@ TEST(WalkTree, SkippedFolderIsHandedButNothingBeneathItIsOpened) {
     tree.File("r/other/seen");
 
     Recorder recorder;
-    recorder.answer = [](const Call& c) { return c.name == "kept" ? WalkSkipFolder : WalkGoOn; };
+    recorder.answer = [](const Call& c) {
+        return c.name == "kept" ? WalkAnswer::SkipFolder : WalkAnswer::GoOn;
+    };
     EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkDone);
 
     const std::string root = tree.Path("r") + "/";

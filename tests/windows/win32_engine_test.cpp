@@ -38,10 +38,10 @@ class Recorder final : public WalkHandler {
     };
     std::vector<Seen> seen;
     std::vector<std::string> failures;
-    int operator()(std::string_view directory, const FoundEntry& entry) override {
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
         seen.push_back(
             {std::string(directory).append(entry.name), entry.attributes, entry.stat.type});
-        return WalkGoOn;
+        return WalkAnswer::GoOn;
     }
     void Failed(std::string_view path, WalkFailure, std::error_code cause) override {
         failures.push_back(std::string(path) + ": " + cause.message());
