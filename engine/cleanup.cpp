@@ -28,7 +28,8 @@ std::int64_t NowMilliseconds() {
 
 void NoteWalk(RunReport& report, WalkResult result) {
     WalkResult& cutShort = report.failures.cutShort;
-    if (cutShort == WalkDone && (result == WalkListFull || result == WalkNoMemory))
+    if (cutShort == WalkResult::Done &&
+        (result == WalkResult::ListFull || result == WalkResult::NoMemory))
         cutShort = result;
 }
 
@@ -506,7 +507,7 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
 
     if (cancel.Requested())
         report.outcome = RunOutcome::Cancelled;
-    else if (report.failures.cutShort != WalkDone || report.failures.unreachable ||
+    else if (report.failures.cutShort != WalkResult::Done || report.failures.unreachable ||
              report.leftAlone.unrecorded > 0 || !report.plan.error.empty() ||
              !report.trash.error.empty())
         report.outcome = RunOutcome::Incomplete;

@@ -46,8 +46,8 @@ struct RunFailures {
     // A folder out of reach for want of resources (too deep, no descriptors, no
     // memory): part of the drive was not looked at.
     bool unreachable = false;
-    // The first walk of the run that was cut short, WalkDone when none was.
-    WalkResult cutShort = WalkDone;
+    // The first walk of the run that was cut short, WalkResult::Done when none was.
+    WalkResult cutShort = WalkResult::Done;
 
     bool Any() const { return unexamined + notEntered + notRemoved > 0; }
     void Add(FailureKind kind, std::string path, std::error_code cause);

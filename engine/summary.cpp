@@ -62,12 +62,12 @@ std::string& NewNote(std::string& notes) {
 }
 
 void AppendIncompleteWalk(std::string& notes, const RunFailures& failures) {
-    if (failures.cutShort == WalkListFull) {
+    if (failures.cutShort == WalkResult::ListFull) {
         NewNote(notes).append(
             Translated("Summary",
                        "The walk was incomplete: more than 4000 folders were waiting to be "
                        "walked, so part of the drive was not looked at."));
-    } else if (failures.cutShort == WalkNoMemory) {
+    } else if (failures.cutShort == WalkResult::NoMemory) {
         NewNote(notes).append(
             Translated("Summary",
                        "The walk was incomplete: memory ran out, so part of the drive was "

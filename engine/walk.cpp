@@ -129,7 +129,7 @@ class TreeWalk {
         pending_.PushRoot();
         while (!pending_.Empty())
             if (!WalkNextFolder()) return end_;
-        return WalkDone;
+        return WalkResult::Done;
     }
 
   private:
@@ -240,9 +240,9 @@ class TreeWalk {
 
         const WalkAnswer answer = handler_(directory_, entry_);
         if (answer == WalkAnswer::SkipFolder) return true;
-        if (answer != WalkAnswer::GoOn) return End(WalkStopped);
+        if (answer != WalkAnswer::GoOn) return End(WalkResult::Stopped);
         if (isDirectory && !entry_.stat.mountPoint) {
-            if (pending_.Size() >= kMaxPendingDirs) return End(WalkListFull);
+            if (pending_.Size() >= kMaxPendingDirs) return End(WalkResult::ListFull);
             pending_.Push(relative_, name);
         }
         return true;
@@ -264,7 +264,7 @@ class TreeWalk {
     std::string directory_;  // its full path, as the handler sees it
     DirBatch ownBatch_;      // the walk's own listing buffer
     FoundEntry entry_;
-    WalkResult end_ = WalkDone;
+    WalkResult end_ = WalkResult::Done;
 };
 
 WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkHandler& handler,
@@ -273,7 +273,7 @@ WalkResult Walk(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkH
     EntryStat rootStat;
     if (const std::error_code error = fs.Stat(root, ".", rootStat)) {
         handler.Failed(rootPath, WalkFailure::Examine, error);
-        return WalkDone;
+        return WalkResult::Done;
     }
     TreeWalk walk(fs, root, rootPath, rootStat, handler, readAhead);
     return walk.Run();
@@ -302,7 +302,7 @@ WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath, W
     try {
         return Walk(fs, root, rootPath, handler, ahead);
     } catch (const std::bad_alloc&) {
-        return WalkNoMemory;
+        return WalkResult::NoMemory;
     }
 }
 
@@ -313,10 +313,10 @@ WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& hand
     try {
         if (const std::error_code error = fs.OpenRoot(std::string(rootPath), root, stat)) {
             if (!Gone(error)) handler.Failed(rootPath, WalkFailure::Enter, error);
-            return WalkDone;
+            return WalkResult::Done;
         }
     } catch (const std::bad_alloc&) {
-        return WalkNoMemory;
+        return WalkResult::NoMemory;
     }
     OpenDir closer(fs, root);
     return WalkTree(fs, root, rootPath, handler, readAhead);

@@ -27,11 +27,11 @@ std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name);
 // The pending list holds at most this many directories found but not yet walked.
 inline constexpr int kMaxPendingDirs = 4000;
 
-enum WalkResult : int {
-    WalkDone = 0,       // the whole tree was walked
-    WalkListFull = -1,  // a subdirectory did not fit into the pending list
-    WalkNoMemory = -2,  // no memory for a copy of a path
-    WalkStopped = -4,   // the handler answered WalkAnswer::Stop
+enum class WalkResult {
+    Done,      // the whole tree was walked
+    ListFull,  // a subdirectory did not fit into the pending list
+    NoMemory,  // no memory for a copy of a path
+    Stopped,   // the handler answered WalkAnswer::Stop
 };
 
 // What the walk could not do for a part of the tree; the walk goes on without it.
@@ -44,7 +44,7 @@ enum class WalkFailure {
 // What a handler answers for an entry.
 enum class WalkAnswer {
     GoOn,
-    Stop,        // the walk ends at once, with WalkStopped
+    Stop,        // the walk ends at once, with WalkResult::Stopped
     SkipFolder,  // the entry is a folder the walk must not enter
 };
 

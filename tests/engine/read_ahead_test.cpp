@@ -188,7 +188,7 @@ TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
             WalkOnce(root, ReadAhead::Allowed, [&](std::string_view, const FoundEntry&) {
                 return handed++ == stopAt ? WalkAnswer::Stop : WalkAnswer::GoOn;
             });
-        EXPECT_EQ(result, WalkStopped) << stopAt;
+        EXPECT_EQ(result, WalkResult::Stopped) << stopAt;
         ASSERT_EQ(seen.size(), stopAt + 1);
         EXPECT_TRUE(std::equal(seen.begin(), seen.end(), alone.begin())) << stopAt;
         EXPECT_EQ(Count("/proc/self/task"), threads) << "the read-ahead thread outlived the walk";
@@ -220,7 +220,7 @@ TEST(ReadAhead, DescriptorsStayBoundedAtAnyDepthAndNoneOutliveTheWalk) {
                 held = std::max(held, Count("/proc/self/fd") - before);
                 return WalkAnswer::GoOn;
             });
-        EXPECT_EQ(result, WalkDone);
+        EXPECT_EQ(result, WalkResult::Done);
         EXPECT_EQ(seen.size(), std::size_t{kDepth} * 4 - 1);
         EXPECT_TRUE(failures.empty()) << failures.front();
         EXPECT_LE(held, most) << static_cast<int>(readAhead);
@@ -273,7 +273,7 @@ TEST(ReadAhead, FolderSwappedForALinkAfterItWasReadAheadLeadsNowhere) {
             swapped = true;
             return WalkAnswer::GoOn;
         });
-    EXPECT_EQ(result, WalkDone);
+    EXPECT_EQ(result, WalkResult::Done);
     ASSERT_TRUE(swapped);
     const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
     if (off == nullptr || *off == '\0') {

@@ -79,7 +79,7 @@ TEST(WalkTree, HandsEveryEntryDepthFirstWithSubfoldersInReverseListingOrder) {
     tree.File("r/.hidden");
 
     Recorder recorder;
-    ASSERT_EQ(Walk(tree.Path("r"), recorder), WalkDone);
+    ASSERT_EQ(Walk(tree.Path("r"), recorder), WalkResult::Done);
 
     // Expected: the root's entries in listing order, then each subfolder's, the one
     // listed last first.
@@ -100,7 +100,7 @@ TEST(WalkTree, EmptyOrMissingRootGivesNoCalls) {
     tree.Dir("empty");
     for (const char* root : {"empty", "missing"}) {
         Recorder recorder;
-        EXPECT_EQ(Walk(tree.Path(root), recorder), WalkDone) << root;
+        EXPECT_EQ(Walk(tree.Path(root), recorder), WalkResult::Done) << root;
         EXPECT_TRUE(recorder.calls.empty()) << root;
     }
 }
@@ -117,7 +117,7 @@ TEST(WalkTree, StopFromHandlerStopsAtOnce) {
         recorder.answer = [&](const Call& c) {
             return c.name == order[stopAt] ? WalkAnswer::Stop : WalkAnswer::GoOn;
         };
-        EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkStopped);
+        EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkResult::Stopped);
         // Nothing after the stopping entry, and the stopping folder is never walked.
         ASSERT_EQ(recorder.calls.size(), stopAt + 1);
         EXPECT_EQ(recorder.calls.back().name, order[stopAt]);
@@ -134,7 +134,7 @@ TEST(WalkTree, SkippedFolderIsHandedButNothingBeneathItIsOpened) {
     recorder.answer = [](const Call& c) {
         return c.name == "kept" ? WalkAnswer::SkipFolder : WalkAnswer::GoOn;
     };
-    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkDone);
+    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkResult::Done);
 
     const std::string root = tree.Path("r") + "/";
     std::vector<std::string> paths = recorder.Paths();
@@ -150,7 +150,7 @@ TEST(WalkTree, FullPendingListEndsTheWalkAfterHandingTheSubfolderThatDidNotFit) 
     tree.File("r/zz-file");
 
     Recorder recorder;
-    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkListFull);
+    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkResult::ListFull);
     int subfolders = 0;
     for (const Call& c : recorder.calls) {
         EXPECT_EQ(c.directory, tree.Path("r") + "/") << "no folder was walked";
@@ -164,7 +164,7 @@ TEST(WalkTree, WalksMaxPendingSubfoldersCompletely) {
     TempTree tree;
     for (int i = 0; i < kMaxPendingDirs; ++i) tree.File("r/d" + std::to_string(i) + "/f");
     Recorder recorder;
-    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkDone);
+    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkResult::Done);
     EXPECT_EQ(recorder.calls.size(), 2u * kMaxPendingDirs);
 }
 
@@ -178,7 +178,7 @@ TEST(WalkTree, NeverFollowsSymbolicLinks) {
     tree.Link("r/dangling", tree.Path("nowhere"));
 
     Recorder recorder;
-    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkDone);
+    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkResult::Done);
     ASSERT_EQ(recorder.calls.size(), 3u);
     for (const Call& c : recorder.calls) EXPECT_EQ(c.type, EntryType::Symlink) << c.name;
 }
@@ -188,7 +188,7 @@ TEST(WalkTree, HandsSpecialFilesWithTheirType) {
     tree.Dir("r");
     tree.Fifo("r/pipe");
     Recorder recorder;
-    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkDone);
+    EXPECT_EQ(Walk(tree.Path("r"), recorder), WalkResult::Done);
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0].type, EntryType::Special);
 }
@@ -203,7 +203,7 @@ TEST(WalkTree, HandsButNeverEntersAnotherFileSystem) {
     const WalkResult result = Walk(tree.Path("r"), recorder);
     ::umount2(tree.Path("r/mnt").c_str(), MNT_DETACH);
 
-    EXPECT_EQ(result, WalkDone);
+    EXPECT_EQ(result, WalkResult::Done);
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0].name, "mnt");
     EXPECT_TRUE(recorder.calls[0].mountPoint);

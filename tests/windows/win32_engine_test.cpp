@@ -107,7 +107,7 @@ TEST(Win32Walk, HandsEveryEntryWithItsRealAttributes) {
 
     Recorder recorder;
     const std::string root = tree.Path("drive") + "\\";
-    EXPECT_EQ(WalkTree(SystemFileSystem(), root, recorder), WalkDone);
+    EXPECT_EQ(WalkTree(SystemFileSystem(), root, recorder), WalkResult::Done);
     EXPECT_TRUE(recorder.failures.empty()) << recorder.failures.front();
     ASSERT_EQ(recorder.seen.size(), 7u);
     const struct {
