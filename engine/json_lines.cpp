@@ -414,4 +414,17 @@ JsonResult<JsonEndLine> ParseEndLine(std::string_view line) {
     return ParseThenRead<JsonEndLine>(line, &ParseEndLine);
 }
 
+ReportLineRead ReadReportLine(std::FILE* in, std::string& line) {
+    line.clear();
+    char piece[4096];
+    while (std::fgets(piece, sizeof piece, in) != nullptr) {
+        line.append(piece);
+        if (line.size() > kMaxJsonLineLength + 2) return ReportLineRead::TooLong;
+        if (line.back() == '\n') break;
+    }
+    if (line.empty()) return std::ferror(in) ? ReportLineRead::Failed : ReportLineRead::End;
+    if (line.back() == '\n') line.pop_back();
+    return ReportLineRead::Line;
+}
+
 }  // namespace sweepkin

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,5 +107,10 @@ JsonResult<JsonEndLine> ParseEndLine(const JsonObject& object);
 JsonResult<JsonRunLine> ParseRunLine(std::string_view line);
 JsonResult<JsonEntryLine> ParseEntryLine(std::string_view line);
 JsonResult<JsonEndLine> ParseEndLine(std::string_view line);
+
+// Reads one line of a report from `in`, without its line feed, in pieces, so that no
+// line of a hostile file takes more memory than a report's longest line.
+enum class ReportLineRead { Line, End, TooLong, Failed };
+ReportLineRead ReadReportLine(std::FILE* in, std::string& line);
 
 }  // namespace sweepkin

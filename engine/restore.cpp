@@ -27,23 +27,19 @@ struct FileCloser {
 // One line of at most a report's longest line, without its line feed; false at the
 // end or on a line too long (then `error` says so).
 bool ReadLine(std::FILE* in, std::string& line, std::string& error) {
-    line.clear();
-    char piece[4096];
-    while (std::fgets(piece, sizeof piece, in) != nullptr) {
-        line.append(piece);
-        if (line.size() > kMaxJsonLineLength + 2) {
+    switch (ReadReportLine(in, line)) {
+        case ReportLineRead::Line:
+            return true;
+        case ReportLineRead::TooLong:
             error = Translated("Restore", "a line is longer than a report's lines");
             return false;
-        }
-        if (line.back() == '\n') break;
-    }
-    if (line.empty()) {
-        if (std::ferror(in))
+        case ReportLineRead::Failed:
             error = FormatText(Translated("Restore", "cannot be read: %1"), {std::strerror(errno)});
-        return false;
+            return false;
+        case ReportLineRead::End:
+            break;
     }
-    if (line.back() == '\n') line.pop_back();
-    return true;
+    return false;
 }
 
 struct Listed {

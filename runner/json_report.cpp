@@ -42,27 +42,21 @@ JsonPlan::~JsonPlan() {
 }
 
 bool JsonPlan::ReadLine() {
-    // Read in pieces with a limit, so that no line of a hostile file can take more
-    // memory than a report's longest line.
-    line_.clear();
-    char piece[4096];
-    while (std::fgets(piece, sizeof piece, in_) != nullptr) {
-        line_.append(piece);
-        if (line_.size() > kMaxJsonLineLength + 2) {
+    switch (ReadReportLine(in_, line_)) {
+        case ReportLineRead::Line:
+            lineNumber_ += 1;
+            return true;
+        case ReportLineRead::TooLong:
             error_ = FormatText(Translated("Plan", "line %1 is longer than a report's lines"),
                                 {std::to_string(lineNumber_ + 1)});
             return false;
-        }
-        if (!line_.empty() && line_.back() == '\n') break;
-    }
-    if (line_.empty()) {
-        if (std::ferror(in_))
+        case ReportLineRead::Failed:
             error_ = FormatText(Translated("Plan", "cannot be read: %1"), {std::strerror(errno)});
-        return false;
+            return false;
+        case ReportLineRead::End:
+            break;
     }
-    lineNumber_ += 1;
-    if (line_.back() == '\n') line_.pop_back();
-    return true;
+    return false;
 }
 
 bool JsonPlan::Open(const std::string& path) {
