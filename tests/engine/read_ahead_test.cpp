@@ -173,6 +173,9 @@ TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
     MakeTree(tree, "r", 3);
     const std::string root = tree.Path("r") + "/";
     const auto alone = std::get<1>(WalkOnce(root, ReadAhead::Off));
+    // One walk with the read-ahead before counting: ThreadSanitizer's runtime starts a
+    // thread of its own at the first thread a process makes, and keeps it.
+    WalkOnce(root, ReadAhead::Allowed);
     const int threads = Count("/proc/self/task");
     const int descriptors = Count("/proc/self/fd");
     // Also in the large folder: in its part read ahead, in its first and second run
