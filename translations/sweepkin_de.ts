@@ -261,7 +261,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
 <context>
     <name>DefaultLocations</name>
     <message>
-        <location filename="../engine/cleanup.cpp" line="+289"/>
+        <location filename="../engine/cleanup.cpp" line="+288"/>
         <source>it names the root of the drive %1</source>
         <translation>sie nennt die Wurzel des Laufwerks %1</translation>
     </message>
@@ -276,7 +276,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>sie nennt Ihren persönlichen Ordner</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+32"/>
         <source>it lies outside the drive, and a run to the trash moves nothing off its drive</source>
         <translation>sie liegt außerhalb des Laufwerks, und ein Lauf in den Papierkorb verschiebt nichts von seinem Laufwerk weg</translation>
     </message>
@@ -510,7 +510,7 @@ die entfernt werden soll.
 <context>
     <name>JsonReport</name>
     <message>
-        <location filename="../engine/json_lines.cpp" line="+247"/>
+        <location filename="../engine/json.cpp" line="+40"/>
         <source>the line is no object</source>
         <translation>die Zeile ist kein Objekt</translation>
     </message>
@@ -621,7 +621,7 @@ die entfernt werden soll.
         <translation>ein Schlüssel kommt zweimal vor</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location filename="../engine/json_lines.cpp" line="+69"/>
         <source>&quot;%1&quot; is missing</source>
         <translation>&quot;%1&quot; fehlt</translation>
     </message>
@@ -689,7 +689,7 @@ die entfernt werden soll.
         <translation>die Zeile hat einen Schlüssel, der nicht zu ihr gehört</translation>
     </message>
     <message>
-        <location line="+184"/>
+        <location filename="../engine/json.cpp" line="+181"/>
         <source>the line is too long</source>
         <translation>die Zeile ist zu lang</translation>
     </message>
@@ -699,7 +699,7 @@ die entfernt werden soll.
         <translation>die Zeile ist kein UTF-8</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location filename="../engine/json_lines.cpp" line="+141"/>
         <source>&quot;toTrash&quot; is false in a version 2 report</source>
         <translation>&quot;toTrash&quot; ist false in einem Bericht der Version 2</translation>
     </message>
@@ -778,12 +778,12 @@ die entfernt werden soll.
 <context>
     <name>Plan</name>
     <message>
-        <location filename="../runner/json_report.cpp" line="+52"/>
+        <location filename="../runner/json_report.cpp" line="+50"/>
         <source>line %1 is longer than a report&apos;s lines</source>
         <translation>Zeile %1 ist länger als jede Zeile eines Berichts</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+4"/>
         <source>cannot be read: %1</source>
         <translation>kann nicht gelesen werden: %1</translation>
     </message>
@@ -932,6 +932,114 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
 </context>
 <context>
+    <name>Recap</name>
+    <message>
+        <location filename="../engine/run_recap.cpp" line="+16"/>
+        <source>temporary</source>
+        <translation>temporäre Dateien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>unneeded</source>
+        <translation>unnötige Dateien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>installation</source>
+        <translation>Installationsdateien</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no kind of files chosen</source>
+        <translation>keine Dateiart gewählt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 files</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 and %2 files</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1, %2 and %3 files</source>
+        <translation>%1, %2 und %3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>list only, remove nothing</source>
+        <translation>nur auflisten, nichts entfernen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>remove, read-only files too</source>
+        <translation>entfernen, auch schreibgeschützte Dateien</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>remove, but keep read-only files</source>
+        <translation>entfernen, schreibgeschützte Dateien aber behalten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>remove, read-only files too, clearing every protection</source>
+        <translation>entfernen, auch schreibgeschützte Dateien, jeder Schutz wird aufgehoben</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Drive %1: %2.</source>
+        <translation>Laufwerk %1: %2.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>into the trash</source>
+        <translation>in den Papierkorb</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>removed for good</source>
+        <translation>endgültig entfernt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>default locations emptied first</source>
+        <translation>Standardorte werden zuerst geleert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>default locations left alone</source>
+        <translation>Standardorte bleiben unberührt</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>1 keep pattern applies</source>
+        <translation>1 Behalten-Muster gilt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 keep patterns apply</source>
+        <translation>%1 Behalten-Muster gelten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Level %1: %2</source>
+        <translation>Stufe %1: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1; %2; %3.</source>
+        <translation>%1; %2; %3.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1, %2; %3; %4.</source>
+        <translation>%1, %2; %3; %4.</translation>
+    </message>
+</context>
+<context>
     <name>Refusal</name>
     <message>
         <location filename="../engine/file_system.cpp" line="+14"/>
@@ -1012,27 +1120,27 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
 <context>
     <name>Restore</name>
     <message>
-        <location filename="../engine/restore.cpp" line="+32"/>
+        <location filename="../engine/restore.cpp" line="+34"/>
         <source>a line is longer than a report&apos;s lines</source>
         <translation>eine Zeile ist länger als jede Zeile eines Berichts</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+3"/>
         <source>cannot be read: %1</source>
         <translation>kann nicht gelesen werden: %1</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+32"/>
         <source>and %1 more</source>
         <translation>und %1 weitere</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+219"/>
         <source>the report &apos;%1&apos; %2</source>
         <translation>der Bericht &apos;%1&apos; %2</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-205"/>
         <source>cannot be opened: %1</source>
         <translation>kann nicht geöffnet werden: %1</translation>
     </message>
@@ -1052,28 +1160,27 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>ist der Bericht eines Laufs, der nichts in den Papierkorb verschoben hat</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+205"/>
         <source>names the drive &apos;%1&apos;, which cannot be opened: %2</source>
         <translation>nennt das Laufwerk &apos;%1&apos;, das sich nicht öffnen lässt: %2</translation>
     </message>
     <message>
-        <location line="+13"/>
-        <location line="+10"/>
+        <location line="-161"/>
         <source>line %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+36"/>
         <source>%1 is gone</source>
         <translation>%1 fehlt</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="-47"/>
         <source>the report ends before its end line</source>
         <translation>der Bericht endet vor seiner Schlusszeile</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+69"/>
         <source>Put back %1 of %2 entry that the run moved to the trash.</source>
         <translation>%1 von %2 Eintrag, den der Lauf in den Papierkorb verschoben hat, zurückgelegt.</translation>
     </message>
@@ -1093,7 +1200,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>%1 Einträge waren schon wieder an ihrem Platz.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+8"/>
         <source>%1 entry stays in the trash, since its name is taken (move the other away, then restore again)</source>
         <translation>%1 Eintrag bleibt im Papierkorb, da sein Name vergeben ist (verschieben Sie den anderen, dann stellen Sie erneut wieder her)</translation>
     </message>
@@ -1163,7 +1270,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>%1 Einträge konnten nicht zurückgelegt werden</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+12"/>
         <source>The report could not be read to its end (%1); the entries after that point were left in the trash.</source>
         <translation>Der Bericht ließ sich nicht bis zum Ende lesen (%1); die Einträge danach blieben im Papierkorb.</translation>
     </message>
@@ -1171,7 +1278,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
 <context>
     <name>RunHistory</name>
     <message>
-        <location filename="../engine/run_history.cpp" line="+173"/>
+        <location filename="../engine/run_history.cpp" line="+162"/>
         <source>%1 of its lines could not be written to %2</source>
         <translation>%1 seiner Zeilen konnten nicht nach %2 geschrieben werden</translation>
     </message>
@@ -1180,12 +1287,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <name>Runner</name>
     <message>
         <location filename="../runner/arguments.cpp" line="+42"/>
-        <location filename="../runner/schedule.cpp" line="+229"/>
+        <location filename="../runner/schedule.cpp" line="+218"/>
         <source>bad value for %1: &apos;%2&apos; (expected %3)</source>
         <translation>ungültiger Wert für %1: &apos;%2&apos; (erwartet: %3)</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+41"/>
         <location filename="../runner/schedule.cpp" line="-18"/>
         <source>%1 needs a value</source>
         <translation>%1 braucht einen Wert</translation>
@@ -1246,7 +1353,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>--apply nimmt die Arten der Auflistung, die es ausführt, und leert keine Standardorte; lassen Sie --kinds, --default und --no-default weg</translation>
     </message>
     <message>
-        <location filename="../runner/platform_posix.cpp" line="+99"/>
+        <location filename="../runner/platform_posix.cpp" line="+93"/>
         <source>cannot read the mount table %1: %2</source>
         <translation>die Einhängetabelle %1 kann nicht gelesen werden: %2</translation>
     </message>
@@ -1266,7 +1373,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>Zeile %1 der Einhängetabelle %2 ist keine Zeile einer Einhängetabelle</translation>
     </message>
     <message>
-        <location filename="../runner/main.cpp" line="+40"/>
+        <location filename="../runner/main.cpp" line="+34"/>
         <source>Removes junk files from one drive, as the Sweepkin wizard does, with the choices
 the wizard saved in Sweepkin.ini; each option overrides one of them.
 
@@ -1380,7 +1487,7 @@ die letzten 20 Läufe).
 </translation>
     </message>
     <message>
-        <location line="+102"/>
+        <location line="+84"/>
         <source>no report of a run to the trash to put back in %1: %2</source>
         <translation>in %1 liegt kein Bericht eines Laufs in den Papierkorb zum Zurücklegen: %2</translation>
     </message>
@@ -1390,12 +1497,12 @@ die letzten 20 Läufe).
         <translation>Der neueste Lauf in den Papierkorb: %1</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+95"/>
         <source>the plan %1 %2</source>
         <translation>der Plan %1 %2</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location filename="../runner/run_values.cpp" line="+22"/>
         <source>the plan %1 is the report of a removing run, not of a listing</source>
         <translation>der Plan %1 ist der Bericht eines entfernenden Laufs, nicht einer Auflistung</translation>
     </message>
@@ -1405,32 +1512,32 @@ die letzten 20 Läufe).
         <translation>der Plan %1 nennt das Laufwerk %2, nicht %3</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+52"/>
         <source>--to-trash moves what a run removes, and the saved level 0 only lists; give --level 1, 2 or 3</source>
         <translation>--to-trash verschiebt, was ein Lauf entfernt, und die gespeicherte Stufe 0 listet nur auf; geben Sie --level 1, 2 oder 3 an</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>no drive to clean: --drive is empty</source>
         <translation>kein Laufwerk zum Aufräumen: --drive ist leer</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location filename="../runner/main.cpp" line="+14"/>
         <source>not a directory: %1</source>
         <translation>kein Ordner: %1</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-81"/>
         <source>the JSON report %1 would take the report log&apos;s place; name another file</source>
         <translation>der JSON-Bericht %1 nähme den Platz des Protokolls ein; nennen Sie eine andere Datei</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>cannot write the JSON report %1: %2</source>
         <translation>der JSON-Bericht %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+34"/>
         <source>1 line of the JSON report could not be written; the report is incomplete</source>
         <translation>1 Zeile des JSON-Berichts konnte nicht geschrieben werden; der Bericht ist unvollständig</translation>
     </message>
@@ -1440,7 +1547,7 @@ die letzten 20 Läufe).
         <translation>%1 Zeilen des JSON-Berichts konnten nicht geschrieben werden; der Bericht ist unvollständig</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>cannot open %1</source>
         <translation>%1 kann nicht geöffnet werden</translation>
     </message>
@@ -1450,7 +1557,7 @@ die letzten 20 Läufe).
         <translation>; wählen Sie das Laufwerk im Assistenten erneut („Weiter“ auf seiner Laufwerksseite speichert es) oder geben Sie eines mit --drive ORDNER an</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+15"/>
         <source>no drive to clean: none saved by the wizard, or the saved one is not in the drive list (--list-drives); give one with --drive DIR</source>
         <translation>kein Laufwerk zum Aufräumen: der Assistent hat keines gespeichert, oder das gespeicherte steht nicht in der Laufwerksliste (--list-drives); geben Sie eines mit --drive ORDNER an</translation>
     </message>
@@ -1521,7 +1628,7 @@ schützen.
 </translation>
     </message>
     <message>
-        <location filename="../runner/arguments.h" line="+16"/>
+        <location filename="../runner/arguments.h" line="+18"/>
         <source>usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]
                     [--default | --no-default] [--report disabled|create|view]
                     [--server] [--quiet] [--json FILE|-] [--apply FILE]
@@ -1543,7 +1650,7 @@ schützen.
 <context>
     <name>Schedule</name>
     <message>
-        <location filename="../runner/schedule.cpp" line="-149"/>
+        <location filename="../runner/schedule.cpp" line="-143"/>
         <source>Sweepkin runs daily now, on %1 with the wizard&apos;s saved choices.</source>
         <translation>Sweepkin läuft jetzt täglich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
     </message>
@@ -1558,7 +1665,7 @@ schützen.
         <translation>Sweepkin läuft jetzt wöchentlich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+81"/>
         <source>`systemctl --user %1` failed</source>
         <translation>`systemctl --user %1` schlug fehl</translation>
     </message>
@@ -1583,17 +1690,17 @@ schützen.
         <translation>daily, weekly, monthly oder off</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+41"/>
         <source>a scheduled run cleans the drive the wizard saved and no other; save one there, then schedule again</source>
         <translation>ein geplanter Lauf räumt das Laufwerk auf, das der Assistent gespeichert hat, und kein anderes; speichern Sie dort eines und planen Sie dann erneut</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>cannot tell this program&apos;s own path</source>
         <translation>der eigene Pfad dieses Programms lässt sich nicht ermitteln</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>this program&apos;s path %1 holds a quote, a backslash or a control character, which systemd takes in no program&apos;s name; install it elsewhere to schedule it</source>
         <translation>der Pfad %1 dieses Programms enthält ein Anführungszeichen, einen Backslash oder ein Steuerzeichen, was systemd in keinem Programmnamen annimmt; installieren Sie es woanders, um es zu planen</translation>
     </message>
@@ -1603,7 +1710,7 @@ schützen.
         <translation>kein Ordner für die Unit-Dateien: weder XDG_CONFIG_HOME noch HOME nennt einen</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>%1 is no unit that --schedule wrote, so it is left as it is; move it away, then try again</source>
         <translation>%1 ist keine Unit-Datei, die --schedule geschrieben hat, und bleibt daher, wie sie ist; verschieben Sie sie woandershin und versuchen Sie es dann erneut</translation>
     </message>
@@ -1639,7 +1746,7 @@ schützen.
 <context>
     <name>Summary</name>
     <message>
-        <location filename="../engine/summary.cpp" line="+39"/>
+        <location filename="../engine/summary.cpp" line="+29"/>
         <source>%1 secs</source>
         <translation>%1 Sek.</translation>
     </message>
@@ -1659,7 +1766,7 @@ schützen.
         <translation>Bericht über Laufwerk %1</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Processed Files</source>
         <translation>Bearbeitete Dateien</translation>
     </message>
@@ -1689,7 +1796,7 @@ schützen.
         <translation>Benötigte Zeit</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+35"/>
         <source>not examined</source>
         <translation>nicht untersucht</translation>
     </message>
@@ -1754,7 +1861,7 @@ schützen.
         <translation>Nicht alles ließ sich bearbeiten: %1. Die ersten davon:</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="-52"/>
         <source>The walk was incomplete: more than 4000 folders were waiting to be walked, so part of the drive was not looked at.</source>
         <translation>Der Durchlauf war unvollständig: mehr als 4000 Ordner warteten darauf, durchlaufen zu werden, daher wurde ein Teil des Laufwerks nicht angesehen.</translation>
     </message>
@@ -1769,7 +1876,7 @@ schützen.
         <translation>Der Durchlauf war unvollständig: einige Ordner waren nicht erreichbar (zu tief oder keine Ressourcen mehr), daher wurde ein Teil des Laufwerks nicht angesehen.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+55"/>
         <source>%1 entry was left alone, as the run&apos;s JSON report could not take its line: the run acts on nothing its report misses.</source>
         <translation>%1 Eintrag wurde nicht angerührt, da der JSON-Bericht des Laufs seine Zeile nicht aufnehmen konnte: Der Lauf tut nichts, was sein Bericht nicht festhält.</translation>
     </message>
@@ -1779,7 +1886,7 @@ schützen.
         <translation>%1 Einträge wurden nicht angerührt, da der JSON-Bericht des Laufs ihre Zeilen nicht aufnehmen konnte: Der Lauf tut nichts, was sein Bericht nicht festhält.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>The listing holds %1, %2 KBytes in all; %3 of them is read-only (a level 2 run keeps those).</source>
         <translation>Die Auflistung enthält %1, insgesamt %2 KByte; %3 davon ist schreibgeschützt (ein Lauf mit Stufe 2 behält solche).</translation>
     </message>
@@ -1799,7 +1906,7 @@ schützen.
         <translation>%1 Einträge</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+65"/>
         <source>%1 entry was</source>
         <translation>%1 Eintrag wurde</translation>
     </message>
@@ -1809,7 +1916,7 @@ schützen.
         <translation>%1 Einträge wurden</translation>
     </message>
     <message>
-        <location line="+104"/>
+        <location line="+79"/>
         <source>%1 entry in the trash was left for later: it went there less than %2 ago. A run with the default locations after %3 removes it.</source>
         <translation>%1 Eintrag im Papierkorb wurde für später liegen gelassen: er kam vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt ihn.</translation>
     </message>
@@ -1819,7 +1926,7 @@ schützen.
         <translation>%1 Einträge im Papierkorb wurden für später liegen gelassen: sie kamen vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt den ersten davon.</translation>
     </message>
     <message>
-        <location line="-93"/>
+        <location line="-123"/>
         <source>The run&apos;s report could not be kept (%1): a file manager puts entries back one by one.</source>
         <translation>Der Bericht des Laufs ließ sich nicht aufbewahren (%1): ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
@@ -1829,44 +1936,44 @@ schützen.
         <translation>Ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+9"/>
         <source>The space is freed when the trash is emptied: a later run with the default locations empties from it what went there more than %1 before.</source>
         <translation>Der Platz wird frei, wenn der Papierkorb geleert wird: ein späterer Lauf mit den Standardorten leert daraus, was vor mehr als %1 hineinkam.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+70"/>
+        <location line="+97"/>
         <source>%1 day</source>
         <translation>%1 Tag</translation>
     </message>
     <message>
-        <location line="-69"/>
-        <location line="+70"/>
+        <location line="-96"/>
+        <location line="+96"/>
         <source>%1 days</source>
         <translation>%1 Tagen</translation>
     </message>
     <message>
-        <location line="-68"/>
+        <location line="-94"/>
         <source>The space is freed when the trash is emptied, which a later run with the default locations does.</source>
         <translation>Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+10"/>
         <source>The trash at %1 could not be used (%2): nothing was moved to it or removed.</source>
         <translation>Der Papierkorb unter %1 ließ sich nicht benutzen (%2): nichts wurde dorthin verschoben oder entfernt.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+19"/>
         <source>KBytes freed as measured on the drive: %1 (the drive counts blocks: sparse files, hard links, files still open, reserved blocks and other programs&apos; writes make this differ from KBytes Freed).</source>
         <translation>Auf dem Laufwerk gemessen freigegebene KByte: %1 (das Laufwerk zählt Blöcke: Dateien mit Lücken, harte Links, noch offene Dateien, reservierte Blöcke und Schreibvorgänge anderer Programme lassen den Wert von „Freigegebene KByte“ abweichen).</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>about 0</source>
         <translation>etwa 0</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+8"/>
         <source>%1 changed since the listing and %2 gone: they were left alone.</source>
         <translation>%1 seit der Auflistung geändert und %2 verschwunden: sie wurden nicht angerührt.</translation>
     </message>
@@ -1896,41 +2003,41 @@ schützen.
         <translation>%1 auf der Schutzliste: nicht angerührt.</translation>
     </message>
     <message>
-        <location line="-74"/>
-        <location line="+75"/>
+        <location line="-91"/>
+        <location line="+92"/>
         <location line="+6"/>
         <source>%1 listed entry is</source>
         <translation>%1 aufgeführter Eintrag ist</translation>
     </message>
     <message>
-        <location line="-84"/>
+        <location line="-101"/>
         <source>%1 in use (held open by a running program): a removing run leaves those.</source>
         <translation>%1 in Benutzung (von einem laufenden Programm offen gehalten): ein entfernender Lauf rührt solche nicht an.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+75"/>
+        <location line="+92"/>
         <location line="+6"/>
         <source>%1 listed entries are</source>
         <translation>%1 aufgeführte Einträge sind</translation>
     </message>
     <message>
-        <location line="-76"/>
+        <location line="-42"/>
         <source>%1 moved to the trash at %2.</source>
         <translation>%1 in den Papierkorb unter %2 verschoben.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-48"/>
         <source>The run&apos;s report is kept at %1: sweepkin-run --restore last puts them all back while this is the latest run to the trash (after that, sweepkin-run --restore %1 does), and a file manager puts entries back one by one.</source>
         <translation>Der Bericht des Laufs wird unter %1 aufbewahrt: sweepkin-run --restore last legt alle zurück, solange dies der letzte Lauf in den Papierkorb ist (danach tut es sweepkin-run --restore %1), und ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+88"/>
         <source>%1 not of the listing&apos;s kinds: left alone.</source>
         <translation>%1 von keiner Art der Auflistung: nicht angerührt.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+10"/>
         <source>%1 entry kept: it belongs to the installed system.</source>
         <translation>%1 Eintrag behalten: er gehört zum installierten System.</translation>
     </message>
@@ -1940,22 +2047,22 @@ schützen.
         <translation>%1 Einträge behalten: sie gehören zum installierten System.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>The plan could not be read to its end (%1); the entries after that point were left alone.</source>
         <translation>Der Plan ließ sich nicht bis zum Ende lesen (%1); die Einträge danach wurden nicht angerührt.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>The drive lies in a folder kept by the pattern %1: nothing beneath it was touched.</source>
         <translation>Das Laufwerk liegt in einem Ordner, den das Muster %1 schützt: nichts darunter wurde angerührt.</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+32"/>
         <source>No report log could be created; the run went on without one.</source>
         <translation>Es ließ sich kein Protokoll anlegen; der Lauf ging ohne weiter.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>The report log could not be created at the root of the drive; it is at %1</source>
         <translation>Das Protokoll ließ sich nicht in der Wurzel des Laufwerks anlegen; es liegt unter %1</translation>
     </message>
@@ -1965,6 +2072,55 @@ schützen.
 </source>
         <translation>Aufräumen auf Wunsch des Benutzers abgebrochen
 </translation>
+    </message>
+</context>
+<context>
+    <name>Units</name>
+    <message>
+        <location filename="../engine/human_size.cpp" line="+12"/>
+        <source>%1 byte</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 GiB</source>
+        <translation>%1 GiB</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 TiB</source>
+        <translation>%1 TiB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 PiB</source>
+        <translation>%1 PiB</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 EiB</source>
+        <translation>%1 EiB</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+4"/>
+        <source>.</source>
+        <translation>,</translation>
     </message>
 </context>
 <context>
