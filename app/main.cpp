@@ -1,19 +1,41 @@
-// Program entry: starts Qt, creates the seven pages and runs the event loop until a
-// page asks to terminate. The command line is not used.
+// Program entry: answers --help and --version (without a display), refuses any other
+// argument, then starts Qt, creates the seven pages and runs the event loop until a
+// page asks to terminate.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/display_check.h"
 #include "engine/translate.h"
 #include "flow/page_flow.h"
 #include "flow/qt_platform.h"
 #include "pages/translations.h"
 #include "pages/wizard.h"
+#include "sweepkin/version.h"
 
-int main(int /*argc*/, char* /*argv*/[]) {
+int main(int argc, char* argv[]) {
     using namespace sweepkin;
+
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const WizardCommand command = ParseWizardCommandLine(args);
+    switch (command.action) {
+        case WizardCommand::Action::ShowHelp:
+            std::fputs(WizardHelp().c_str(), stdout);
+            return 0;
+        case WizardCommand::Action::ShowVersion:
+            std::puts("sweepkin " SWEEPKIN_VERSION);
+            return 0;
+        case WizardCommand::Action::Refuse:
+            std::fprintf(stderr, "%s\n", command.refusal.c_str());
+            return 2;
+        case WizardCommand::Action::RunWizard:
+            break;
+    }
 
     // Without a display Qt would abort with a long message; say what is needed instead.
     if (!CanOpenDisplay([](const char* name) { return std::getenv(name); })) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/display_check.h"
 #include "flow/confirm_exit.h"
 #include "flow/page_flow.h"
@@ -270,6 +271,37 @@ TEST(CanOpenDisplayTest, Table) {
                   c.expected)
             << described;
     }
+}
+
+TEST(WizardCommandLineTest, Table) {
+    using Action = WizardCommand::Action;
+    const struct {
+        std::vector<std::string_view> args;
+        Action expected;
+    } cases[] = {
+        {{}, Action::RunWizard},
+        {{"--help"}, Action::ShowHelp},
+        {{"-h"}, Action::ShowHelp},
+        {{"--version"}, Action::ShowVersion},
+        {{"--version", "--help"}, Action::ShowHelp},
+        {{"--help", "--version"}, Action::ShowHelp},
+        {{"--drive"}, Action::Refuse},
+        {{"-platform"}, Action::Refuse},  // Qt's own options are not taken either
+        {{"--help", "extra"}, Action::Refuse},
+        {{""}, Action::Refuse},
+    };
+    for (const auto& c : cases) {
+        const WizardCommand command = ParseWizardCommandLine(c.args);
+        EXPECT_EQ(command.action, c.expected) << testing::PrintToString(c.args);
+        EXPECT_EQ(command.refusal.empty(), c.expected != Action::Refuse);
+    }
+}
+
+TEST(WizardCommandLineTest, RefusalShowsTheArgumentEscapedOnOneLine) {
+    const std::vector<std::string_view> args = {"--x\x1b[2J\n"};
+    const std::string refusal = ParseWizardCommandLine(args).refusal;
+    EXPECT_NE(refusal.find("'--x\\x1B[2J\\n'"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find('\n'), std::string::npos);
 }
 
 }  // namespace
