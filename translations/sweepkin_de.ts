@@ -2209,5 +2209,38 @@ Build 45
         <source>sweepkin: needs a graphical session (X11 or Wayland); without one, run it under Xvfb: xvfb-run -a sweepkin</source>
         <translation>sweepkin: braucht eine grafische Sitzung (X11 oder Wayland); ohne eine starten Sie es unter Xvfb: xvfb-run -a sweepkin</translation>
     </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="+19"/>
+        <source>sweepkin: unknown argument &apos;%1&apos;; sweepkin takes only --help and --version (see sweepkin --help)</source>
+        <translation>sweepkin: unbekanntes Argument &apos;%1&apos;; sweepkin kennt nur --help und --version (siehe sweepkin --help)</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Usage: sweepkin [--help] [--version]
+Frees space on one drive by removing junk files: a wizard asks for the drive,
+the kinds of files (temporary, unneeded, installation files), how aggressive the
+run may be (level 0 only lists what would go) and what becomes of its report
+log, then walks the drive with a progress bar and Cancel and shows a summary.
+Its choices are kept in Sweepkin.ini in $XDG_CONFIG_HOME (by default ~/.config).
+
+  -h, --help     show this help and exit
+      --version  show the version and exit
+
+The same runs, from a terminal or a timer: sweepkin-run (see sweepkin-run --help).
+</source>
+        <translation>Aufruf: sweepkin [--help] [--version]
+Gibt Platz auf einem Laufwerk frei, indem überflüssige Dateien entfernt werden:
+Ein Assistent fragt nach dem Laufwerk, den Dateiarten (temporäre, unnötige und
+Installationsdateien), wie gründlich der Lauf sein darf (Stufe 0 listet nur auf,
+was ginge) und was aus seinem Protokoll wird, durchläuft dann das Laufwerk mit
+Fortschrittsbalken und Abbrechen und zeigt eine Zusammenfassung.
+Seine Auswahl steht in Sweepkin.ini in $XDG_CONFIG_HOME (sonst ~/.config).
+
+  -h, --help     diese Hilfe zeigen und beenden
+      --version  die Version zeigen und beenden
+
+Dieselben Läufe vom Terminal oder per Timer: sweepkin-run (siehe sweepkin-run --help).
+</translation>
+    </message>
 </context>
 </TS>
