@@ -38,7 +38,7 @@ std::string WizardHelp() {
         "  -h, --help     show this help and exit\n"
         "      --version  show the version and exit\n"
         "\n"
-        "The same runs, from a terminal or a timer: sweepkin-run (see sweepkin-run --help).\n"));
+        "sweepkin-run does the same from a terminal or a timer; see sweepkin-run --help.\n"));
 }
 
 }  // namespace sweepkin

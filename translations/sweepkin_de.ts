@@ -2226,7 +2226,7 @@ Its choices are kept in Sweepkin.ini in $XDG_CONFIG_HOME (by default ~/.config).
   -h, --help     show this help and exit
       --version  show the version and exit
 
-The same runs, from a terminal or a timer: sweepkin-run (see sweepkin-run --help).
+sweepkin-run does the same from a terminal or a timer; see sweepkin-run --help.
 </source>
         <translation>Aufruf: sweepkin [--help] [--version]
 Gibt Platz auf einem Laufwerk frei, indem überflüssige Dateien entfernt werden:
@@ -2239,7 +2239,7 @@ Seine Auswahl steht in Sweepkin.ini in $XDG_CONFIG_HOME (sonst ~/.config).
   -h, --help     diese Hilfe zeigen und beenden
       --version  die Version zeigen und beenden
 
-Dieselben Läufe vom Terminal oder per Timer: sweepkin-run (siehe sweepkin-run --help).
+sweepkin-run tut dasselbe vom Terminal oder per Timer; siehe sweepkin-run --help.
 </translation>
     </message>
 </context>
