@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <regex>
 
 #include "pages/process_page.h"
 #include "wizard_fixture.h"
@@ -250,7 +251,11 @@ TEST_F(MiddlePagesTest, InformationNamesTheDriveItsTypeAndSpaceAndFollowsTheChoi
     const std::string typeLine = "Drive " + drives_[0].text + " " +
                                  std::string(DriveTypeName(QueryDriveType(drive_))) + "\n";
     EXPECT_EQ(information().substr(0, typeLine.size()), typeLine);
-    EXPECT_NE(information().find(" KBytes"), std::string::npos) << information();
+    // Each size line: the KBytes, then the size in binary units in brackets.
+    const std::string size = R"( \d+ KBytes \(\d+(\.\d)? (bytes?|[KMGTPE]iB)\)\n)";
+    EXPECT_TRUE(std::regex_match(information().substr(typeLine.size()),
+                                 std::regex("Total:" + size + "Used:" + size + "Free:" + size)))
+        << information();
 
     // A drive that has gone since it was listed: its name, no sizes.
     Drives()->setCurrentIndex(1);
