@@ -3,6 +3,7 @@
 #include <array>
 
 #include "config/drive_list.h"
+#include "engine/human_size.h"
 #include "engine/translate.h"
 
 namespace sweepkin {
@@ -30,15 +31,15 @@ std::string DriveInfoText(std::string_view entryText, int type,
         FormatText(Translated("DriveList", "Drive %1 %2"), {entryText, DriveTypeName(type)});
     text += '\n';
     if (space) {
-        text += FormatText(Translated("DriveList", "Total: %1 KBytes"),
-                           {std::to_string(space->totalKBytes)});
-        text += '\n';
-        text += FormatText(Translated("DriveList", "Used: %1 KBytes"),
-                           {std::to_string(space->usedKBytes)});
-        text += '\n';
-        text += FormatText(Translated("DriveList", "Free: %1 KBytes"),
-                           {std::to_string(space->freeKBytes)});
-        text += '\n';
+        // The exact KBytes first, as the summary counts them; the size people read
+        // after them, inside the text so that a language can place it.
+        const auto line = [&text](std::string_view pattern, std::int64_t kbytes) {
+            text += FormatText(pattern, {std::to_string(kbytes), HumanSizeOfKBytes(kbytes)});
+            text += '\n';
+        };
+        line(Translated("DriveList", "Total: %1 KBytes (%2)"), space->totalKBytes);
+        line(Translated("DriveList", "Used: %1 KBytes (%2)"), space->usedKBytes);
+        line(Translated("DriveList", "Free: %1 KBytes (%2)"), space->freeKBytes);
     }
     return text;
 }

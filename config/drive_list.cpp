@@ -238,7 +238,8 @@ std::string VolumeLabel(const Mount& mount, const DriveSources& sources,
 }
 
 // Mount points, labels and sources may hold control characters (a stick's label is
-// anyone's to choose); the text is shown and printed, so they come escaped.
+// anyone's to choose); the text is shown and printed, so they come escaped. A file
+// system without a label shows its mount point alone: empty brackets say nothing.
 std::string EntryText(const Mount& mount, int type, const DriveSources& sources,
                       const std::map<std::string, std::string>& labels) {
     std::string text = Escaped(mount.target);
@@ -248,8 +249,10 @@ std::string EntryText(const Mount& mount, int type, const DriveSources& sources,
         AppendEscaped(text, mount.source);
         return text;
     }
+    const std::string label = VolumeLabel(mount, sources, labels);
+    if (label.empty()) return text;
     text += " [";
-    AppendEscaped(text, VolumeLabel(mount, sources, labels));
+    AppendEscaped(text, label);
     text += ']';
     return text;
 }

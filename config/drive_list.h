@@ -34,8 +34,8 @@ inline constexpr int kDriveCdRom = 5;
 inline constexpr int kDriveRamDisk = 6;
 
 struct DriveEntry {
-    // "/home [DATA]", "/srv/share server:/export", "/media/usb"; control characters
-    // and backslashes escaped as in the report log.
+    // "/home [DATA]", "/" (no label), "/srv/share server:/export", "/media/usb";
+    // control characters and backslashes escaped as in the report log.
     std::string text;
     std::string drive;  // the mount point as it is: "/", "/home"
     int type = kDriveUnknown;
@@ -79,7 +79,8 @@ std::optional<DriveSpace> QueryDriveSpace(const std::string& drive,
                                           FileSystem& fileSystem = SystemFileSystem());
 
 // "Drive " + entry text + " " + type name + "\n", then, when the space is known, one
-// line each for the total, used and free KBytes.
+// line each for the total, used and free KBytes with the size in human units after
+// them: "Total: 264212084 KBytes (252 GiB)".
 std::string DriveInfoText(std::string_view entryText, int type,
                           const std::optional<DriveSpace>& space);
 

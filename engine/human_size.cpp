@@ -1,6 +1,7 @@
 #include "engine/human_size.h"
 
 #include <array>
+#include <limits>
 
 #include "engine/translate.h"
 
@@ -40,6 +41,12 @@ std::string HumanSize(std::int64_t bytes) {
         number = std::to_string(whole);
     }
     return FormatText(units[unit], {number});
+}
+
+std::string HumanSizeOfKBytes(std::int64_t kbytes) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    if (kbytes < 0) return HumanSize(0);
+    return HumanSize(kbytes > kMost / 1024 ? kMost : kbytes * 1024);
 }
 
 }  // namespace sweepkin

@@ -14,4 +14,8 @@ namespace sweepkin {
 // rounded to the nearest. A negative size is shown as 0 bytes.
 std::string HumanSize(std::int64_t bytes);
 
+// The same for a count of KBytes, as the drive's space and the run's notes give it;
+// a count beyond what bytes can hold shows as the largest size, a negative one as 0.
+std::string HumanSizeOfKBytes(std::int64_t kbytes);
+
 }  // namespace sweepkin

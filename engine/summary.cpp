@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/human_size.h"
 #include "engine/text.h"
 #include "engine/translate.h"
 
@@ -137,18 +138,21 @@ void AppendUnrecorded(std::string& notes, const LeftAlone& leftAlone) {
                            "their lines: the run acts on nothing its report misses.")));
 }
 
+// A size in a note gives the exact KBytes, as the summary counts them, and then the
+// size people read in brackets; the brackets are part of each note's text, so that
+// a language can place them.
 void AppendListing(std::string& notes, const ListingCounts& listing) {
     NewNote(notes).append(FormatText(
         listing.readOnly == 1
             ? Translated("Summary",
-                         "The listing holds %1, %2 KBytes in all; %3 of them is read-only (a "
-                         "level 2 run keeps those).")
+                         "The listing holds %1, %2 KBytes (%3) in all; %4 of them is read-only "
+                         "(a level 2 run keeps those).")
             : Translated("Summary",
-                         "The listing holds %1, %2 KBytes in all; %3 of them are read-only "
+                         "The listing holds %1, %2 KBytes (%3) in all; %4 of them are read-only "
                          "(a level 2 run keeps those)."),
         {CountOf(listing.entries, Translated("Summary", "%1 entry"),
                  Translated("Summary", "%1 entries")),
-         Number(listing.bytes >> 10), Number(listing.readOnly)}));
+         Number(listing.bytes >> 10), HumanSize(listing.bytes), Number(listing.readOnly)}));
     if (listing.inUse > 0)
         notes.append(" ").append(FormatText(
             Translated("Summary",
@@ -222,14 +226,18 @@ void AppendTrash(std::string& notes, const RunReport& report) {
 void AppendMeasured(std::string& notes, const MeasuredSpace& measured) {
     if (measured.usedKBytesBefore < 0 || measured.usedKBytesAfter < 0) return;
     const std::int64_t freed = measured.usedKBytesBefore - measured.usedKBytesAfter;
-    NewNote(notes).append(FormatText(
+    if (freed < measured.noiseKBytes || freed <= 0)
+        NewNote(notes).append(
+            Translated("Summary", "KBytes freed as measured on the drive: about 0."));
+    else
+        NewNote(notes).append(
+            FormatText(Translated("Summary", "KBytes freed as measured on the drive: %1 (%2)."),
+                       {Number(freed), HumanSizeOfKBytes(freed)}));
+    notes.append(" ").append(
         Translated("Summary",
-                   "KBytes freed as measured on the drive: %1 (the drive counts "
-                   "blocks: sparse files, hard links, files still open, reserved "
-                   "blocks and other programs' writes make this differ from "
-                   "KBytes Freed)."),
-        {freed < measured.noiseKBytes || freed <= 0 ? std::string(Translated("Summary", "about 0"))
-                                                    : Number(freed)}));
+                   "The drive counts blocks: sparse files, hard links, files still open, "
+                   "reserved blocks and other programs' writes make this differ from KBytes "
+                   "Freed."));
 }
 
 // A plan's entries left alone for the plan's own reasons.

@@ -13,13 +13,13 @@ namespace {
 const char* const kWelcomeText = QT_TRANSLATE_NOOP(
     "WelcomePage",
     "Welcome to Sweepkin Version %1!\n\n"
-    "Sweepkin is a software specially designed to help you in the task of mantaining your "
+    "Sweepkin is a program specially designed to help you in the task of maintaining your "
     "hard disk.\n\n"
-    "It has the ability to easily remove your temporary, not needed, and installation files\n\n"
+    "It has the ability to easily remove your temporary, unneeded and installation files.\n\n"
     "Next you will be asked for the drive to clean and for the options you want to use.\n\n"
-    "We encourage you to run Sweepkin at least once a week in order to keep fine your system "
-    "performance and avoid the degradation that represents the excess of unneded files in your "
-    "hard disk");
+    "We encourage you to run Sweepkin at least once a week in order to keep your system "
+    "performing well and avoid the slowdown that an excess of unneeded files on your hard "
+    "disk brings.");
 
 const char* const kVersionText =
     QT_TRANSLATE_NOOP("WelcomePage", "Sweepkin \nVersion %1 \nBuild 45\n\n\n");

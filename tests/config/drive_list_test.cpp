@@ -92,10 +92,10 @@ TEST_F(DriveListTest, DesktopListsDisksAndTmpButNoSnapOrSystemMounts) {
     AddLabel("Home\\x20Data", "nvme0n1p3");
     AddLabel("ESP", "nvme0n1p1");
     EXPECT_THAT(ListDrives(Sources("desktop")),
-                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                ElementsAre(DriveEntry{"/", "/", kDriveFixed},
                             DriveEntry{"/boot/efi [ESP]", "/boot/efi", kDriveFixed},
                             DriveEntry{"/home [Home Data]", "/home", kDriveFixed},
-                            DriveEntry{"/tmp []", "/tmp", kDriveRamDisk}));
+                            DriveEntry{"/tmp", "/tmp", kDriveRamDisk}));
 }
 
 TEST_F(DriveListTest, ServerShowsNetworkSourcesAndSkipsAutofsLxcfsAndUnknownTypes) {
@@ -106,14 +106,13 @@ TEST_F(DriveListTest, ServerShowsNetworkSourcesAndSkipsAutofsLxcfsAndUnknownType
     AddLabel("decoy", "vg-data");
     EXPECT_THAT(
         ListDrives(Sources("server")),
-        ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
-                    DriveEntry{"/boot []", "/boot", kDriveFixed},
+        ElementsAre(DriveEntry{"/", "/", kDriveFixed}, DriveEntry{"/boot", "/boot", kDriveFixed},
                     DriveEntry{"/mnt/nas nas.local:/volume1/backup", "/mnt/nas", kDriveNetwork},
                     DriveEntry{"/mnt/sshfs admin@backup:/srv", "/mnt/sshfs", kDriveNetwork},
                     DriveEntry{"/mnt/win //winsrv/Public Docs", "/mnt/win", kDriveNetwork},
                     DriveEntry{"/srv/data [data]", "/srv/data", kDriveFixed},
                     DriveEntry{"/srv/share fileserver:/export", "/srv/share", kDriveNetwork},
-                    DriveEntry{"/srv/tmp []", "/srv/tmp", kDriveRamDisk}));
+                    DriveEntry{"/srv/tmp", "/srv/tmp", kDriveRamDisk}));
 }
 
 TEST_F(DriveListTest, LiveSystemListsOverlayRootAndTheMediumAsCdRomButNotTheSquashfs) {
@@ -121,9 +120,9 @@ TEST_F(DriveListTest, LiveSystemListsOverlayRootAndTheMediumAsCdRomButNotTheSqua
     AddBlockDevice("11:0", "ata2/block/sr0", "", true);
     AddLabel("d-live\\x2012.5.0\\x20xf\\x20amd64", "sr0");
     EXPECT_THAT(ListDrives(Sources("live")),
-                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                ElementsAre(DriveEntry{"/", "/", kDriveFixed},
                             DriveEntry{"/cdrom [d-live 12.5.0 xf amd64]", "/cdrom", kDriveCdRom},
-                            DriveEntry{"/tmp []", "/tmp", kDriveRamDisk},
+                            DriveEntry{"/tmp", "/tmp", kDriveRamDisk},
                             DriveEntry{"/usr/lib/live/mount/medium [d-live 12.5.0 xf amd64]",
                                        "/usr/lib/live/mount/medium", kDriveCdRom}));
 }
@@ -132,8 +131,8 @@ TEST_F(DriveListTest, LiveSystemListsOverlayRootAndTheMediumAsCdRomButNotTheSqua
 // as is a folder of the host's disk mounted into it.
 TEST_F(DriveListTest, ContainerListsItsOverlayRootAsFixed) {
     EXPECT_THAT(ListDrives(Sources("container")),
-                IsSupersetOf({DriveEntry{"/ []", "/", kDriveFixed},
-                              DriveEntry{"/work []", "/work", kDriveFixed}}));
+                IsSupersetOf({DriveEntry{"/", "/", kDriveFixed},
+                              DriveEntry{"/work", "/work", kDriveFixed}}));
 }
 
 TEST_F(DriveListTest, RemovableByDiskFlagOrMediaFolderShowsOnlyTheMountPoint) {
@@ -147,7 +146,7 @@ TEST_F(DriveListTest, RemovableByDiskFlagOrMediaFolderShowsOnlyTheMountPoint) {
     AddLabel("Debian\\x2012", "sr0");
     AddLabel("Data\\x20\\x26\\x20Müsik", "sda3");
     EXPECT_THAT(ListDrives(Sources("removable")),
-                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                ElementsAre(DriveEntry{"/", "/", kDriveFixed},
                             DriveEntry{"/data [Data & Müsik]", "/data", kDriveFixed},
                             DriveEntry{"/media/cdrom0 [Debian 12]", "/media/cdrom0", kDriveCdRom},
                             DriveEntry{"/media/user/STICK", "/media/user/STICK", kDriveRemovable},
@@ -171,12 +170,12 @@ TEST_F(DriveListTest, OnlyTheVisibleMountOfAMountPointIsListed) {
         "19 18 8:7 / /mnt/b/c rw - ext4 /dev/sda7 rw\n"
         "20 19 8:8 / /mnt/b/c/d rw - ext4 /dev/sda8 rw\n");
     EXPECT_THAT(ListDrives(Sources(table)),
-                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                ElementsAre(DriveEntry{"/", "/", kDriveFixed},
                             DriveEntry{"/media/x", "/media/x", kDriveRemovable},
-                            DriveEntry{"/mnt []", "/mnt", kDriveRamDisk},
-                            DriveEntry{"/mnt/b []", "/mnt/b", kDriveFixed},
-                            DriveEntry{"/mnt/b/c []", "/mnt/b/c", kDriveFixed},
-                            DriveEntry{"/mnt/b/c/d []", "/mnt/b/c/d", kDriveFixed}));
+                            DriveEntry{"/mnt", "/mnt", kDriveRamDisk},
+                            DriveEntry{"/mnt/b", "/mnt/b", kDriveFixed},
+                            DriveEntry{"/mnt/b/c", "/mnt/b/c", kDriveFixed},
+                            DriveEntry{"/mnt/b/c/d", "/mnt/b/c/d", kDriveFixed}));
 }
 
 // Block devices of types the table does not name are no drives, whatever libmount
@@ -194,9 +193,27 @@ TEST_F(DriveListTest, OnlyTheNamedFileSystemTypesAreDrives) {
         "9 1 8:6 / /mnt/x rw - xfs /dev/sda6 rw\n"
         "10 1 0:42 / /mnt/dav rw - davfs http://h/ rw\n");
     EXPECT_THAT(ListDrives(Sources(table)),
-                ElementsAre(DriveEntry{"/ []", "/", kDriveFixed},
+                ElementsAre(DriveEntry{"/", "/", kDriveFixed},
                             DriveEntry{"/mnt/dav http://h/", "/mnt/dav", kDriveNetwork},
-                            DriveEntry{"/mnt/x []", "/mnt/x", kDriveFixed}));
+                            DriveEntry{"/mnt/x", "/mnt/x", kDriveFixed}));
+}
+
+// A label shows in brackets after the mount point; a file system without one shows
+// its mount point alone, never "/ []", whatever its type.
+TEST_F(DriveListTest, OnlyALabelGetsBrackets) {
+    AddLabel("DATA", "sda2");
+    const std::string table = WriteTable(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 8:2 / /data rw - ext4 /dev/sda2 rw\n"
+        "3 1 0:40 / /mnt/nfs rw - nfs none rw\n"  // a network mount without a source
+        "4 1 11:0 / /mnt/cd ro - iso9660 /dev/sr0 ro\n"
+        "5 1 0:41 / /tmp rw - tmpfs tmpfs rw\n");
+    EXPECT_THAT(ListDrives(Sources(table)),
+                ElementsAre(DriveEntry{"/", "/", kDriveFixed},
+                            DriveEntry{"/data [DATA]", "/data", kDriveFixed},
+                            DriveEntry{"/mnt/cd", "/mnt/cd", kDriveCdRom},
+                            DriveEntry{"/mnt/nfs", "/mnt/nfs", kDriveNetwork},
+                            DriveEntry{"/tmp", "/tmp", kDriveRamDisk}));
 }
 
 TEST_F(DriveListTest, OrderIsByteOrderOfTheMountPointWithoutUpperCasing) {
@@ -220,7 +237,7 @@ TEST_F(DriveListTest, ControlCharactersShowEscapedWhileTheDriveKeepsThemRaw) {
         "3 1 0:40 / /srv/net rw - nfs evil\x1b[2J:/x rw\n");
     EXPECT_THAT(ListDrives(Sources(table)),
                 ElementsAre(DriveEntry{"/ [Evil\\x1B]0;pwned\\x07]", "/", kDriveFixed},
-                            DriveEntry{"/mnt/two\\nlines []", "/mnt/two\nlines", kDriveFixed},
+                            DriveEntry{"/mnt/two\\nlines", "/mnt/two\nlines", kDriveFixed},
                             DriveEntry{"/srv/net evil\\x1B[2J:/x", "/srv/net", kDriveNetwork}));
 }
 
@@ -238,8 +255,7 @@ TEST_F(DriveListTest, UnreadableInputsGiveNoDrivesOrBlankLabels) {
                            "3 1 8:18 /mnt/usb2 rw - vfat\n"));
     partial.sysfs = root_ / "no-sys";
     partial.byLabel = root_ / "no-labels";
-    EXPECT_THAT(ListDrives(partial),
-                ElementsAre(DriveEntry{"/mnt/usb []", "/mnt/usb", kDriveFixed}));
+    EXPECT_THAT(ListDrives(partial), ElementsAre(DriveEntry{"/mnt/usb", "/mnt/usb", kDriveFixed}));
 }
 
 TEST_F(DriveListTest, QueryDriveTypeTakesTheMountThatHoldsThePath) {
@@ -307,13 +323,36 @@ TEST(DriveInfoTextTest, TypeLineThenSpaceLinesWhenKnown) {
     EXPECT_EQ(DriveInfoText("", kDriveFixed, std::nullopt), "Drive  (Fixed)\n");
     EXPECT_EQ(DriveInfoText("/srv/share server:/export", 9, std::nullopt),
               "Drive /srv/share server:/export (Unknown)\n");
-    // Past 32 bits: an 8 TB disk.
-    EXPECT_EQ(
-        DriveInfoText("/home [DATA]", kDriveFixed, DriveSpace{8589934592, 6442450944, 2147483648}),
-        "Drive /home [DATA] (Fixed)\n"
-        "Total: 8589934592 KBytes\n"
-        "Used: 6442450944 KBytes\n"
-        "Free: 2147483648 KBytes\n");
+}
+
+// Each size line keeps its exact KBytes and adds the size people read in brackets.
+TEST(DriveInfoTextTest, SpaceLinesGiveKBytesThenHumanSize) {
+    const struct {
+        DriveSpace space;
+        const char* lines;
+    } cases[] = {
+        {{264212084, 132106042, 132106042},
+         "Total: 264212084 KBytes (252 GiB)\n"
+         "Used: 132106042 KBytes (126 GiB)\n"
+         "Free: 132106042 KBytes (126 GiB)\n"},
+        // Past 32 bits: an 8 TiB disk.
+        {{8589934592, 6442450944, 2147483648},
+         "Total: 8589934592 KBytes (8.0 TiB)\n"
+         "Used: 6442450944 KBytes (6.0 TiB)\n"
+         "Free: 2147483648 KBytes (2.0 TiB)\n"},
+        // An empty file system, and one that is nearly full.
+        {{1536, 0, 1536},
+         "Total: 1536 KBytes (1.5 MiB)\n"
+         "Used: 0 KBytes (0 bytes)\n"
+         "Free: 1536 KBytes (1.5 MiB)\n"},
+        {{10240, 10239, 1},
+         "Total: 10240 KBytes (10 MiB)\n"
+         "Used: 10239 KBytes (10 MiB)\n"
+         "Free: 1 KBytes (1.0 KiB)\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DriveInfoText("/home [DATA]", kDriveFixed, c.space),
+                  std::string("Drive /home [DATA] (Fixed)\n") + c.lines);
 }
 
 // The saved mount point comes back byte for byte through the settings file, which

@@ -347,6 +347,38 @@ TEST(Summary, ElapsedTimes) {
     for (auto [seconds, text] : cases) EXPECT_EQ(FormatElapsed(seconds), text);
 }
 
+// The listing's size in KBytes, as the summary counts, then from its bytes in the
+// units people read.
+TEST(Summary, ListingNoteGivesKBytesThenHumanSize) {
+    const struct {
+        std::int64_t entries, bytes, readOnly;
+        const char* note;
+    } cases[] = {
+        {1, 0, 0,
+         "The listing holds 1 entry, 0 KBytes (0 bytes) in all; 0 of them are read-only (a level "
+         "2 run keeps those)."},
+        {3, 1000, 1,
+         "The listing holds 3 entries, 0 KBytes (1000 bytes) in all; 1 of them is read-only (a "
+         "level 2 run keeps those)."},
+        {2, 420000, 2,
+         "The listing holds 2 entries, 410 KBytes (410 KiB) in all; 2 of them are read-only (a "
+         "level 2 run keeps those)."},
+        {212, 1843LL << 10, 3,
+         "The listing holds 212 entries, 1843 KBytes (1.8 MiB) in all; 3 of them are read-only "
+         "(a level 2 run keeps those)."},
+        {5, 264212084LL << 10, 0,
+         "The listing holds 5 entries, 264212084 KBytes (252 GiB) in all; 0 of them are "
+         "read-only (a level 2 run keeps those)."},
+    };
+    for (const auto& c : cases) {
+        RunReport report;
+        report.kind = RunKind::Listing;
+        report.listing = {.entries = c.entries, .bytes = c.bytes, .readOnly = c.readOnly};
+        report.log.mode = ReportMode::Disabled;  // no note on the log
+        EXPECT_EQ(FormatRunNotes(report), std::string("\n\n") + c.note) << c.bytes;
+    }
+}
+
 TEST(Summary, PiecesInOrder) {
     RunReport state;
     state.drive = "/home";

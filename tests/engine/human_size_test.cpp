@@ -25,8 +25,8 @@ TEST(HumanSize, PicksTheUnitAndRoundsToTheNearest) {
         {1023, "1023 bytes"},
         {1024, "1.0 KiB"},
         {1536, "1.5 KiB"},
-        {10188, "9.9 KiB"},     // 9.949 KiB
-        {10189, "10 KiB"},      // 9.950 KiB rounds up into whole units
+        {10188, "9.9 KiB"},  // 9.949 KiB
+        {10189, "10 KiB"},   // 9.950 KiB rounds up into whole units
         {10 * kKiB + 511, "10 KiB"},
         {10 * kKiB + 512, "11 KiB"},
         {kMiB - 1, "1.0 MiB"},  // 1023.999 KiB carries into the next unit
@@ -36,6 +36,25 @@ TEST(HumanSize, PicksTheUnitAndRoundsToTheNearest) {
         {std::numeric_limits<std::int64_t>::max(), "8.0 EiB"},
     };
     for (const auto& c : cases) EXPECT_EQ(HumanSize(c.bytes), c.shown) << c.bytes;
+}
+
+TEST(HumanSize, OfKBytesScalesAndStopsAtTheLargest) {
+    SetLanguage("");
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        std::int64_t kbytes;
+        const char* shown;
+    } cases[] = {
+        {std::numeric_limits<std::int64_t>::min(), "0 bytes"},
+        {-1, "0 bytes"},
+        {0, "0 bytes"},
+        {1, "1.0 KiB"},
+        {264212084, "252 GiB"},
+        {kMost / 1024, "8.0 EiB"},
+        {kMost / 1024 + 1, "8.0 EiB"},  // beyond bytes: no wrap into a negative size
+        {kMost, "8.0 EiB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HumanSizeOfKBytes(c.kbytes), c.shown) << c.kbytes;
 }
 
 TEST(HumanSize, SpeaksTheUsersLanguage) {

@@ -51,8 +51,8 @@ TEST_F(Plans, ListingNoteAddsUpWhatItListed) {
     Run();
     EXPECT_EQ(state.listing.entries, 3);
     EXPECT_TRUE(
-        NoteSays("The listing holds 3 entries, 7 KBytes in all; 1 of them is read-only "
-                 "(a level 2 run keeps those)."))
+        NoteSays("The listing holds 3 entries, 7 KBytes (7.8 KiB) in all; 1 of them is "
+                 "read-only (a level 2 run keeps those)."))
         << display.instructions;
 
     values.aggressiveness = 2;

@@ -260,8 +260,8 @@ TEST_P(RunSafety, HugeSizesSaturateInsteadOfWrapping) {
     tree.File("drive/b.tmp", 1);
     EXPECT_EQ(RunOn(sizes), RunOutcome::Finished);
     EXPECT_TRUE(NoteSays("  KBytes Processed: " + std::to_string(kMax >> 10) + "\n"));
-    EXPECT_TRUE(
-        NoteSays("The listing holds 2 entries, " + std::to_string(kMax >> 10) + " KBytes in all"));
+    EXPECT_TRUE(NoteSays("The listing holds 2 entries, " + std::to_string(kMax >> 10) +
+                         " KBytes (8.0 EiB) in all"));
 }
 
 TEST(Summary, FreedSpaceAsMeasuredIsNeverBelowItsNoise) {
@@ -271,16 +271,20 @@ TEST(Summary, FreedSpaceAsMeasuredIsNeverBelowItsNoise) {
     } cases[] = {
         {100, 104, 8, "about 0"},  // the log grew more than anything went
         {100, 95, 8, "about 0"},   // less than the log's own blocks
-        {100, 100, 0, "about 0"}, {1000, 900, 8, "100"}, {1000, 999, 0, "1"},
+        {100, 100, 0, "about 0"},      {1000, 900, 8, "100 (100 KiB)"},
+        {1000, 999, 0, "1 (1.0 KiB)"}, {3000000, 1000000, 8, "2000000 (1.9 GiB)"},
     };
     for (const auto& c : cases) {
         RunReport report;
         report.measured.usedKBytesBefore = c.before;
         report.measured.usedKBytesAfter = c.after;
         report.measured.noiseKBytes = c.noise;
-        EXPECT_NE(FormatRunNotes(report).find(
-                      std::string("KBytes freed as measured on the drive: ") + c.says + " ("),
-                  std::string::npos)
+        report.log.mode = ReportMode::Disabled;  // no note on the log
+        EXPECT_EQ(FormatRunNotes(report),
+                  std::string("\n\nKBytes freed as measured on the drive: ") + c.says +
+                      ". The drive counts blocks: sparse files, hard links, files still open, "
+                      "reserved blocks and other programs' writes make this differ from KBytes "
+                      "Freed.")
             << c.before << " " << c.after;
     }
 }

@@ -95,8 +95,8 @@ TEST_F(GermanTest, SummaryAndNotesSpeakGermanWithTheirNumbers) {
     EXPECT_NE(summary.find("  Bearbeitete Dateien: 12\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("  Benötigte Zeit: 2 Min. 5 Sek."), std::string::npos) << summary;
     const std::string notes = FormatRunNotes(report);
-    EXPECT_NE(notes.find("Die Auflistung enthält 1 Eintrag, insgesamt 4 KByte; 2 davon sind "
-                         "schreibgeschützt"),
+    EXPECT_NE(notes.find("Die Auflistung enthält 1 Eintrag, insgesamt 4 KByte (4,0 KiB); 2 "
+                         "davon sind schreibgeschützt"),
               std::string::npos)
         << notes;
     EXPECT_NE(notes.find("1 aufgeführter Eintrag hatte sich seit der Auflistung geändert und "

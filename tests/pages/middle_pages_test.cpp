@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <regex>
 
 #include "pages/process_page.h"
 #include "wizard_fixture.h"
@@ -31,14 +32,18 @@ class MiddlePagesTest : public WizardTest {
 };
 
 TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
-    const char* const temporary = "Clean *.TMP; *.$$$; ~*.*";
+    const char* const temporary = "Clean *.tmp; *.$$$; ~*";
     const char* const unneeded =
-        "Clean *.$$$; *.BAK; *.OLD; *.FTS; *.GID; *:HST; *.LOG; *.*~; Zero byte";
-    const char* const installation = "Clean *.CAB; *.*_";
-    const char* const defaults = "Recycler\\*.*, %TEMP%\\*.*, %TMP%\\*.*";
+        "Clean *.$$$; *.bak; *.old; *.fts; *.gid; *.hst; *.log; *~; empty files, but not markers "
+        "such as .gitkeep";
+    const char* const installation = "Clean *.cab; *_";
+    const char* const defaults =
+        "The drive's trash (.Trash/UID, .Trash-UID, your own trash when it is on the drive): what "
+        "went there more than TrashDays days ago (7 unless set in Sweepkin.ini); everything in "
+        "$TEMP and $TMP";
     const char* const aggressivenessTip =
-        "Agressivity level (from lower to higher); entries on the keep list ([Keep] in "
-        "Sweepkin.ini) are never touched";
+        "Aggressiveness level (from lower to higher); the installed system's files and entries "
+        "on the keep list ([Keep] in Sweepkin.ini) are never touched";
     const ControlPlace cases[] = {
         {PageId::Drive, "instructionsLabel", {201, 0, 270, 50}, "Choose a drive to clean", "Drive"},
         {PageId::Drive, "driveInformationLabel", {201, 165, 270, 75}, nullptr, "Drive information"},
@@ -51,8 +56,8 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
         {PageId::FileKinds,
          "temporaryLabel",
          {233, 80, 239, 40},
-         "Temporary files are files that your system use for a short tyme of period and then "
-         "they are not used any more.",
+         "Temporary files are files that your system uses for a short period of time and then "
+         "does not use any more.",
          temporary},
         {PageId::FileKinds,
          "unneededLabel",
@@ -63,8 +68,8 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
         {PageId::FileKinds,
          "installationLabel",
          {233, 208, 240, 40},
-         "Installation files are files that your system needed for the installation of a "
-         "software, but not needed once it is installled.",
+         "Installation files are archives that software was installed from, not needed once it "
+         "is installed. The installed system's files are never removed.",
          installation},
         {PageId::FileKinds,
          "temporaryBox",
@@ -85,7 +90,7 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
         {PageId::CleaningMode,
          "defaultLocationsLabel",
          {233, 80, 239, 40},
-         "Default files are: Recycler, %TEMP%, %TMP%, cached files, ...",
+         "Default files are: the drive's trash (older entries), $TEMP, $TMP",
          defaults},
         {PageId::CleaningMode,
          "aggressivenessLabel",
@@ -223,9 +228,9 @@ TEST_F(MiddlePagesTest, MountPointThatIsNoUtf8ComesBackByteExact) {
 
     WriteSettings("[Drive]\nDrive=1\n[Options]\nAgressivity=0\nDefault=0\nReport=1\n");
     WalkTo(PageId::Process);
-    EXPECT_EQ(Drives()->currentText().toStdString(), listed.Root() + "/caf\\xE9 \\xFF\\xFE []");
+    EXPECT_EQ(Drives()->currentText().toStdString(), listed.Root() + "/caf\\xE9 \\xFF\\xFE");
     EXPECT_EQ(Text(PageId::Drive, "driveInformationLabel")
-                  .rfind("Drive " + listed.Root() + "/caf\\xE9 \\xFF\\xFE [] (", 0),
+                  .rfind("Drive " + listed.Root() + "/caf\\xE9 \\xFF\\xFE (", 0),
               0u);
     EXPECT_EQ(WizardCleanOptions(*wizard_).Drive(), odd);
     EXPECT_EQ(DecodeMountPoint(Setting("Drive", "MountPoint")), odd);
@@ -246,7 +251,11 @@ TEST_F(MiddlePagesTest, InformationNamesTheDriveItsTypeAndSpaceAndFollowsTheChoi
     const std::string typeLine = "Drive " + drives_[0].text + " " +
                                  std::string(DriveTypeName(QueryDriveType(drive_))) + "\n";
     EXPECT_EQ(information().substr(0, typeLine.size()), typeLine);
-    EXPECT_NE(information().find(" KBytes"), std::string::npos) << information();
+    // Each size line: the KBytes, then the size in binary units in brackets.
+    const std::string size = R"( \d+ KBytes \(\d+(\.\d)? (bytes?|[KMGTPE]iB)\)\n)";
+    EXPECT_TRUE(std::regex_match(information().substr(typeLine.size()),
+                                 std::regex("Total:" + size + "Used:" + size + "Free:" + size)))
+        << information();
 
     // A drive that has gone since it was listed: its name, no sizes.
     Drives()->setCurrentIndex(1);

@@ -95,7 +95,7 @@ TEST_F(PagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
         {PageId::CleaningMode, "nextButton", {362, 263, 75, 25}, "&Next", ""},
         {PageId::Process, "previousButton", {242, 263, 75, 25}, "&Previous", "Previous page"},
         {PageId::Process, "nextButton", {362, 263, 75, 25}, "&Clean", "Clean disk"},
-        {PageId::Closing, "instructionsLabel", {201, 0, 270, 250}, nullptr, "Lisence"},
+        {PageId::Closing, "instructionsLabel", {201, 0, 270, 250}, nullptr, "License"},
         {PageId::Closing, "previousButton", {242, 263, 75, 25}, "&Previous", "Previous page"},
         {PageId::Closing, "nextButton", {362, 263, 75, 25}, "&Finish", "Finish Sweepkin"},
         {PageId::Configuration,
@@ -235,13 +235,13 @@ TEST_F(PagesTest, WelcomeComesFirstAndEnterWritesAboutShowAndMovesOn) {
     Start();
     EXPECT_EQ(VisiblePages(), Pages{PageId::Welcome});
     EXPECT_EQ(Control<QLabel>(PageId::Welcome, "instructionsLabel")->text().toStdString(),
-              "Welcome to Sweepkin Version 1.1!\n\nSweepkin is a software specially designed to "
-              "help you in the task of mantaining your hard disk.\n\nIt has the ability to easily "
-              "remove your temporary, not needed, and installation files\n\nNext you will be "
-              "asked for the drive to clean and for the options you want to use.\n\nWe encourage "
-              "you to run Sweepkin at least once a week in order to keep fine your system "
-              "performance and avoid the degradation that represents the excess of unneded files "
-              "in your hard disk");
+              "Welcome to Sweepkin Version 1.1!\n\nSweepkin is a program specially designed to "
+              "help you in the task of maintaining your hard disk.\n\nIt has the ability to "
+              "easily remove your temporary, unneeded and installation files.\n\nNext you will "
+              "be asked for the drive to clean and for the options you want to use.\n\nWe "
+              "encourage you to run Sweepkin at least once a week in order to keep your system "
+              "performing well and avoid the slowdown that an excess of unneeded files on your "
+              "hard disk brings.");
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 
     Press(PageId::Welcome, Qt::Key_Return);

@@ -213,7 +213,7 @@ TEST(RunnerSavedChoices, CleanTheSavedDriveWithTheSavedChoices) {
 
     Runner runner(tree);
     const Result list = runner.Run({"--list-drives", "--mount-table", tree.Path("mountinfo")});
-    EXPECT_EQ(list.out, "0 / [] (Fixed)\n1 " + tree.Path("drive") + " [] (RAM-Disk)\n");
+    EXPECT_EQ(list.out, "0 / (Fixed)\n1 " + tree.Path("drive") + " (RAM-Disk)\n");
 
     const Result r = runner.Run({"--mount-table", tree.Path("mountinfo")});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -362,7 +362,7 @@ TEST_F(RunnerTest, RefusalsAndTheDriveListShowPathsEscaped) {
         << "90 21 0:60 / /mnt/two\\012lines\x1b[2J rw - tmpfs t rw\n";
     r = runner.Run({"--list-drives", "--mount-table", tree.Path("mountinfo")});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "0 / [] (Fixed)\n1 /mnt/two\\nlines\\x1B[2J [] (RAM-Disk)\n");
+    EXPECT_EQ(r.out, "0 / (Fixed)\n1 /mnt/two\\nlines\\x1B[2J (RAM-Disk)\n");
 }
 
 // A listing run's JSON report read back with the reader --apply uses: every name,
