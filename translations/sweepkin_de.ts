@@ -21,19 +21,19 @@
     <message>
         <location line="+17"/>
         <location line="+61"/>
-        <source>Recycler\*.*, %TEMP%\*.*, %TMP%\*.*</source>
-        <translation>Papierkorb\*.*, %TEMP%\*.*, %TMP%\*.*</translation>
+        <source>The drive&apos;s trash (.Trash/UID, .Trash-UID, your own trash when it is on the drive): what went there more than TrashDays days ago (7 unless set in Sweepkin.ini); everything in $TEMP and $TMP</source>
+        <translation>Der Papierkorb des Laufwerks (.Trash/UID, .Trash-UID, Ihr eigener Papierkorb, wenn er auf dem Laufwerk liegt): was vor mehr als TrashDays Tagen hineinkam (7, wenn in Sweepkin.ini nichts anderes steht); alles in $TEMP und $TMP</translation>
     </message>
     <message>
         <location line="-58"/>
-        <source>Default files are: Recycler, %TEMP%, %TMP%, cached files, ...</source>
-        <translation>Standardorte sind: Papierkorb, %TEMP%, %TMP%, Zwischenspeicher, ...</translation>
+        <source>Default files are: the drive&apos;s trash (older entries), $TEMP, $TMP</source>
+        <translation>Standardorte sind: der Papierkorb des Laufwerks (ältere Einträge), $TEMP, $TMP</translation>
     </message>
     <message>
         <location line="+14"/>
         <location line="+88"/>
-        <source>Agressivity level (from lower to higher); entries on the keep list ([Keep] in Sweepkin.ini) are never touched</source>
-        <translation>Gründlichkeit (von niedrig bis hoch); Einträge auf der Schutzliste ([Keep] in Sweepkin.ini) werden nie angerührt</translation>
+        <source>Aggressiveness level (from lower to higher); the installed system&apos;s files and entries on the keep list ([Keep] in Sweepkin.ini) are never touched</source>
+        <translation>Gründlichkeit (von niedrig bis hoch); die Dateien des installierten Systems und Einträge auf der Schutzliste ([Keep] in Sweepkin.ini) werden nie angerührt</translation>
     </message>
     <message>
         <location line="-85"/>
@@ -115,7 +115,7 @@
     </message>
     <message>
         <location line="+18"/>
-        <source>Lisence</source>
+        <source>License</source>
         <translation>Lizenz</translation>
     </message>
     <message>
@@ -299,7 +299,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
 <context>
     <name>DriveList</name>
     <message>
-        <location filename="../config/drive_common.cpp" line="+12"/>
+        <location filename="../config/drive_common.cpp" line="+13"/>
         <source>(Unknown)</source>
         <translation>(Unbekannt)</translation>
     </message>
@@ -339,19 +339,19 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>Laufwerk %1 %2</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Total: %1 KBytes</source>
-        <translation>Gesamt: %1 KByte</translation>
+        <location line="+9"/>
+        <source>Total: %1 KBytes (%2)</source>
+        <translation>Gesamt: %1 KByte (%2)</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Used: %1 KBytes</source>
-        <translation>Belegt: %1 KByte</translation>
+        <location line="+1"/>
+        <source>Used: %1 KBytes (%2)</source>
+        <translation>Belegt: %1 KByte (%2)</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Free: %1 KBytes</source>
-        <translation>Frei: %1 KByte</translation>
+        <location line="+1"/>
+        <source>Free: %1 KBytes (%2)</source>
+        <translation>Frei: %1 KByte (%2)</translation>
     </message>
 </context>
 <context>
@@ -427,37 +427,37 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>Wählen Sie die Arten von Dateien, die vom gewünschten Laufwerk entfernt werden sollen</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+40"/>
+        <source>Unneeded files are files that your system needed in the past for a particular task, but that are currently not needed.</source>
+        <translation>Unnötige Dateien brauchte Ihr System früher für eine bestimmte Aufgabe, heute aber nicht mehr.</translation>
+    </message>
+    <message>
+        <location line="-23"/>
         <location line="+73"/>
-        <source>Clean *.TMP; *.$$$; ~*.*</source>
-        <translation>Entfernt *.TMP; *.$$$; ~*.*</translation>
+        <source>Clean *.tmp; *.$$$; ~*</source>
+        <translation>Entfernt *.tmp; *.$$$; ~*</translation>
     </message>
     <message>
         <location line="-70"/>
-        <source>Temporary files are files that your system use for a short tyme of period and then they are not used any more.</source>
+        <source>Temporary files are files that your system uses for a short period of time and then does not use any more.</source>
         <translation>Temporäre Dateien braucht Ihr System nur kurze Zeit, danach werden sie nicht mehr benutzt.</translation>
     </message>
     <message>
         <location line="+17"/>
         <location line="+64"/>
-        <source>Clean *.$$$; *.BAK; *.OLD; *.FTS; *.GID; *:HST; *.LOG; *.*~; Zero byte</source>
-        <translation>Entfernt *.$$$; *.BAK; *.OLD; *.FTS; *.GID; *:HST; *.LOG; *.*~; null Byte</translation>
+        <source>Clean *.$$$; *.bak; *.old; *.fts; *.gid; *.hst; *.log; *~; empty files, but not markers such as .gitkeep</source>
+        <translation>Entfernt *.$$$; *.bak; *.old; *.fts; *.gid; *.hst; *.log; *~; leere Dateien, aber keine Markierungen wie .gitkeep</translation>
     </message>
     <message>
-        <location line="-61"/>
-        <source>Unneeded files are files that your system needed in the past for a particular task, but that are currently not needed.</source>
-        <translation>Unnötige Dateien brauchte Ihr System früher für eine bestimmte Aufgabe, heute aber nicht mehr.</translation>
-    </message>
-    <message>
-        <location line="+17"/>
+        <location line="-44"/>
         <location line="+55"/>
-        <source>Clean *.CAB; *.*_</source>
-        <translation>Entfernt *.CAB; *.*_</translation>
+        <source>Clean *.cab; *_</source>
+        <translation>Entfernt *.cab; *_</translation>
     </message>
     <message>
         <location line="-52"/>
-        <source>Installation files are files that your system needed for the installation of a software, but not needed once it is installled.</source>
-        <translation>Installationsdateien brauchte Ihr System, um Software zu installieren; danach nicht mehr.</translation>
+        <source>Installation files are archives that software was installed from, not needed once it is installed. The installed system&apos;s files are never removed.</source>
+        <translation>Installationsdateien sind Archive, aus denen Software installiert wurde; danach braucht sie niemand mehr. Die Dateien des installierten Systems werden nie entfernt.</translation>
     </message>
     <message>
         <location line="+14"/>
@@ -1746,7 +1746,7 @@ schützen.
 <context>
     <name>Summary</name>
     <message>
-        <location filename="../engine/summary.cpp" line="+29"/>
+        <location filename="../engine/summary.cpp" line="+30"/>
         <source>%1 secs</source>
         <translation>%1 Sek.</translation>
     </message>
@@ -1886,17 +1886,7 @@ schützen.
         <translation>%1 Einträge wurden nicht angerührt, da der JSON-Bericht des Laufs ihre Zeilen nicht aufnehmen konnte: Der Lauf tut nichts, was sein Bericht nicht festhält.</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>The listing holds %1, %2 KBytes in all; %3 of them is read-only (a level 2 run keeps those).</source>
-        <translation>Die Auflistung enthält %1, insgesamt %2 KByte; %3 davon ist schreibgeschützt (ein Lauf mit Stufe 2 behält solche).</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>The listing holds %1, %2 KBytes in all; %3 of them are read-only (a level 2 run keeps those).</source>
-        <translation>Die Auflistung enthält %1, insgesamt %2 KByte; %3 davon sind schreibgeschützt (ein Lauf mit Stufe 2 behält solche).</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+17"/>
         <source>%1 entry</source>
         <translation>%1 Eintrag</translation>
     </message>
@@ -1916,7 +1906,7 @@ schützen.
         <translation>%1 Einträge wurden</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+83"/>
         <source>%1 entry in the trash was left for later: it went there less than %2 ago. A run with the default locations after %3 removes it.</source>
         <translation>%1 Eintrag im Papierkorb wurde für später liegen gelassen: er kam vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt ihn.</translation>
     </message>
@@ -1926,7 +1916,7 @@ schützen.
         <translation>%1 Einträge im Papierkorb wurden für später liegen gelassen: sie kamen vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt den ersten davon.</translation>
     </message>
     <message>
-        <location line="-123"/>
+        <location line="-127"/>
         <source>The run&apos;s report could not be kept (%1): a file manager puts entries back one by one.</source>
         <translation>Der Bericht des Laufs ließ sich nicht aufbewahren (%1): ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
@@ -1942,18 +1932,18 @@ schützen.
     </message>
     <message>
         <location line="+4"/>
-        <location line="+97"/>
+        <location line="+101"/>
         <source>%1 day</source>
         <translation>%1 Tag</translation>
     </message>
     <message>
-        <location line="-96"/>
-        <location line="+96"/>
+        <location line="-100"/>
+        <location line="+100"/>
         <source>%1 days</source>
         <translation>%1 Tagen</translation>
     </message>
     <message>
-        <location line="-94"/>
+        <location line="-98"/>
         <source>The space is freed when the trash is emptied, which a later run with the default locations does.</source>
         <translation>Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
     </message>
@@ -1963,17 +1953,7 @@ schützen.
         <translation>Der Papierkorb unter %1 ließ sich nicht benutzen (%2): nichts wurde dorthin verschoben oder entfernt.</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <source>KBytes freed as measured on the drive: %1 (the drive counts blocks: sparse files, hard links, files still open, reserved blocks and other programs&apos; writes make this differ from KBytes Freed).</source>
-        <translation>Auf dem Laufwerk gemessen freigegebene KByte: %1 (das Laufwerk zählt Blöcke: Dateien mit Lücken, harte Links, noch offene Dateien, reservierte Blöcke und Schreibvorgänge anderer Programme lassen den Wert von „Freigegebene KByte“ abweichen).</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>about 0</source>
-        <translation>etwa 0</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+36"/>
         <source>%1 changed since the listing and %2 gone: they were left alone.</source>
         <translation>%1 seit der Auflistung geändert und %2 verschwunden: sie wurden nicht angerührt.</translation>
     </message>
@@ -2003,26 +1983,26 @@ schützen.
         <translation>%1 auf der Schutzliste: nicht angerührt.</translation>
     </message>
     <message>
-        <location line="-91"/>
-        <location line="+92"/>
+        <location line="-95"/>
+        <location line="+96"/>
         <location line="+6"/>
         <source>%1 listed entry is</source>
         <translation>%1 aufgeführter Eintrag ist</translation>
     </message>
     <message>
-        <location line="-101"/>
+        <location line="-105"/>
         <source>%1 in use (held open by a running program): a removing run leaves those.</source>
         <translation>%1 in Benutzung (von einem laufenden Programm offen gehalten): ein entfernender Lauf rührt solche nicht an.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+92"/>
+        <location line="+96"/>
         <location line="+6"/>
         <source>%1 listed entries are</source>
         <translation>%1 aufgeführte Einträge sind</translation>
     </message>
     <message>
-        <location line="-42"/>
+        <location line="-46"/>
         <source>%1 moved to the trash at %2.</source>
         <translation>%1 in den Papierkorb unter %2 verschoben.</translation>
     </message>
@@ -2032,7 +2012,32 @@ schützen.
         <translation>Der Bericht des Laufs wird unter %1 aufbewahrt: sweepkin-run --restore last legt alle zurück, solange dies der letzte Lauf in den Papierkorb ist (danach tut es sweepkin-run --restore %1), und ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="-23"/>
+        <source>The listing holds %1, %2 KBytes (%3) in all; %4 of them is read-only (a level 2 run keeps those).</source>
+        <translation>Die Auflistung enthält %1, insgesamt %2 KByte (%3); %4 davon ist schreibgeschützt (ein Lauf mit Stufe 2 behält solche).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The listing holds %1, %2 KBytes (%3) in all; %4 of them are read-only (a level 2 run keeps those).</source>
+        <translation>Die Auflistung enthält %1, insgesamt %2 KByte (%3); %4 davon sind schreibgeschützt (ein Lauf mit Stufe 2 behält solche).</translation>
+    </message>
+    <message>
+        <location line="+81"/>
+        <source>KBytes freed as measured on the drive: about 0.</source>
+        <translation>Auf dem Laufwerk gemessen freigegebene KByte: etwa 0.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>KBytes freed as measured on the drive: %1 (%2).</source>
+        <translation>Auf dem Laufwerk gemessen freigegebene KByte: %1 (%2).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The drive counts blocks: sparse files, hard links, files still open, reserved blocks and other programs&apos; writes make this differ from KBytes Freed.</source>
+        <translation>Das Laufwerk zählt Blöcke: Dateien mit Lücken, harte Links, noch offene Dateien, reservierte Blöcke und Schreibvorgänge anderer Programme lassen den Wert von „Freigegebene KByte“ abweichen.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>%1 not of the listing&apos;s kinds: left alone.</source>
         <translation>%1 von keiner Art der Auflistung: nicht angerührt.</translation>
     </message>
@@ -2077,7 +2082,7 @@ schützen.
 <context>
     <name>Units</name>
     <message>
-        <location filename="../engine/human_size.cpp" line="+12"/>
+        <location filename="../engine/human_size.cpp" line="+13"/>
         <source>%1 byte</source>
         <translation>%1 Byte</translation>
     </message>
@@ -2164,13 +2169,13 @@ schützen.
         <location filename="../pages/welcome_page.cpp" line="+13"/>
         <source>Welcome to Sweepkin Version %1!
 
-Sweepkin is a software specially designed to help you in the task of mantaining your hard disk.
+Sweepkin is a program specially designed to help you in the task of maintaining your hard disk.
 
-It has the ability to easily remove your temporary, not needed, and installation files
+It has the ability to easily remove your temporary, unneeded and installation files.
 
 Next you will be asked for the drive to clean and for the options you want to use.
 
-We encourage you to run Sweepkin at least once a week in order to keep fine your system performance and avoid the degradation that represents the excess of unneded files in your hard disk</source>
+We encourage you to run Sweepkin at least once a week in order to keep your system performing well and avoid the slowdown that an excess of unneeded files on your hard disk brings.</source>
         <translation>Willkommen bei Sweepkin Version %1!
 
 Sweepkin ist ein Programm, das Ihnen hilft, Ihre Festplatte in Ordnung zu halten.
