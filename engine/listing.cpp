@@ -18,15 +18,15 @@ OptionValues ValuesOf(const CleanOptions& options) {
             .trashDays = options.TrashDays()};
 }
 
-ListingRecorder::ListingRecorder(const CleanOptions& options, RunObserver& display)
+ListingCollector::ListingCollector(const CleanOptions& options, RunObserver& display)
     : options_(options), display_(display), mainPass_(!options.CleanDefault()) {}
 
-void ListingRecorder::DefaultLocationsDone() {
+void ListingCollector::DefaultLocationsDone() {
     mainPass_ = true;
     display_.DefaultLocationsDone();
 }
 
-void ListingRecorder::Entry(const EntryEvent& event) {
+void ListingCollector::Entry(const EntryEvent& event) {
     display_.Entry(event);
     if (!mainPass_ || event.status != EntryStatus::Listed || event.stat == nullptr ||
         event.name.empty())

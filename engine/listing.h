@@ -1,5 +1,5 @@
 // A listing run's entries kept in memory, so that the user can review them and have
-// exactly the ones they keep checked cleaned. ListingRecorder sits between a listing
+// exactly the ones they keep checked cleaned. ListingCollector sits between a listing
 // run and its display, passes every call on, and keeps each entry the main pass
 // listed with the kind that selected it (found by the run's own SelectingKind, since
 // the run's events do not carry it). EntriesPlan hands the chosen entries to
@@ -27,12 +27,12 @@ struct ListedEntry {
 // The choices as they stand now, fixed: what a later run of the same listing needs.
 OptionValues ValuesOf(const CleanOptions& options);
 
-class ListingRecorder final : public RunObserver {
+class ListingCollector final : public RunObserver {
   public:
     // `options`: the listing run's own; they say which kinds selected an entry and
     // whether the default locations come first (their entries are not the drive's
     // listing, and a plan never touches them).
-    ListingRecorder(const CleanOptions& options, RunObserver& display);
+    ListingCollector(const CleanOptions& options, RunObserver& display);
 
     void Started() override { display_.Started(); }
     void Progress(int percent, std::string_view folder) override {

@@ -110,9 +110,9 @@ void ProcessPage::Clean() {
     const FixedOptions listingOptions(values);
     std::vector<ListedEntry> listed;
     RunAndShow(run_.options, [&](RunObserver& display) {
-        ListingRecorder recorder(listingOptions, display);
-        const RunOutcome outcome = RunCleanup(run_.options, recorder, cancel_, run_.report);
-        listed = recorder.Take();
+        ListingCollector collector(listingOptions, display);
+        const RunOutcome outcome = RunCleanup(run_.options, collector, cancel_, run_.report);
+        listed = collector.Take();
         return outcome;
     });
     if (stage_ != Stage::Finished || listed.empty()) return;
