@@ -209,19 +209,24 @@ NameTail TailOf(std::string_view directory, std::string_view name) {
     return tail;
 }
 
-bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail) {
-    if (NeverTouched(entry)) return false;
+FileKind SelectingKind(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail) {
+    if (NeverTouched(entry)) return FileKind::None;
     if (options.Temporary() && (tail.Is(".TMP") || tail.Is(".$$$") || entry.name.front() == '~'))
-        return true;
+        return FileKind::Temporary;
     if (options.Unneeded()) {
         if (entry.stat.type == EntryType::File && entry.size == 0 && !IsMarker(entry.name))
-            return true;
+            return FileKind::Unneeded;
         for (std::string_view suffix : {".$$$", ".BAK", ".OLD", ".FTS", ".GID", ".HST", ".LOG"})
-            if (tail.Is(suffix)) return true;
-        if (tail.Last() == '~') return true;
+            if (tail.Is(suffix)) return FileKind::Unneeded;
+        if (tail.Last() == '~') return FileKind::Unneeded;
     }
-    if (options.Installation() && (tail.Is(".CAB") || tail.Last() == '_')) return true;
-    return false;
+    if (options.Installation() && (tail.Is(".CAB") || tail.Last() == '_'))
+        return FileKind::Installation;
+    return FileKind::None;
+}
+
+bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail) {
+    return SelectingKind(options, entry, tail) != FileKind::None;
 }
 
 void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause,

@@ -57,6 +57,12 @@ struct NameTail {
     char Last() const { return chars[3]; }
 };
 NameTail TailOf(std::string_view directory, std::string_view name);
+// The kinds of file a run selects by name and size, as the user chooses them.
+enum class FileKind { None, Temporary, Unneeded, Installation };
+// The first of the chosen kinds, in the order above, that selects the entry; None
+// where none does. A listing keeps it, so that a review can show why each entry is
+// there.
+FileKind SelectingKind(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail);
 bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail);
 
 // What both handlers share: the progress calls that keep the program answering

@@ -1,12 +1,16 @@
 #include "pages/process_page.h"
 
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <optional>
+#include <vector>
 
 #include "config/drive_list.h"
 #include "engine/cleanup.h"
+#include "engine/listing.h"
 #include "engine/restore.h"
 #include "engine/run_history.h"
+#include "engine/run_recap.h"
 #include "engine/text.h"
 #include "flow/message_box.h"
 #include "flow/qt_platform.h"
@@ -36,6 +40,8 @@ ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
     connect(ui.nextButton, &QPushButton::clicked, this, &ProcessPage::OnNext);
     connect(ui.putBackButton, &QPushButton::clicked, this,
             [this] { Guarded([this] { PutBack(); }); });
+    connect(ui.reviewButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { Review(); }); });
     ui.nextButton->setFocus();
 }
 
@@ -45,11 +51,13 @@ void ProcessPage::OnShow() {
     MakeReady();
 }
 
-// Ready again. The progress bar, once shown, stays shown.
+// Ready again, stating the run the choices make now. The progress bar, once shown,
+// stays shown. A listing is given up: the choices it ran with may have changed.
 void ProcessPage::MakeReady() {
     stage_ = Stage::Ready;
     ui.putBackButton->hide();
     keptReport_.clear();
+    ForgetListing();
     ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Clean"));
     ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Clean disk"));
     ui.progressBar->setMaximum(100);
@@ -58,7 +66,9 @@ void ProcessPage::MakeReady() {
                         QCoreApplication::translate(
                             "ProcessPage",
                             "As soon as you click on the Clean button, Sweepkin will proceed to "
-                            "clean the selected files from the selected drive"));
+                            "clean the selected files from the selected drive") +
+                            QStringLiteral("\n\n") + ToQString(FormatRunRecap(run_.options)));
+    ui.instructionsScroll->verticalScrollBar()->setValue(0);
 }
 
 void ProcessPage::OnPrevious() {
@@ -82,15 +92,41 @@ void ProcessPage::OnNext() {
 }
 
 void ProcessPage::Clean() {
-    const std::string drive = run_.options.Drive();
-    if (drive.empty()) {
+    if (run_.options.Drive().empty()) {
         Boxes().Notify(
             QCoreApplication::translate("ProcessPage", "Choose a drive to clean first.\n")
                 .toStdString(),
             kErrorTitle);
         return;
     }
+    if (run_.options.Aggressiveness() > 0) {
+        RunAndShow(run_.options, [this](RunObserver& display) {
+            return RunCleanup(run_.options, display, cancel_, run_.report);
+        });
+        return;
+    }
+    // A listing keeps its entries, and the choices it ran with, for a review.
+    OptionValues values = ValuesOf(run_.options);
+    const FixedOptions listingOptions(values);
+    std::vector<ListedEntry> listed;
+    RunAndShow(run_.options, [&](RunObserver& display) {
+        ListingCollector collector(listingOptions, display);
+        const RunOutcome outcome = RunCleanup(run_.options, collector, cancel_, run_.report);
+        listed = collector.Take();
+        return outcome;
+    });
+    if (stage_ != Stage::Finished || listed.empty()) return;
+    listingValues_ = std::move(values);
+    listing_ = new ListingModel(std::move(listed), this);
+    ui.reviewButton->show();
+}
 
+void ProcessPage::RunAndShow(const CleanOptions& options,
+                             const std::function<RunOutcome(RunObserver&)>& run) {
+    const std::string drive = options.Drive();
+    ForgetListing();
+    ui.putBackButton->hide();
+    keptReport_.clear();
     stage_ = Stage::Running;
     cancel_.Reset();
     ui.previousButton->setEnabled(false);
@@ -108,11 +144,9 @@ void ProcessPage::Clean() {
         QtRunDisplay display(*ui.progressBar, *ui.instructionsLabel, Boxes(), run_.viewer);
         // A run to the trash keeps its report, so that it can be put back in one step.
         std::optional<KeptRunReport> kept;
-        if (run_.options.ToTrash() && run_.options.Aggressiveness() > 0)
-            kept.emplace(SystemFileSystem(), JsonRunLineOf(run_.options, MountPointOf(drive)),
-                         display);
-        outcome = RunCleanup(run_.options, kept ? static_cast<RunObserver&>(*kept) : display,
-                             cancel_, run_.report);
+        if (options.ToTrash() && options.Aggressiveness() > 0)
+            kept.emplace(SystemFileSystem(), JsonRunLineOf(options, MountPointOf(drive)), display);
+        outcome = run(kept ? static_cast<RunObserver&>(*kept) : display);
         if (kept) {
             run_.report.keptReport = {kept->Path(), kept->Error()};
             keptReport_ = kept->Path();
@@ -134,6 +168,49 @@ void ProcessPage::Clean() {
     ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
     ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
     ui.putBackButton->setVisible(!keptReport_.empty());
+}
+
+void ProcessPage::Review() {
+    if (listing_ == nullptr) return;
+    if (review_ == nullptr) {
+        review_ = new ReviewDialog(*listing_, ToQString(Escaped(listingValues_.drive)),
+                                   run_.options.Aggressiveness(), run_.options.ToTrash(), this);
+        connect(review_, &QDialog::accepted, this, [this] { Guarded([this] { CleanChecked(); }); });
+    }
+    review_->show();
+    review_->raise();
+    review_->activateWindow();
+}
+
+// The review window's checked entries, revalidated one by one as sweepkin-run
+// --apply does, at the level and to the trash as chosen there; the default locations
+// stay out of it. The listing is used up.
+void ProcessPage::CleanChecked() {
+    if (listing_ == nullptr || review_ == nullptr) return;
+    OptionValues values = listingValues_;
+    values.aggressiveness = review_->Level();
+    values.toTrash = review_->ToTrash();
+    values.cleanDefault = false;
+    const FixedOptions options(std::move(values));
+    EntriesPlan plan(listing_->CheckedEntries());
+    RunAndShow(options, [&](RunObserver& display) {
+        return ApplyPlan(options, plan, display, cancel_, run_.report);
+    });
+}
+
+// The review window goes back in the event loop: this may run inside one of its own
+// signals.
+void ProcessPage::ForgetListing() {
+    ui.reviewButton->hide();
+    if (review_ != nullptr) {
+        review_->hide();
+        review_->deleteLater();
+        review_ = nullptr;
+    }
+    if (listing_ != nullptr) {
+        listing_->deleteLater();
+        listing_ = nullptr;
+    }
 }
 
 // Puts back what the run moved to the trash, once, and shows what came back and what

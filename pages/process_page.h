@@ -3,16 +3,23 @@
 // ("&Next"). The run stays on this thread: the run's progress calls pump the event
 // loop, so a Cancel click or a close request is handled inside it. A run to the trash
 // keeps its report (engine/run_history.h); once it is over, putBackButton puts back
-// what it moved and shows what could not come back.
+// what it moved and shows what could not come back. A listing run keeps what it
+// listed in memory (engine/listing.h); reviewButton opens it in a ReviewDialog, and
+// the entries the user keeps checked there are cleaned here, through the same run
+// display, at the level and to the trash as chosen there. Such a run uses the
+// listing up.
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
 #include "engine/run_report.h"
+#include "pages/listing_model.h"
 #include "pages/qt_run_display.h"
+#include "pages/review_dialog.h"
 #include "pages/wizard_page.h"
 #include "ui_process_page.h"
 
@@ -41,6 +48,13 @@ class ProcessPage final : public WizardPage {
     void OnNext();
     void Clean();
     void PutBack();
+    void Review();
+    void CleanChecked();
+    // Runs `run` with this page as its display (the progress bar, Cancel, the
+    // summary and its notes), keeping the report of a run to the trash.
+    void RunAndShow(const CleanOptions& options,
+                    const std::function<RunOutcome(RunObserver&)>& run);
+    void ForgetListing();
 
     enum class Stage { Ready, Running, Finished };
 
@@ -49,6 +63,11 @@ class ProcessPage final : public WizardPage {
     Stage stage_ = Stage::Ready;
     CancelToken cancel_;
     std::string keptReport_;  // the report the last run to the trash kept
+    // The last listing run's entries and its choices, while they may be reviewed;
+    // both children of the page, released with the review window.
+    ListingModel* listing_ = nullptr;
+    ReviewDialog* review_ = nullptr;
+    OptionValues listingValues_;
 };
 
 // "Sweepkin is now cleaning files for drive <drive>" and the plea for patience.

@@ -1,5 +1,6 @@
 // Renders every page of the wizard to <folder>/<page>.png, as a fresh start with no
-// settings file shows it, and the process page during and after a cleaning run.
+// settings file shows it; the process page ready with its recap, during and after a
+// cleaning run; and the review window after a listing run.
 // Used by scripts/screenshots; run it under the offscreen platform.
 //
 // The run works on a demonstration drive made in a temporary folder, which is also
@@ -11,12 +12,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "flow/message_box.h"
 #include "flow/page_flow.h"
+#include "pages/review_dialog.h"
 #include "pages/translations.h"
 #include "pages/wizard.h"
 
@@ -85,8 +88,11 @@ int main(int argc, char* argv[]) {
     const auto space = sweepkin::QueryDriveSpace(driveName);
     const qint64 usedKBytes = space && space->usedKBytes >= 100 ? space->usedKBytes : 2000000;
     bool ok = true;
-    for (const char* name : {"setup.tmp", "notes.bak", "old/report.old", "old/~draft.doc"})
-        ok &= MakeFile(drive + QLatin1Char('/') + QLatin1String(name), 4096);
+    const auto makeJunk = [&] {
+        for (const char* name : {"setup.tmp", "notes.bak", "old/report.old", "old/~draft.doc"})
+            ok &= MakeFile(drive + QLatin1Char('/') + QLatin1String(name), 4096);
+    };
+    makeJunk();
     for (const char* name : {"a/disk1.img", "b/disk2.img", "c/disk3.img"})
         ok &= MakeFile(drive + QLatin1Char('/') + QLatin1String(name), usedKBytes * 1024 / 3);
     ok &= MakeFile(root.filePath(QStringLiteral("temp/build.tmp")), 8192);
@@ -123,6 +129,7 @@ int main(int argc, char* argv[]) {
                                 sweepkin::PageId::FileKinds, sweepkin::PageId::CleaningMode})
         wizard.Find(id)->findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
     QWidget& process = *wizard.Find(sweepkin::PageId::Process);
+    ok &= Grab(process, out.filePath(QStringLiteral("process-ready.png")));
     const auto* bar = process.findChild<QProgressBar*>(QStringLiteral("progressBar"));
     bool grabbed = false;
     QTimer during;
@@ -139,5 +146,25 @@ int main(int argc, char* argv[]) {
         ok = false;
     }
     ok &= Grab(process, out.filePath(QStringLiteral("process-summary.png")));
+
+    // Back to level 0 for a listing run over fresh junk, and its review window.
+    makeJunk();
+    for (const char* name : {"cache/thumbnails.tmp", "logs/install.log", "~lock.report.odt"})
+        ok &= MakeFile(drive + QLatin1Char('/') + QLatin1String(name), 180000);
+    ok &= MakeFile(drive + QStringLiteral("/downloads/video.mp4~"), 2600000);
+    ok &= MakeFile(drive + QStringLiteral("/empty.txt"), 0);
+    process.findChild<QPushButton*>(QStringLiteral("previousButton"))->click();
+    QWidget& mode = *wizard.Find(sweepkin::PageId::CleaningMode);
+    mode.findChild<QSlider*>(QStringLiteral("aggressivenessSlider"))->setValue(0);
+    mode.findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
+    process.findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
+    auto* review = process.findChild<QPushButton*>(QStringLiteral("reviewButton"));
+    if (review == nullptr || !review->isVisible()) {
+        std::printf("FAILED the listing run offered no review\n");
+        return 1;
+    }
+    review->click();
+    auto* window = process.findChild<sweepkin::ReviewDialog*>();
+    ok &= window != nullptr && Grab(*window, out.filePath(QStringLiteral("review.png")));
     return ok ? 0 : 1;
 }

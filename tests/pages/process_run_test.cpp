@@ -66,6 +66,11 @@ class ProcessRunTest : public WizardTest {
     QPushButton* NextButton() const { return Control<QPushButton>(PageId::Process, "nextButton"); }
     QProgressBar* Bar() const { return Control<QProgressBar>(PageId::Process, "progressBar"); }
     std::string Instructions() const { return Text(PageId::Process, "instructionsLabel"); }
+    // The ready text, with the recap of the run under it.
+    void ExpectReadyText() const {
+        EXPECT_TRUE(Instructions().starts_with(kReadyText + "\n\nDrive " + drive_ + ": "))
+            << Instructions();
+    }
     const RunReport& Report() const { return wizard_->LastRun(); }
     void Clean() { Next(PageId::Process); }
 
@@ -91,7 +96,7 @@ TEST_F(ProcessRunTest, PageGoesFromReadyThroughRunningToFinishedAndBackToReady) 
     EXPECT_EQ(NextButton()->toolTip().toStdString(), "Clean disk");
     EXPECT_TRUE(Control(PageId::Process, "previousButton")->isEnabled());
     EXPECT_FALSE(Bar()->isVisible());
-    EXPECT_EQ(Instructions(), kReadyText);
+    ExpectReadyText();
 
     struct {
         bool seen = false;
@@ -128,7 +133,7 @@ TEST_F(ProcessRunTest, PageGoesFromReadyThroughRunningToFinishedAndBackToReady) 
     Next(PageId::CleaningMode);
     EXPECT_EQ(NextButton()->text().toStdString(), "&Clean");
     EXPECT_EQ(NextButton()->toolTip().toStdString(), "Clean disk");
-    EXPECT_EQ(Instructions(), kReadyText);
+    ExpectReadyText();
     EXPECT_TRUE(Bar()->isVisible());
     EXPECT_EQ(Bar()->value(), 0);
     EXPECT_EQ(Bar()->maximum(), 100);
@@ -449,11 +454,11 @@ TEST_F(ProcessRunTest, SummaryWithManyNotesCanBeScrolledToItsLastLine) {
     EXPECT_EQ(page->size(), pageSize);
     EXPECT_EQ(Describe(area->geometry()), "201,0 270x145");
 
-    // Ready again: the short text fits and nothing is left scrolled.
+    // Ready again: the ready text and its recap, shown from the top.
     Previous(PageId::Process);
     Next(PageId::CleaningMode);
-    EXPECT_EQ(Instructions(), kReadyText);
-    EXPECT_EQ(bar->maximum(), 0);
+    ExpectReadyText();
+    EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(label->mapTo(area->viewport(), QPoint(0, 0)).y(), 0);
     EXPECT_EQ(page->size(), pageSize);
 }

@@ -1,0 +1,62 @@
+#include "pages/review_dialog.h"
+
+#include <QHeaderView>
+
+#include "engine/human_size.h"
+#include "engine/run_recap.h"
+#include "flow/qt_platform.h"
+
+namespace sweepkin {
+
+ReviewDialog::ReviewDialog(ListingModel& listing, const QString& drive, int level, bool toTrash,
+                           QWidget* parent)
+    : QDialog(parent), listing_(listing), view_(listing) {
+    ui.setupUi(this);
+    // Modal to the process page only, and never waiting in a nested loop: the page
+    // runs the clean-up once the window is accepted.
+    setWindowModality(Qt::WindowModal);
+    ui.introLabel->setText(
+        tr("What the listing run found on drive %1. Each checked entry is looked at again "
+           "before it goes: one that changed since the listing is left alone. The default "
+           "locations are not part of this list.")
+            .arg(drive));
+    ui.listView->setModel(&view_);
+    ui.listView->sortByColumn(ListingModel::PathColumn, Qt::AscendingOrder);
+    ui.listView->verticalHeader()->hide();
+    QHeaderView& header = *ui.listView->horizontalHeader();
+    header.setSectionResizeMode(ListingModel::PathColumn, QHeaderView::Stretch);
+    for (int column :
+         {ListingModel::SizeColumn, ListingModel::ModifiedColumn, ListingModel::KindColumn})
+        header.setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    for (int shown = 1; shown <= 3; ++shown)
+        ui.levelCombo->addItem(
+            QStringLiteral("%1: %2").arg(shown).arg(ToQString(LevelInWords(shown))), shown);
+    ui.levelCombo->setCurrentIndex((level >= 1 && level <= 3 ? level : 2) - 1);
+    ui.trashBox->setChecked(toTrash);
+
+    connect(ui.filterEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { view_.SetFilter(text); });
+    connect(ui.checkAllButton, &QPushButton::clicked, this,
+            [this] { listing_.SetChecked(view_.ShownRows(), true); });
+    connect(ui.uncheckAllButton, &QPushButton::clicked, this,
+            [this] { listing_.SetChecked(view_.ShownRows(), false); });
+    connect(&listing_, &ListingModel::CheckedChanged, this, &ReviewDialog::ShowTotals);
+    connect(ui.cleanButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui.closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    ShowTotals();
+}
+
+int ReviewDialog::Level() const {
+    return ui.levelCombo->currentData().toInt();
+}
+
+void ReviewDialog::ShowTotals() {
+    const std::int64_t count = listing_.CheckedCount();
+    ui.totalsLabel->setText(tr("Checked: %1 of %2 entries, %3")
+                                .arg(count)
+                                .arg(listing_.rowCount())
+                                .arg(ToQString(HumanSize(listing_.CheckedBytes()))));
+    ui.cleanButton->setEnabled(count > 0);
+}
+
+}  // namespace sweepkin
