@@ -457,7 +457,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
     <message>
         <location line="-52"/>
         <source>Installation files are archives that software was installed from, not needed once it is installed. The installed system&apos;s files are never removed.</source>
-        <translation>Installationsdateien sind Archive, aus denen Software installiert wurde; danach braucht sie niemand mehr. Die Dateien des installierten Systems werden nie entfernt.</translation>
+        <translation>Installationsdateien sind Archive, aus denen Software installiert wurde; danach sind sie unnötig. Systemdateien werden nie entfernt.</translation>
     </message>
     <message>
         <location line="+14"/>
@@ -748,6 +748,29 @@ die entfernt werden soll.
     </message>
 </context>
 <context>
+    <name>ListingModel</name>
+    <message>
+        <location filename="../pages/listing_model.cpp" line="+121"/>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+</context>
+<context>
     <name>MessageBoxes</name>
     <message>
         <location filename="../flow/message_box.h" line="+21"/>
@@ -846,7 +869,7 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../pages/process_page.cpp" line="+58"/>
+        <location filename="../pages/process_page.cpp" line="+66"/>
         <source>As soon as you click on the Clean button, Sweepkin will proceed to clean the selected files from the selected drive</source>
         <translation>Sobald Sie auf „Aufräumen“ klicken, entfernt Sweepkin die gewählten Dateien vom gewählten Laufwerk</translation>
     </message>
@@ -888,7 +911,17 @@ die entfernt werden soll.
         <translation>Zurück&amp;legen</translation>
     </message>
     <message>
-        <location filename="../pages/process_page.cpp" line="-36"/>
+        <location line="+11"/>
+        <source>See what the listing found, and clean the entries you choose</source>
+        <translation>Ansehen, was die Auflistung gefunden hat, und die gewählten Einträge entfernen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Review…</source>
+        <translation>An&amp;sehen…</translation>
+    </message>
+    <message>
+        <location filename="../pages/process_page.cpp" line="-40"/>
         <source>Sweepkin is now cleaning files for drive %1
 
 Please, be patient, this could take several minutes</source>
@@ -897,14 +930,14 @@ Please, be patient, this could take several minutes</source>
 Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+76"/>
         <source>Choose a drive to clean first.
 </source>
         <translation>Wählen Sie zuerst ein Laufwerk.
 </translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+36"/>
         <source>&amp;Cancel</source>
         <translation>A&amp;bbrechen</translation>
     </message>
@@ -914,7 +947,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>Den laufenden Vorgang abbrechen</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+26"/>
         <source>Sweepkin cannot open drive %1.
 </source>
         <translation>Sweepkin kann das Laufwerk %1 nicht öffnen.
@@ -935,16 +968,19 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <name>Recap</name>
     <message>
         <location filename="../engine/run_recap.cpp" line="+16"/>
+        <location filename="../pages/listing_model.cpp" line="-110"/>
         <source>temporary</source>
         <translation>temporäre Dateien</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../pages/listing_model.cpp" line="+2"/>
         <source>unneeded</source>
         <translation>unnötige Dateien</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../pages/listing_model.cpp" line="+2"/>
         <source>installation</source>
         <translation>Installationsdateien</translation>
     </message>
@@ -1273,6 +1309,114 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <location line="+12"/>
         <source>The report could not be read to its end (%1); the entries after that point were left in the trash.</source>
         <translation>Der Bericht ließ sich nicht bis zum Ende lesen (%1); die Einträge danach blieben im Papierkorb.</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewDialog</name>
+    <message>
+        <location filename="../pages/review_dialog.ui" line="+9"/>
+        <source>Sweepkin - Review</source>
+        <translation>Sweepkin - Durchsicht</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Shows only the entries whose path holds this text, in any case</source>
+        <translation>Zeigt nur die Einträge, deren Pfad diesen Text enthält, gleich in welcher Schreibung</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Part of the path</source>
+        <translation>Teil des Pfads</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Listed entries</source>
+        <translation>Aufgeführte Einträge</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Check every entry the filter shows</source>
+        <translation>Jeden Eintrag markieren, den der Filter zeigt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Check &amp;all</source>
+        <translation>&amp;Alle markieren</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Uncheck every entry the filter shows</source>
+        <translation>Die Markierung jedes Eintrags aufheben, den der Filter zeigt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Uncheck all</source>
+        <translation>Alle a&amp;bwählen</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>&amp;Level:</source>
+        <translation>&amp;Stufe:</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>How the checked entries are removed</source>
+        <translation>Wie die markierten Einträge entfernt werden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Level</source>
+        <translation>Stufe</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The checked entries go to the drive&apos;s trash, from where they can be put back</source>
+        <translation>Die markierten Einträge kommen in den Papierkorb des Laufwerks, aus dem sie sich zurücklegen lassen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Move to the &amp;trash instead of removing</source>
+        <translation>In den &amp;Papierkorb verschieben statt entfernen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Clean exactly the checked entries; one that changed since the listing is left alone</source>
+        <translation>Genau die markierten Einträge entfernen; einer, der sich seit der Auflistung geändert hat, bleibt unberührt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Clean checked</source>
+        <translation>Markierte auf&amp;räumen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Close this window; the listing stays for a later review</source>
+        <translation>Dieses Fenster schließen; die Auflistung bleibt für eine spätere Durchsicht</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cl&amp;ose</source>
+        <translation>Sch&amp;ließen</translation>
+    </message>
+    <message>
+        <location filename="../pages/review_dialog.cpp" line="+19"/>
+        <source>What the listing run found on drive %1. Each checked entry is looked at again before it goes: one that changed since the listing is left alone. The default locations are not part of this list.</source>
+        <translation>Was die Auflistung auf Laufwerk %1 gefunden hat. Jeder markierte Eintrag wird vor dem Entfernen erneut geprüft: einer, der sich seit der Auflistung geändert hat, bleibt unberührt. Die Standardorte gehören nicht zu dieser Liste.</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Checked: %1 of %2 entries, %3</source>
+        <translation>Markiert: %1 von %2 Einträgen, %3</translation>
     </message>
 </context>
 <context>
