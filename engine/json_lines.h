@@ -60,7 +60,7 @@ struct JsonRunLine {
     std::string started;   // UTC, "2026-12-13T13:30:00Z"
     bool toTrash = false;  // removed entries went to the trash (version 2, or 3)
     // The user a privileged run was made for (version 3); unset in other reports.
-    std::optional<std::int64_t> invokingUser;
+    std::optional<std::int64_t> invokingUser = std::nullopt;
 };
 
 // How far a privileged run has come (version 3): the percentage of the drive's used

@@ -87,7 +87,7 @@ std::vector<std::string> PrivilegedRunCommand::Arguments(const CleanOptions& opt
         std::string(kReportModeNames[static_cast<int>(options.Report())])};
     // Choices a privileged run refuses are passed on all the same, for the runner to
     // refuse with its message: none is dropped without a word.
-    if (options.ToTrash()) words.emplace_back("--to-trash");
+    if (options.ToTrash() && options.Aggressiveness() > 0) words.emplace_back("--to-trash");
     if (!keepFile.empty()) {
         words.emplace_back("--keep-file");
         words.push_back(keepFile);
@@ -175,6 +175,8 @@ bool RunStreamReader::TakeLine(std::string_view line) {
         if (!end.value) return broken(end.error);
         end_ = std::move(end.value);
         observer_.Finished(*end_);
+    } else if (type == "run") {
+        return broken(Translated("RunStream", "a second run line"));
     } else {
         return broken(Translated("RunStream", "a line of an unknown type"));
     }
