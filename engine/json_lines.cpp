@@ -227,7 +227,9 @@ bool AppendJsonRunLine(std::string& out, const JsonRunLine& line) {
         out.append("{\"type\":\"run\"");
         json_write::Quoted(out, "format", kJsonReportFormat);
         json_write::Number(out, "version",
-                           line.toTrash ? kJsonTrashReportVersion : kJsonReportVersion);
+                           line.invokingUser ? kJsonPrivilegedReportVersion
+                           : line.toTrash    ? kJsonTrashReportVersion
+                                             : kJsonReportVersion);
         json_write::Quoted(out, "program", line.program);
         out.push_back(',');
         WritePath(out, "drive", line.drive);
@@ -249,6 +251,7 @@ bool AppendJsonRunLine(std::string& out, const JsonRunLine& line) {
         if (line.toTrash) json_write::Bool(out, "toTrash", true);
         json_write::Quoted(out, "report", kReportModes[static_cast<int>(line.report)]);
         json_write::Quoted(out, "started", line.started);
+        if (line.invokingUser) json_write::Number(out, "invokingUser", *line.invokingUser);
         out.push_back('}');
     });
 }
@@ -294,6 +297,16 @@ bool AppendJsonEndLine(std::string& out, const JsonEndLine& line) {
     });
 }
 
+bool AppendJsonProgressLine(std::string& out, const JsonProgressLine& line) {
+    return AppendJsonLine(out, [&] {
+        out.append("{\"type\":\"progress\"");
+        json_write::Number(out, "percent", line.percent);
+        out.push_back(',');
+        WritePath(out, "folder", line.folder);
+        out.push_back('}');
+    });
+}
+
 // ---- Reading ----
 
 std::string_view JsonLineType(const JsonObject& object) {
@@ -311,14 +324,25 @@ JsonResult<JsonRunLine> ParseRunLine(const JsonObject& object) {
         std::int64_t version = 0, level = 0;
         std::size_t report = 0;
         if (!fields.Is("format", kJsonReportFormat)) return false;
-        if (!fields.Int64("version", version, kJsonReportVersion, kJsonTrashReportVersion)) {
+        if (!fields.Int64("version", version, kJsonReportVersion, kJsonPrivilegedReportVersion)) {
             return false;
         }
-        if (version == kJsonTrashReportVersion) {
+        // Version 2 always moved to the trash; version 3 says so only when it did.
+        if (version == kJsonTrashReportVersion ||
+            (version == kJsonPrivilegedReportVersion && fields.Find("toTrash") != nullptr)) {
             if (!fields.Bool("toTrash", line.toTrash)) return false;
             if (!line.toTrash)
                 return fields.Fail(
-                    SWEEPKIN_TEXT("JsonReport", "\"toTrash\" is false in a version 2 report"));
+                    version == kJsonTrashReportVersion
+                        ? SWEEPKIN_TEXT("JsonReport", "\"toTrash\" is false in a version 2 report")
+                        : SWEEPKIN_TEXT("JsonReport",
+                                        "\"toTrash\" is false in a version 3 report"));
+        }
+        if (version == kJsonPrivilegedReportVersion) {
+            std::int64_t user = 0;
+            // A uid of the system: 32 bits, less the one that means "none".
+            if (!fields.Int64("invokingUser", user, 0, 0xFFFFFFFELL)) return false;
+            line.invokingUser = user;
         }
         if (!fields.Text("program", line.program) || !fields.Path("drive", line.drive) ||
             !fields.Path("mountPoint", line.mountPoint) || !fields.Int64("level", level, 0, 3)) {
@@ -400,6 +424,18 @@ JsonResult<JsonEndLine> ParseEndLine(const JsonObject& object) {
         line.notes = *notes;
         return true;
     });
+}
+
+JsonResult<JsonProgressLine> ParseProgressLine(const JsonObject& object) {
+    return ReadTyped<JsonProgressLine>(
+        object, "progress", [](Fields& fields, JsonProgressLine& line) {
+            std::int64_t percent = 0;
+            if (!fields.Int64("percent", percent, 0, std::numeric_limits<int>::max()) ||
+                !fields.Path("folder", line.folder))
+                return false;
+            line.percent = static_cast<int>(percent);
+            return true;
+        });
 }
 
 JsonResult<JsonRunLine> ParseRunLine(std::string_view line) {

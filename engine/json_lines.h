@@ -12,12 +12,18 @@
 //   {"type":"end","result":"finished","processedFiles":1,"kBytesProcessed":0,
 //    "cleanedFiles":0,"kBytesFreed":0,"errorsFound":0,"elapsedSeconds":2,"notes":[]}
 //
-// (Each object is one line in the file.) The JSON itself, strict and generic, is
-// json.h's; this is the report's schema over it. Nothing here throws.
+// (Each object is one line in the file.) A privileged run's stream (version 3) also
+// has progress lines between the run line and the end line:
+//
+//   {"type":"progress","percent":42,"folder":"/home/a/cache/"}
+//
+// The JSON itself, strict and generic, is json.h's; this is the report's schema over
+// it. Nothing here throws.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +39,11 @@ inline constexpr std::string_view kJsonReportFormat = "sweepkin-report";
 // run's report is version 1, as before, so that readers of version 1 read it.
 inline constexpr std::int64_t kJsonReportVersion = 1;
 inline constexpr std::int64_t kJsonTrashReportVersion = 2;
+// Version 3 is the stream of a privileged run (sweepkin-run --privileged-run, started
+// through pkexec for the wizard): its run line names the "invokingUser" the run was
+// made for, and progress lines come between the run line and the end line. A run to
+// the trash says so as version 2 does.
+inline constexpr std::int64_t kJsonPrivilegedReportVersion = 3;
 
 // ---- Lines ----
 
@@ -47,7 +58,17 @@ struct JsonRunLine {
     bool defaultLocations = false;
     ReportMode report = ReportMode::Disabled;
     std::string started;   // UTC, "2026-12-13T13:30:00Z"
-    bool toTrash = false;  // removed entries went to the trash (version 2)
+    bool toTrash = false;  // removed entries went to the trash (version 2, or 3)
+    // The user a privileged run was made for (version 3); unset in other reports.
+    std::optional<std::int64_t> invokingUser = std::nullopt;
+};
+
+// How far a privileged run has come (version 3): the percentage of the drive's used
+// space walked (above 100 when the estimate was low, as RunObserver::Progress has it)
+// and the folder at hand.
+struct JsonProgressLine {
+    int percent = 0;
+    std::string folder;  // bytes
 };
 
 enum class JsonEntryStatus { Listed, Removed, Failed, Skipped, Trashed };
@@ -90,20 +111,24 @@ bool AppendJsonPath(std::string& out, std::string_view key, std::string_view byt
 [[nodiscard]] bool AppendJsonRunLine(std::string& out, const JsonRunLine& line);
 [[nodiscard]] bool AppendJsonEntryLine(std::string& out, const JsonEntryLine& line);
 [[nodiscard]] bool AppendJsonEndLine(std::string& out, const JsonEndLine& line);
+[[nodiscard]] bool AppendJsonProgressLine(std::string& out, const JsonProgressLine& line);
 
 // ---- Reading ----
 
-// The object's "type" string ("run", "entry", "end"), empty when it has none.
+// The object's "type" string ("run", "entry", "progress", "end"), empty when it has
+// none.
 std::string_view JsonLineType(const JsonObject& object);
 
 // The typed lines. Each wants exactly its own keys, in any order, with the values
 // the writer gives them; a path comes from its base64 form when there is one, and
 // that form must be the exact bytes the readable form shows. Paths never hold NUL.
 // The run line wants format kJsonReportFormat and version kJsonReportVersion, or
-// kJsonTrashReportVersion with "toTrash".
+// kJsonTrashReportVersion with "toTrash", or kJsonPrivilegedReportVersion with
+// "invokingUser" (and "toTrash" when it moved to the trash).
 JsonResult<JsonRunLine> ParseRunLine(const JsonObject& object);
 JsonResult<JsonEntryLine> ParseEntryLine(const JsonObject& object);
 JsonResult<JsonEndLine> ParseEndLine(const JsonObject& object);
+JsonResult<JsonProgressLine> ParseProgressLine(const JsonObject& object);
 JsonResult<JsonRunLine> ParseRunLine(std::string_view line);
 JsonResult<JsonEntryLine> ParseEntryLine(std::string_view line);
 JsonResult<JsonEndLine> ParseEndLine(std::string_view line);

@@ -1,6 +1,7 @@
 #include "engine/json_report.h"
 
 #include <ctime>
+#include <new>
 
 #include "engine/summary.h"
 #include "engine/text.h"
@@ -11,6 +12,9 @@ namespace {
 
 // What waits before it is handed to the system at once.
 constexpr std::size_t kFlushBytes = 64 * 1024;
+// The terminal's redraw rate: often enough for a bar to move smoothly, seldom enough
+// that a reader spends nothing on it.
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
 JsonEntryStatus StatusOf(EntryStatus status) {
     switch (status) {
@@ -128,6 +132,24 @@ void JsonReport::Started() {
 }
 
 void JsonReport::Progress(int percent, std::string_view folder) {
+    if (run_.invokingUser) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastProgress_ >= kProgressInterval) {
+            lastProgress_ = now;
+            line_.clear();
+            bool made = false;
+            try {
+                progress_.percent = percent;
+                progress_.folder.assign(folder);
+                made = AppendJsonProgressLine(line_, progress_);
+            } catch (const std::bad_alloc&) {
+            }
+            if (made)
+                Write();
+            else
+                lost_ += 1;
+        }
+    }
     // The lines so far survive a kill, as the report log's do.
     Flush();
     display_.Progress(percent, folder);

@@ -4,6 +4,7 @@
 // (run_history.h) are written alike.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,7 +19,9 @@ namespace sweepkin {
 // Writes a run line when the run starts, a line per listed, removed, failed or
 // skipped entry as the run tells it, and an end line with the summary's figures and
 // notes; each line is handed to the system at once, so memory stays flat however
-// large the drive. Every call goes on to the display it wraps.
+// large the drive. The stream of a privileged run (a run line with an invoking user:
+// version 3) also carries progress lines, at most one every tenth of a second, for
+// the wizard that shows it. Every call goes on to the display it wraps.
 class JsonReport final : public RunObserver {
   public:
     // `identity`: the report file, when it could lie on the drive, for the run to
@@ -53,11 +56,13 @@ class JsonReport final : public RunObserver {
     JsonRunLine run_;
     RunObserver& display_;
     JsonEntryLine entry_;
+    JsonProgressLine progress_;
     std::string line_;
     std::string pending_;
     std::vector<std::size_t> lineEnds_;  // in pending_
     bool broken_ = false;
     std::int64_t lost_ = 0;
+    std::chrono::steady_clock::time_point lastProgress_{};
 };
 
 // The run line of a run with these choices; `mountPoint`: that of the file system

@@ -113,6 +113,8 @@ class TrashedEntries {
                 ended_ = true;
                 return false;
             }
+            // A privileged run's stream says how far it came; nothing to put back.
+            if (JsonLineType(*object.value) == "progress") continue;
             JsonResult<JsonEntryLine> entry = ParseEntryLine(*object.value);
             if (!entry.value) return Stop(entry.error);
             if (entry.value->status != JsonEntryStatus::Trashed) continue;

@@ -113,6 +113,7 @@ bool JsonPlan::Next(PlannedEntry& entry) {
             ended_ = true;
             break;
         }
+        if (type == "progress" && run_.invokingUser) continue;
         JsonResult<JsonEntryLine> line = ParseEntryLine(*object.value);
         if (type != "entry" || !line.value) {
             error_ = FormatText(

@@ -5,6 +5,7 @@
 // that reads nothing itself (run_values.h), and the run reports to a terminal
 // observer with Ctrl-C as Cancel (terminal_display.h). Main reads, decides, acts.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "runner/platform.h"
 #include "runner/run_values.h"
 #ifndef _WIN32
+#include "runner/privileged.h"
 #include "runner/schedule.h"
 #endif
 #include "runner/terminal_display.h"
@@ -280,6 +282,10 @@ int Main(int argc, char** argv) {
     const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
     std::vector<std::string_view> args(arguments.begin(), arguments.end());
 #ifndef _WIN32
+    // Through pkexec, as root, nothing but the privileged run (privileged.h).
+    if (const std::string refusal = PkexecRefusal(args, std::getenv("PKEXEC_UID"));
+        !refusal.empty() || (!args.empty() && args.front() == kPrivilegedRunOption))
+        return PrivilegedRun(args);
     if (const ScheduleRequest schedule = ParseScheduleRequest(args); schedule.asked)
         return Schedule(schedule);
 #endif
