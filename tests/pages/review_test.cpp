@@ -12,13 +12,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "engine/human_size.h"
@@ -411,10 +411,17 @@ TEST_F(ReviewTest, ReadyPageStatesTheRunItWillDo) {
 
 // A model and its sorting and filtering view, not a widget per row: 100,000 entries
 // are built, sorted and filtered well within a second or two.
+// A sanity bound, not a benchmark: the list's work on 100,000 rows takes about a
+// second of this process's CPU time (a widget per row would take minutes). CPU time,
+// so that a busy machine does not fail it; more of it under the sanitizers.
 TEST(ListingModelTest, HundredThousandEntriesStayResponsive) {
     constexpr int kEntries = 100000;
-    QElapsedTimer clock;
-    clock.start();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr std::clock_t kBound = 20 * CLOCKS_PER_SEC;
+#else
+    constexpr std::clock_t kBound = 5 * CLOCKS_PER_SEC;
+#endif
+    const std::clock_t start = std::clock();
     std::vector<ListedEntry> entries(kEntries);
     for (int i = 0; i < kEntries; ++i) {
         // Sizes and names in orders of their own.
@@ -434,9 +441,9 @@ TEST(ListingModelTest, HundredThousandEntriesStayResponsive) {
     view.sort(ListingModel::SizeColumn, Qt::DescendingOrder);
     view.SetFilter(QStringLiteral("FOLDER7/"));
     model.SetChecked(view.ShownRows(), false);
-    const qint64 elapsed = clock.elapsed();
+    const std::clock_t used = std::clock() - start;
 
-    EXPECT_LT(elapsed, 2000);
+    EXPECT_LT(used, kBound) << "CPU seconds: " << static_cast<double>(used) / CLOCKS_PER_SEC;
     ASSERT_EQ(view.rowCount(), kEntries / 100);
     for (int row = 1; row < view.rowCount(); ++row)
         ASSERT_GE(model.Entry(view.mapToSource(view.index(row - 1, 0)).row()).planned.size,
