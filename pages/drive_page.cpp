@@ -69,7 +69,7 @@ void DrivePage::UpdateDriveInfo() {
     }
     ui.driveInformationLabel->setText(QString::fromStdString(text));
     ui.driveInformationLabel->repaint();
-    // A screen reader reads it with the box, whose name is the instructions' text.
+    // A screen reader reads it with the box, which the instructions label.
     ui.driveBox->setAccessibleDescription(QString::fromStdString(text));
 }
 
