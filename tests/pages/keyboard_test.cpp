@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "pages/qt_run_display.h"
+#include "pages/review_dialog.h"
 #include "pages/translations.h"
 #include "wizard_fixture.h"
 
@@ -135,6 +136,23 @@ TEST_F(KeyboardTest, EveryFocusableControlAndPictureHasAnAccessibleName) {
             EXPECT_EQ(labels[0].first->object()->objectName().toStdString(), c.label);
         }
     }
+}
+
+// The review window after a listing run that found two entries: its filter, list
+// (down to each cell, the check boxes included), buttons and choices.
+TEST_F(KeyboardTest, EveryFocusableControlOfTheReviewWindowHasAnAccessibleName) {
+    tree_.File("drive/a.tmp", 100);
+    tree_.File("drive/sub/b.bak", 2048);
+    WriteSettings("[Options]\nAgressivity=0\nDefault=0\nReport=0\n");
+    WalkTo(PageId::Process);
+    Next(PageId::Process);  // lists, removes nothing
+    Control<QPushButton>(PageId::Process, "reviewButton")->click();
+    auto* review = Page(PageId::Process)->findChild<ReviewDialog*>();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(review->isVisible());
+    std::vector<std::string> unnamed;
+    CollectUnnamed(Accessible(review), review, unnamed);
+    EXPECT_EQ(unnamed, std::vector<std::string>{});
 }
 
 // Enter presses the default button whatever has the focus; where the page has none,
