@@ -1,6 +1,10 @@
 #include "pages/cleaning_mode_page.h"
 
+#include <QRadioButton>
+
 #include "config/choices.h"
+#include "engine/run_recap.h"
+#include "flow/qt_platform.h"
 #include "pages/page_art.h"
 
 namespace sweepkin {
@@ -15,8 +19,34 @@ CleaningModePage::CleaningModePage(const PageContext& context)
     SetUpPage(ui.pictureLabel, nullptr, nullptr);
     connect(ui.previousButton, &QPushButton::clicked, this, &CleaningModePage::OnPrevious);
     connect(ui.nextButton, &QPushButton::clicked, this, &CleaningModePage::OnNext);
+    connect(ui.aggressivenessSlider, &QSlider::valueChanged, this,
+            &CleaningModePage::ShowLevelInWords);
+    for (QRadioButton* button : ReportButtons())
+        connect(button, &QRadioButton::toggled, this, &CleaningModePage::KeepReportTabStopAtChoice);
     ui.nextButton->setFocus();
     Guarded([this] { LoadChoices(); });
+    // Loading the level the slider already stood at changes nothing it would signal.
+    ShowLevelInWords();
+}
+
+// Under the slider, and as its accessible description: Qt's AT-SPI bridge hands a
+// screen reader only the slider's number as its value, and the description is read
+// with it when the slider takes the focus.
+void CleaningModePage::ShowLevelInWords() {
+    const QString words = ToQString(LevelInWords(Aggressiveness()));
+    ui.aggressivenessWordsLabel->setText(words);
+    ui.aggressivenessSlider->setAccessibleDescription(words);
+}
+
+// Tab stops once among the report buttons, at the chosen one, and the arrow keys move
+// the choice from there. Qt makes only the focused button of a group a Tab stop, but
+// until one has had the focus all three are, and Tab would stop at each.
+void CleaningModePage::KeepReportTabStopAtChoice() {
+    for (QRadioButton* button : ReportButtons()) {
+        const auto policy = static_cast<int>(button->focusPolicy());
+        button->setFocusPolicy(static_cast<Qt::FocusPolicy>(
+            button->isChecked() ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+    }
 }
 
 void CleaningModePage::LoadChoices() {

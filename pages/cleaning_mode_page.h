@@ -1,9 +1,10 @@
 // The cleaning-mode page, step 4: whether the default junk locations are emptied
-// first, the aggressiveness level (0 lists only, 1 to 3 remove) and what becomes of
-// the report log. Its controls hold the choices while the program runs; the cleaning
-// run reads them there.
+// first, the aggressiveness level (0 lists only, 1 to 3 remove; named in words under
+// the slider) and what becomes of the report log. Its controls hold the choices while
+// the program runs; the cleaning run reads them there.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ class CleaningModePage final : public WizardPage {
 
   private:
     void LoadChoices();
+    void ShowLevelInWords();
+    void KeepReportTabStopAtChoice();
+    std::array<QRadioButton*, 3> ReportButtons() const {
+        return {ui.reportDisabledButton, ui.reportCreateButton, ui.reportViewButton};
+    }
     void OnPrevious();
     void OnNext();
 

@@ -69,6 +69,8 @@ void DrivePage::UpdateDriveInfo() {
     }
     ui.driveInformationLabel->setText(QString::fromStdString(text));
     ui.driveInformationLabel->repaint();
+    // A screen reader reads it with the box, which the instructions label.
+    ui.driveBox->setAccessibleDescription(QString::fromStdString(text));
 }
 
 void DrivePage::WelcomeReleased() {

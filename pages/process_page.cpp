@@ -1,6 +1,8 @@
 #include "pages/process_page.h"
 
 #include <QCoreApplication>
+#include <QFocusFrame>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <optional>
 #include <vector>
@@ -42,7 +44,27 @@ ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
             [this] { Guarded([this] { PutBack(); }); });
     connect(ui.reviewButton, &QPushButton::clicked, this,
             [this] { Guarded([this] { Review(); }); });
+    // The summary takes the focus, so that the keys scroll it; having no frame, it
+    // shows the focus by one drawn around it.
+    summaryFocus_ = new QFocusFrame(this);
+    summaryFocus_->hide();
+    ui.instructionsScroll->installEventFilter(this);
+    ui.nextButton->installEventFilter(this);
     ui.nextButton->setFocus();
+}
+
+bool ProcessPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.instructionsScroll) {
+        if (event->type() == QEvent::FocusIn) summaryFocus_->setWidget(ui.instructionsScroll);
+        if (event->type() == QEvent::FocusOut) summaryFocus_->setWidget(nullptr);
+    } else if (watched == ui.nextButton && event->type() == QEvent::KeyPress &&
+               stage_ == Stage::Ready) {
+        // Enter, pressed out of habit, never starts a run: Clean takes a click, Space
+        // or its shortcut. Once a run is on, Enter on the button cancels as usual.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return WizardPage::eventFilter(watched, event);
 }
 
 // The page becomes the active page only by being shown from the cleaning-mode page;

@@ -23,6 +23,8 @@
 #include "pages/wizard_page.h"
 #include "ui_process_page.h"
 
+class QFocusFrame;
+
 namespace sweepkin {
 
 // What a run needs beyond the page: the user's choices, read from the other pages
@@ -41,6 +43,7 @@ class ProcessPage final : public WizardPage {
 
   protected:
     void OnShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void MakeReady();
@@ -59,6 +62,7 @@ class ProcessPage final : public WizardPage {
     enum class Stage { Ready, Running, Finished };
 
     Ui::ProcessPage ui;
+    QFocusFrame* summaryFocus_ = nullptr;
     CleaningRun run_;
     Stage stage_ = Stage::Ready;
     CancelToken cancel_;

@@ -22,6 +22,8 @@ void SetInstructionsText(QLabel& instructions, const QString& text) {
     instructions.setText(text);
     for (QWidget* up = instructions.parentWidget(); up != nullptr; up = up->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            // The area is what takes the focus: a screen reader reads the text there.
+            area->setAccessibleDescription(text);
             // The area fits its widget to the text's height on a layout request, which
             // Qt would otherwise post for later.
             QEvent request(QEvent::LayoutRequest);

@@ -25,7 +25,8 @@ bool OpenInDesktopViewer(const std::string& path);
 
 // Sets the instructions label's text. A label that scrolls inside a QScrollArea is
 // sized for the new text at once, so the whole of it can be scrolled to right away,
-// also while its page is hidden or before the event loop runs again.
+// also while its page is hidden or before the event loop runs again; the text is also
+// the area's accessible description.
 void SetInstructionsText(QLabel& instructions, const QString& text);
 
 class QtRunDisplay final : public RunObserver {

@@ -1,6 +1,7 @@
 #include "pages/wizard_page.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,6 +42,10 @@ void WizardPage::SetUpPage(QLabel* picture, QPushButton* defaultButton, QPushBut
     if (picture != nullptr) {
         picture->setPixmap(WizardPicture());
         if (picture->toolTip().isEmpty()) picture->setToolTip(CopyrightNotice());
+        // Qt has no role that a screen reader skips: the name says the picture is only
+        // decoration, and the notice in its hint is its description.
+        picture->setAccessibleName(
+            QCoreApplication::translate("WizardPage", "Sweepkin's picture (decoration)"));
     }
     defaultButton_ = defaultButton;
     cancelButton_ = cancelButton;

@@ -45,8 +45,9 @@ class WizardPage : public QWidget, public Page {
     void Released();
 
   protected:
-    // After setupUi: puts the picture in place and names the buttons that Enter
-    // (default) and Esc (cancel) press; either may be null.
+    // After setupUi: puts the picture in place (named as decoration for screen
+    // readers) and names the buttons that Enter (default) and Esc (cancel) press;
+    // either may be null.
     void SetUpPage(QLabel* picture, QPushButton* defaultButton, QPushButton* cancelButton);
 
     // Runs before the page becomes visible, each time it goes from hidden to shown.

@@ -31,13 +31,6 @@ class PagesTest : public WizardTest {
         tree_.SetEnv("XDG_CONFIG_HOME", tree_.Dir("home/.config"));
         drives_ = {{"drive [FIXTURE]", drive_, kDriveFixed}};
     }
-
-    // A key press as the user makes it: to the page's focused control, passed on to
-    // the page when the control does not take it.
-    void Press(PageId id, Qt::Key key) {
-        QWidget* page = Page(id);
-        QTest::keyClick(page->focusWidget() != nullptr ? page->focusWidget() : page, key);
-    }
 };
 
 // ---- windows and controls --------------------------------------------------------
@@ -162,18 +155,18 @@ TEST_F(PagesTest, TabOrderStartsAtNextAndEnterAndEscGoToTheirButtons) {
         const char* escButton;
     } cases[] = {
         {PageId::Welcome, {"nextButton", "previousButton"}, true, "previousButton"},
-        {PageId::Drive, {"nextButton", "previousButton", "driveBox"}, true, "previousButton"},
+        {PageId::Drive, {"nextButton", "driveBox", "previousButton"}, true, "previousButton"},
         {PageId::FileKinds,
          {"nextButton", "temporaryBox", "unneededBox", "installationBox", "previousButton"},
          false,
          nullptr},
         {PageId::CleaningMode,
-         {"nextButton", "defaultLocationsBox", "previousButton", "reportDisabledButton",
-          "reportCreateButton", "reportViewButton", "aggressivenessSlider", "trashBox"},
+         {"nextButton", "defaultLocationsBox", "aggressivenessSlider", "reportViewButton",
+          "trashBox", "previousButton"},
          false,
          nullptr},
         {PageId::Process,
-         {"nextButton", "previousButton", "putBackButton", "reviewButton"},
+         {"nextButton", "instructionsScroll", "reviewButton", "putBackButton", "previousButton"},
          false,
          nullptr},
         {PageId::Closing, {"nextButton", "previousButton"}, true, "previousButton"},

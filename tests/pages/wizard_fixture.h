@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -109,6 +110,12 @@ class WizardTest : public ::testing::Test {
         ASSERT_EQ(VisiblePages(), std::vector<PageId>{id});
     }
     void Next(PageId id) { Control<QPushButton>(id, "nextButton")->click(); }
+    // A key press as the user makes it: to the page's focused control, passed on to
+    // the page when the control does not take it.
+    void Press(PageId id, Qt::Key key) {
+        QWidget* page = Page(id);
+        QTest::keyClick(page->focusWidget() != nullptr ? page->focusWidget() : page, key);
+    }
     void Previous(PageId id) { Control<QPushButton>(id, "previousButton")->click(); }
 
     WizardPage* Page(PageId id) const { return wizard_->Find(id); }
