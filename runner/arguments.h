@@ -18,11 +18,13 @@ inline constexpr std::string_view kRunnerUsage =
     SWEEPKIN_TEXT("Runner",
                   "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
                   "                    [--default | --no-default] [--report disabled|create|view]\n"
-                  "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
+                  "                    [--server] [--quiet] [--json FILE|-] [--metrics FILE]\n"
+                  "                    [--apply FILE]\n"
                   "                    [--to-trash] [--trash-days N] [--keep PATTERN]...\n"
                   "                    [--restore FILE|last [--restore-parents]]\n"
                   "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
-                  "       sweepkin-run --schedule daily|weekly|monthly|off\n");
+                  "       sweepkin-run --schedule daily|weekly|monthly [--metrics FILE]\n"
+                  "       sweepkin-run --schedule off\n");
 
 struct Kinds {
     bool temporary = false;
@@ -42,6 +44,7 @@ struct RunnerArguments {
     bool listDrives = false;
     std::optional<std::string> mountTable;
     std::optional<std::string> json;     // where the JSON report goes; "-" for standard output
+    std::optional<std::string> metrics;  // the Prometheus text file the run's end writes
     std::optional<std::string> apply;    // a listing run's JSON report to clean exactly
     bool toTrash = false;                // move to the trash instead of removing
     std::optional<int> trashDays;        // the trash age of emptying a trash
