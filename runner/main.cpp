@@ -111,7 +111,7 @@ int Schedule(const ScheduleRequest& request) {
     DriveSources sources;
     if (const std::string refusal = ReadDriveSources(request.mountTable, sources); !refusal.empty())
         return Refuse(refusal);
-    const ScheduleOutcome outcome = ApplySchedule(request.frequency, LoadSavedChoices(), sources);
+    const ScheduleOutcome outcome = ApplySchedule(request, LoadSavedChoices(), sources);
     if (outcome.status == ScheduleStatus::Done) {
         std::printf("%s\n", outcome.message.c_str());
         return ExitFinished;
