@@ -18,13 +18,11 @@ inline constexpr std::string_view kRunnerUsage =
     SWEEPKIN_TEXT("Runner",
                   "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
                   "                    [--default | --no-default] [--report disabled|create|view]\n"
-                  "                    [--server] [--quiet] [--json FILE|-] [--metrics FILE]\n"
-                  "                    [--apply FILE]\n"
+                  "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
                   "                    [--to-trash] [--trash-days N] [--keep PATTERN]...\n"
                   "                    [--restore FILE|last [--restore-parents]]\n"
                   "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
-                  "       sweepkin-run --schedule daily|weekly|monthly [--metrics FILE]\n"
-                  "       sweepkin-run --schedule off\n");
+                  "       sweepkin-run --schedule daily|weekly|monthly|off\n");
 
 struct Kinds {
     bool temporary = false;

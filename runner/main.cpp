@@ -85,6 +85,19 @@ constexpr std::string_view kUndoHelp = SWEEPKIN_TEXT(
     "                       N days ago (0: all of it); Options/TrashDays in Sweepkin.ini\n"
     "                       holds the saved choice, 7 unless set there\n");
 
+// In English; shown through TranslatedText("Runner", kMonitoringHelp), after the
+// undo part.
+constexpr std::string_view kMonitoringHelp = SWEEPKIN_TEXT(
+    "Runner",
+    "Monitoring:\n"
+    "  --metrics FILE       when the run ends, write its figures to FILE for the textfile\n"
+    "                       collector of node_exporter (Prometheus text format: last\n"
+    "                       success, duration, entries processed, removed, listed, failed\n"
+    "                       and kept, bytes freed), replaced whole and readable by all;\n"
+    "                       the counters go on from the file before\n"
+    "  --schedule WHEN --metrics FILE\n"
+    "                       every scheduled run writes FILE (an absolute path)\n");
+
 int Refuse(const std::string& message) {
     const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
     std::fprintf(stderr, "%s\n%.*s", message.c_str(), static_cast<int>(usage.size()), usage.data());
@@ -192,9 +205,11 @@ int ShowHelp() {
     const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
     const std::string_view help = TranslatedText("Runner", kHelp);
     const std::string_view undo = TranslatedText("Runner", kUndoHelp);
-    std::printf("%.*s\n%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
+    const std::string_view monitoring = TranslatedText("Runner", kMonitoringHelp);
+    std::printf("%.*s\n%.*s\n%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
                 static_cast<int>(help.size()), help.data(), static_cast<int>(undo.size()),
-                undo.data(), KeepListHelp().c_str());
+                undo.data(), static_cast<int>(monitoring.size()), monitoring.data(),
+                KeepListHelp().c_str());
     return ExitFinished;
 }
 
