@@ -359,6 +359,10 @@ int Main(int argc, char** argv) {
         std::printf("sweepkin-run " SWEEPKIN_VERSION "\n");
         return ExitFinished;
     }
+    // Only a run has figures to write; the option is not dropped without a word.
+    if (a.metrics && (a.restore || a.listDrives))
+        return Refuse(RunnerMessage(Translated(
+            "Runner", "--metrics goes with a run; leave it out with --restore and --list-drives")));
     if (a.restore) return Restore(a);
 
     DriveSources sources;

@@ -473,6 +473,14 @@ TEST_F(MetricsRunTest, AMetricsFileThatCannotBeWrittenIsSaidAndChangesTheStatus)
         EXPECT_EQ(tree.Exists("drive/junk.tmp"), status == 2) << metrics;
         EXPECT_FALSE(tree.Exists("prom/missing"));
     }
+    // Only a run writes the file; beside anything else the option is refused.
+    for (std::vector<std::string> other : {std::vector<std::string>{"--list-drives"},
+                                           std::vector<std::string>{"--restore", "last"}}) {
+        other.insert(other.end(), {"--metrics", tree.Path("prom/x.prom")});
+        const Result r = Run(other);
+        EXPECT_EQ(r.status, 2) << other[0];
+        EXPECT_NE(r.err.find("--metrics goes with a run"), std::string::npos) << r.err;
+    }
     EXPECT_EQ(Names(tree.Path("prom/folder.prom")), std::vector<std::string>{"inside"});
 }
 
