@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -202,6 +203,7 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
     if (!request.asked) return request;
 
     std::optional<std::string_view> frequency;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size() && request.error.empty(); ++i) {
         auto [option, value] = SplitOption(args[i]);
         if (option != "--schedule" && option != "--mount-table" && option != "--metrics") {
@@ -212,6 +214,13 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
                                             {option});
             break;
         }
+        // A second one would silently win, as in a run's options.
+        if (std::find(given.begin(), given.end(), option) != given.end()) {
+            request.error =
+                ArgumentRefusal(Translated("Runner", "%1 is given twice; give it once"), {option});
+            break;
+        }
+        given.push_back(option);
         if (!value && i + 1 < args.size()) value = args[++i];
         if (!value) {
             request.error = ArgumentRefusal(Translated("Runner", "%1 needs a value"), {option});

@@ -339,6 +339,8 @@ TEST_F(ScheduleTest, MetricsGoIntoTheServiceAsOneWord) {
         {{"--schedule", "weekly", "--metrics", tree.Path("prom/a\"b")}, "takes the absolute path"},
         {{"--schedule", "weekly", "--metrics", tree.Path("prom/a\\b")}, "takes the absolute path"},
         {{"--schedule", "weekly", "--metrics"}, "--metrics needs a value"},
+        {{"--schedule", "weekly", "--metrics", metrics, "--metrics", metrics},
+         "--metrics is given twice"},
         {{"--schedule", "off", "--metrics", metrics}, "leave out --metrics"},
         {{"--schedule", "weekly", "--metrics", tree.Path("missing/sweepkin.prom"), "--mount-table",
           tree.Path("mountinfo")},
