@@ -3,6 +3,8 @@
 // both directions, so that what is written is what can be read back.
 #include "runner/metrics.h"
 
+#include <charconv>
+
 #include "engine/file_system.h"
 #include "engine/text.h"
 #include "runner/platform.h"
@@ -107,12 +109,11 @@ class Exposition {
 
 // The value of a sample line that CarriedMetrics takes: a whole number, no sign.
 std::optional<std::int64_t> WholeNumber(std::string_view text) {
-    if (text.empty() || text.size() > 18) return std::nullopt;
     std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.front() == '-') return std::nullopt;
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
     return value;
 }
 

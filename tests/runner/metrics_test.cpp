@@ -297,6 +297,13 @@ TEST(MetricsText, NothingIsCarriedFromAFileThatIsNotWhollyOurs) {
         std::string text = ours;
         return text.replace(text.find(from), from.size(), to);
     };
+    // A counter held at the largest value reads back as it is.
+    EXPECT_EQ(ReadCarriedMetrics(replaced("_removed_total{drive=\"/srv/data\"} 4",
+                                          "_removed_total{drive=\"/srv/data\"} "
+                                          "9223372036854775807"),
+                                 "/srv/data")
+                  .totals[1],
+              INT64_MAX);
     const std::pair<const char*, std::string> texts[] = {
         {"empty", ""},
         {"without the first line", ours.substr(ours.find('\n') + 1)},
@@ -308,6 +315,9 @@ TEST(MetricsText, NothingIsCarriedFromAFileThatIsNotWhollyOurs) {
                                              "_removed_total{drive=\"/srv/data\"} 4.5")},
         {"a negative counter", replaced("_removed_total{drive=\"/srv/data\"} 4",
                                         "_removed_total{drive=\"/srv/data\"} -4")},
+        {"a counter past the largest", replaced("_removed_total{drive=\"/srv/data\"} 4",
+                                                "_removed_total{drive=\"/srv/data\"} "
+                                                "9223372036854775808")},
     };
     for (const auto& [what, text] : texts) {
         const CarriedMetrics carried = ReadCarriedMetrics(text, "/srv/data");
