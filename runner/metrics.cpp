@@ -241,7 +241,7 @@ std::error_code WriteMetricsFile(const std::string& path, const RunReport& repor
         if (!fs.ReadFile(dir, at.name.c_str(), kLargestMetricsFile, previous))
             carried = ReadCarriedMetrics(previous, report.drive);
     }
-    return ReplaceFile(at.folder, at.name, MetricsText(report, run, carried));
+    return ReplaceFileWith(at.folder, at.name, MetricsText(report, run, carried));
 }
 
 }  // namespace sweepkin

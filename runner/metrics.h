@@ -4,8 +4,8 @@
 // back, strictly, a file this program wrote, for what a run carries on from the
 // runs before it (the last success, the counters' totals); WriteMetricsFile ties
 // them to the file, read through the engine's FileSystem and replaced in one step
-// through the platform layer (ReplaceFile), so that the collector never reads half
-// a file.
+// through the platform layer (ReplaceFileWith), so that the collector never reads
+// half a file.
 #pragma once
 
 #include <array>

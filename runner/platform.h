@@ -46,8 +46,9 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources);
 // a reader sees the old file or the new one, never part of one. A link at the name is
 // replaced, not followed. The new file's name starts with a dot and ends unlike the
 // name, so that a collector that reads *.prom never takes it. On failure the old
-// file is left as it was and the new one removed.
-std::error_code ReplaceFile(const std::string& folder, const std::string& name,
-                            std::string_view content);
+// file is left as it was and the new one removed. (Not ReplaceFile: windows.h takes
+// that name for a macro.)
+std::error_code ReplaceFileWith(const std::string& folder, const std::string& name,
+                                std::string_view content);
 
 }  // namespace sweepkin

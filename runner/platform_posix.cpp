@@ -134,8 +134,8 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources) {
     return {};
 }
 
-std::error_code ReplaceFile(const std::string& folder, const std::string& name,
-                            std::string_view content) {
+std::error_code ReplaceFileWith(const std::string& folder, const std::string& name,
+                                std::string_view content) {
     const auto failed = [] { return std::error_code(errno, std::system_category()); };
     const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.IsOpen()) return failed();

@@ -101,8 +101,8 @@ std::string OpenMountTable(const std::string&, DriveSources&) {
                                                      "the drives are the drive letters"));
 }
 
-std::error_code ReplaceFile(const std::string& folder, const std::string& name,
-                            std::string_view content) {
+std::error_code ReplaceFileWith(const std::string& folder, const std::string& name,
+                                std::string_view content) {
     const std::wstring target = LongPath(folder + "\\" + name);
     if (target.empty()) return std::make_error_code(std::errc::invalid_argument);
     std::wstring temporary;

@@ -341,14 +341,14 @@ std::vector<std::string> Names(const std::string& folder) {
 
 // The file is replaced by a new one, whatever the process's mask allows, and a link
 // planted at its name is replaced rather than written through.
-TEST(ReplaceFile, ReplacesTheFileOrALinkAtItsNameReadableByAll) {
+TEST(ReplaceFileWith, ReplacesTheFileOrALinkAtItsNameReadableByAll) {
     TempTree tree;
     tree.Dir("prom");
     std::ofstream(tree.Path("victim")) << "the victim\n";
     tree.Link("prom/x.prom", tree.Path("victim"));
     const mode_t mask = ::umask(077);
     for (const std::string content : {"first\n", "second\n"}) {
-        ASSERT_FALSE(ReplaceFile(tree.Path("prom"), "x.prom", content));
+        ASSERT_FALSE(ReplaceFileWith(tree.Path("prom"), "x.prom", content));
         struct stat st;
         ASSERT_EQ(::lstat(tree.Path("prom/x.prom").c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -363,7 +363,7 @@ TEST(ReplaceFile, ReplacesTheFileOrALinkAtItsNameReadableByAll) {
 // A failure at any step leaves what was at the name as it was, and no new file
 // behind. Each replacement runs in a child, so that a file size limit can make the
 // write itself fail, as a full disk would, even for root.
-TEST(ReplaceFile, AFailureLeavesTheOldFileWholeAndNothingBehind) {
+TEST(ReplaceFileWith, AFailureLeavesTheOldFileWholeAndNothingBehind) {
     struct Case {
         const char* what;
         std::string folder;
@@ -387,7 +387,7 @@ TEST(ReplaceFile, AFailureLeavesTheOldFileWholeAndNothingBehind) {
             const rlimit limit{c.sizeLimit, c.sizeLimit};
             std::signal(SIGXFSZ, SIG_IGN);
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            ::_exit(ReplaceFile(c.folder, "x.prom", std::string(100, 'n')).value());
+            ::_exit(ReplaceFileWith(c.folder, "x.prom", std::string(100, 'n')).value());
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
