@@ -85,7 +85,8 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
         };
         const bool takesValue = option == "--drive" || option == "--kinds" || option == "--level" ||
                                 option == "--report" || option == "--mount-table" ||
-                                option == "--json" || option == "--apply" || option == "--keep" ||
+                                option == "--json" || option == "--metrics" ||
+                                option == "--apply" || option == "--keep" ||
                                 option == "--restore" || option == "--trash-days";
         if (inlineValue && !takesValue) {
             parsed.error = Refusal(Translated("Runner", "%1 takes no value"), {option});
@@ -144,6 +145,8 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             if (auto v = value()) out.mountTable = std::string(*v);
         } else if (option == "--json") {
             if (auto v = value()) out.json = std::string(*v);
+        } else if (option == "--metrics") {
+            if (auto v = value()) out.metrics = std::string(*v);
         } else if (option == "--apply") {
             if (auto v = value()) out.apply = std::string(*v);
         } else if (option == "--to-trash") {

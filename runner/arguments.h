@@ -42,6 +42,7 @@ struct RunnerArguments {
     bool listDrives = false;
     std::optional<std::string> mountTable;
     std::optional<std::string> json;     // where the JSON report goes; "-" for standard output
+    std::optional<std::string> metrics;  // the Prometheus text file the run's end writes
     std::optional<std::string> apply;    // a listing run's JSON report to clean exactly
     bool toTrash = false;                // move to the trash instead of removing
     std::optional<int> trashDays;        // the trash age of emptying a trash

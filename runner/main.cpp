@@ -4,6 +4,7 @@
 // run's values are decided from it, the saved choices and a plan by one function
 // that reads nothing itself (run_values.h), and the run reports to a terminal
 // observer with Ctrl-C as Cancel (terminal_display.h). Main reads, decides, acts.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "engine/translate.h"
 #include "runner/arguments.h"
 #include "runner/json_report.h"
+#include "runner/metrics.h"
 #include "runner/platform.h"
 #include "runner/run_values.h"
 #ifndef _WIN32
@@ -85,6 +87,19 @@ constexpr std::string_view kUndoHelp = SWEEPKIN_TEXT(
     "                       N days ago (0: all of it); Options/TrashDays in Sweepkin.ini\n"
     "                       holds the saved choice, 7 unless set there\n");
 
+// In English; shown through TranslatedText("Runner", kMonitoringHelp), after the
+// undo part.
+constexpr std::string_view kMonitoringHelp = SWEEPKIN_TEXT(
+    "Runner",
+    "Monitoring:\n"
+    "  --metrics FILE       when the run ends, write its figures to FILE for the textfile\n"
+    "                       collector of node_exporter (Prometheus text format: last\n"
+    "                       success, duration, entries processed, removed, listed, failed\n"
+    "                       and kept, bytes freed), replaced whole and readable by all;\n"
+    "                       the counters go on from the file before\n"
+    "  --schedule WHEN --metrics FILE\n"
+    "                       every scheduled run writes FILE (an absolute path)\n");
+
 int Refuse(const std::string& message) {
     const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
     std::fprintf(stderr, "%s\n%.*s", message.c_str(), static_cast<int>(usage.size()), usage.data());
@@ -111,7 +126,7 @@ int Schedule(const ScheduleRequest& request) {
     DriveSources sources;
     if (const std::string refusal = ReadDriveSources(request.mountTable, sources); !refusal.empty())
         return Refuse(refusal);
-    const ScheduleOutcome outcome = ApplySchedule(request.frequency, LoadSavedChoices(), sources);
+    const ScheduleOutcome outcome = ApplySchedule(request, LoadSavedChoices(), sources);
     if (outcome.status == ScheduleStatus::Done) {
         std::printf("%s\n", outcome.message.c_str());
         return ExitFinished;
@@ -121,25 +136,70 @@ int Schedule(const ScheduleRequest& request) {
 }
 #endif
 
+// Whether `path` names the file `name` in `folder`: the same file by identity, or,
+// before it exists, the same name in the same folder, however spelt.
+bool NamesFileIn(const std::string& path, const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(path, fs::path(folder) / name, error) && !error) return true;
+    const fs::path given(path);
+    const fs::path parent = given.has_parent_path() ? given.parent_path() : fs::path(".");
+    error.clear();
+    return given.filename() == name && fs::equivalent(parent, folder, error) && !error;
+}
+
 // Whether `path` is, or would become, a report log of a run on `drive`: the one at
 // its root or the one in the state folder where a root that cannot be written sends
-// it. The same file by identity, or, before it exists, the same name in the same
-// folder, however spelt.
+// it.
 bool NamesTheLog(const std::string& path, const std::string& drive) {
     if (path == "-") return false;
-    namespace fs = std::filesystem;
     const std::string state = SystemFileSystem().UserStateFolder();
     for (const std::string& folder : {drive, state}) {
-        if (folder.empty()) continue;
-        const fs::path log = fs::path(folder) / kReportLogName;
-        std::error_code error;
-        if (fs::equivalent(path, log, error) && !error) return true;
-        const fs::path given(path);
-        const fs::path parent = given.has_parent_path() ? given.parent_path() : fs::path(".");
-        error.clear();
-        if (given.filename() == log.filename() && fs::equivalent(parent, folder, error) && !error)
-            return true;
+        if (!folder.empty() && NamesFileIn(path, folder, std::string(kReportLogName))) return true;
     }
+    return false;
+}
+
+// Checks the --metrics file, if asked for, before the run, as far as can be told
+// before it is written: a name in a folder there is, in no other report's place.
+// Returns the refusal, empty when there is none.
+std::string CheckMetricsFile(const RunnerArguments& a, const std::string& drive) {
+    if (!a.metrics) return {};
+    const FolderAndName at = SplitFolderAndName(*a.metrics);
+    if (at.name.empty() || !IsDirectory(at.folder))
+        return RunnerMessage(Translated("Runner",
+                                        "cannot write the metrics file %1: it needs a file name "
+                                        "in a folder that exists"),
+                             {QuotedPath(*a.metrics)});
+    const bool json = a.json && *a.json != "-" &&
+                      NamesFileIn(*a.metrics, SplitFolderAndName(*a.json).folder,
+                                  SplitFolderAndName(*a.json).name);
+    if (json || NamesTheLog(*a.metrics, drive))
+        return RunnerMessage(Translated("Runner",
+                                        "the metrics file %1 would take the place of the report "
+                                        "log or the JSON report; name another file"),
+                             {QuotedPath(*a.metrics)});
+    return {};
+}
+
+// Writes the --metrics file, if asked for, at the end of the run; false, said on
+// standard error, when it cannot be written.
+bool WriteMetrics(const std::optional<std::string>& path, const RunReport& report,
+                  std::chrono::steady_clock::time_point started) {
+    if (!path) return true;
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    const MetricsRun run{
+        .endedAt = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count(),
+        .durationMilliseconds =
+            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()};
+    const std::error_code error = WriteMetricsFile(*path, report, run);
+    if (!error) return true;
+    std::fprintf(stderr, "%s\n",
+                 RunnerMessage(Translated("Runner", "cannot write the metrics file %1: %2"),
+                               {QuotedPath(*path), error.message()})
+                     .c_str());
     return false;
 }
 
@@ -147,9 +207,11 @@ int ShowHelp() {
     const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
     const std::string_view help = TranslatedText("Runner", kHelp);
     const std::string_view undo = TranslatedText("Runner", kUndoHelp);
-    std::printf("%.*s\n%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
+    const std::string_view monitoring = TranslatedText("Runner", kMonitoringHelp);
+    std::printf("%.*s\n%.*s\n%.*s\n%.*s\n%s", static_cast<int>(usage.size()), usage.data(),
                 static_cast<int>(help.size()), help.data(), static_cast<int>(undo.size()),
-                undo.data(), KeepListHelp().c_str());
+                undo.data(), static_cast<int>(monitoring.size()), monitoring.data(),
+                KeepListHelp().c_str());
     return ExitFinished;
 }
 
@@ -217,6 +279,7 @@ int RunWith(const OptionValues& values, const RunnerArguments& a, JsonPlan& plan
     RunObserver& observer = kept ? static_cast<RunObserver&>(*kept) : shown;
     CancelToken cancel;
     TerminalDisplay::CatchInterrupts(cancel);
+    const auto started = std::chrono::steady_clock::now();
     RunReport report;
     const FixedOptions options(values);
     const RunOutcome outcome = a.apply ? ApplyPlan(options, plan, observer, cancel, report)
@@ -237,9 +300,12 @@ int RunWith(const OptionValues& values, const RunnerArguments& a, JsonPlan& plan
                                                           "be written; the report is incomplete"),
                                    {std::to_string(lost)})
                          .c_str());
+    // Like a report that lost lines, metrics that could not be written leave the run
+    // short of what a watcher sees.
+    const bool metricsWritten = WriteMetrics(a.metrics, report, started);
     switch (outcome) {
         case RunOutcome::Finished:
-            return lost > 0 ? ExitIncomplete : ExitFinished;
+            return lost > 0 || !metricsWritten ? ExitIncomplete : ExitFinished;
         case RunOutcome::Cancelled:
             return ExitCancelled;
         case RunOutcome::Incomplete:
@@ -272,6 +338,8 @@ int Clean(const RunnerArguments& a, const DriveSources& sources) {
     if (!IsDirectory(values.drive))
         return Refuse(
             RunnerMessage(Translated("Runner", "not a directory: %1"), {QuotedPath(values.drive)}));
+    if (const std::string refusal = CheckMetricsFile(a, values.drive); !refusal.empty())
+        return Refuse(refusal);
     JsonOutput json;
     if (const std::string refusal = OpenJsonReport(a.json, values.drive, json); !refusal.empty())
         return Refuse(refusal);
@@ -297,6 +365,10 @@ int Main(int argc, char** argv) {
         std::printf("sweepkin-run " SWEEPKIN_VERSION "\n");
         return ExitFinished;
     }
+    // Only a run has figures to write; the option is not dropped without a word.
+    if (a.metrics && (a.restore || a.listDrives))
+        return Refuse(RunnerMessage(Translated(
+            "Runner", "--metrics goes with a run; leave it out with --restore and --list-drives")));
     if (a.restore) return Restore(a);
 
     DriveSources sources;

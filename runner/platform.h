@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "config/drive_list.h"
@@ -37,5 +39,16 @@ bool IsDirectory(const std::string& path);
 // Opens the mount table the user named for the drive list and points `sources` at
 // it; returns the refusal, empty when it can be read.
 std::string OpenMountTable(const std::string& path, DriveSources& sources);
+
+// Replaces the file `name` in `folder` with one that holds `content`, readable by
+// everyone (a collector reads it as its own user): a new file beside it (made new,
+// no link followed), written, flushed to the disk and renamed over the name, so that
+// a reader sees the old file or the new one, never part of one. A link at the name is
+// replaced, not followed. The new file's name starts with a dot and ends unlike the
+// name, so that a collector that reads *.prom never takes it. On failure the old
+// file is left as it was and the new one removed. (Not ReplaceFile: windows.h takes
+// that name for a macro.)
+std::error_code ReplaceFileWith(const std::string& folder, const std::string& name,
+                                std::string_view content);
 
 }  // namespace sweepkin

@@ -10,9 +10,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "engine/text.h"
 #include "engine/translate.h"
+#include "engine/unique_fd.h"
 #include "runner/arguments.h"
 #include "runner/platform.h"
 
@@ -129,6 +131,44 @@ std::string OpenMountTable(const std::string& path, DriveSources& sources) {
     }
     // Left open for the rest of the run.
     sources.mountInfo = "/proc/self/fd/" + std::to_string(fd);
+    return {};
+}
+
+std::error_code ReplaceFileWith(const std::string& folder, const std::string& name,
+                                std::string_view content) {
+    const auto failed = [] { return std::error_code(errno, std::system_category()); };
+    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.IsOpen()) return failed();
+    std::random_device random;
+    std::string temporary;
+    UniqueFd file;
+    for (int attempt = 0; attempt < 16 && !file.IsOpen(); ++attempt) {
+        temporary = "." + name + "." + std::to_string(random());
+        file.Reset(::openat(dir.Get(), temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (!file.IsOpen() && errno != EEXIST) break;
+    }
+    if (!file.IsOpen()) return failed();
+    // The mode whatever the process's mask.
+    std::error_code error;
+    if (::fchmod(file.Get(), 0644) != 0) error = failed();
+    for (std::size_t done = 0; !error && done < content.size();) {
+        const ssize_t n = ::write(file.Get(), content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = failed();
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (!error && ::fsync(file.Get()) != 0) error = failed();
+    if (!error && file.Close() != 0) error = failed();
+    if (!error && ::renameat(dir.Get(), temporary.c_str(), dir.Get(), name.c_str()) != 0)
+        error = failed();
+    if (error) {
+        file.Reset();
+        ::unlinkat(dir.Get(), temporary.c_str(), 0);
+        return error;
+    }
+    // The rename itself on the disk too; a failure here leaves a whole file all the same.
+    ::fsync(dir.Get());
     return {};
 }
 

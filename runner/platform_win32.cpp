@@ -4,10 +4,12 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <atomic>
 
-#include "engine/win32_text.h"
 #include "engine/translate.h"
+#include "engine/win32_file_system.h"
+#include "engine/win32_text.h"
 #include "runner/platform.h"
 
 namespace sweepkin {
@@ -97,6 +99,41 @@ std::string OpenMountTable(const std::string&, DriveSources&) {
     return "sweepkin-run: " + std::string(Translated("Runner",
                                                      "--mount-table is for Linux; on Windows "
                                                      "the drives are the drive letters"));
+}
+
+std::error_code ReplaceFileWith(const std::string& folder, const std::string& name,
+                                std::string_view content) {
+    const std::wstring target = LongPath(folder + "\\" + name);
+    if (target.empty()) return std::make_error_code(std::errc::invalid_argument);
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (DWORD attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        const unsigned long long tag =
+            ::GetTickCount64() ^ (static_cast<unsigned long long>(::GetCurrentProcessId()) << 16) ^
+            attempt;
+        temporary = LongPath(folder + "\\." + name + "." + std::to_string(tag));
+        // CREATE_NEW: never an existing file, nor through a link in its place.
+        file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (file == INVALID_HANDLE_VALUE) return win32::LastError();
+    std::error_code error;
+    for (std::size_t done = 0; !error && done < content.size();) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1 << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file, content.data() + done, chunk, &written, nullptr) || written == 0)
+            error = win32::LastError();
+        done += written;
+    }
+    if (!error && !::FlushFileBuffers(file)) error = win32::LastError();
+    ::CloseHandle(file);
+    if (!error && !::MoveFileExW(temporary.c_str(), target.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = win32::LastError();
+    if (error) ::DeleteFileW(temporary.c_str());
+    return error;
 }
 
 }  // namespace sweepkin

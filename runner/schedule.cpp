@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "engine/text.h"
 #include "engine/translate.h"
 #include "runner/arguments.h"
+#include "runner/metrics.h"
+#include "runner/platform.h"
 #include "runner/saved_choices.h"
 #include "sweepkin/units.h"
 
@@ -138,6 +141,20 @@ bool IsWrittenUnit(const std::string& path) {
     return file.gcount() == static_cast<std::streamsize>(head.size()) && head == kWrittenMarker;
 }
 
+// `word` in double quotes for an ExecStart line, each character of `doubled` doubled;
+// nullopt for a quote, a backslash or a control character, which systemd takes in no
+// program's name and would read as an escape in an argument.
+std::optional<std::string> QuotedWord(std::string_view word, std::string_view doubled) {
+    std::string quoted = "\"";
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '"' || c == '\'') return std::nullopt;
+        if (doubled.find(c) != std::string_view::npos) quoted += c;
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 ScheduleOutcome Failed(std::string message) {
     return {ScheduleStatus::Failed, std::move(message)};
 }
@@ -186,24 +203,44 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
     if (!request.asked) return request;
 
     std::optional<std::string_view> frequency;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size() && request.error.empty(); ++i) {
         auto [option, value] = SplitOption(args[i]);
-        if (option != "--schedule" && option != "--mount-table") {
+        if (option != "--schedule" && option != "--mount-table" && option != "--metrics") {
             request.error = ArgumentRefusal(Translated("Schedule",
                                                        "--schedule goes with no other option but "
-                                                       "--mount-table; leave out '%1'"),
+                                                       "--mount-table and --metrics; leave out "
+                                                       "'%1'"),
                                             {option});
             break;
         }
+        // A second one would silently win, as in a run's options.
+        if (std::find(given.begin(), given.end(), option) != given.end()) {
+            request.error =
+                ArgumentRefusal(Translated("Runner", "%1 is given twice; give it once"), {option});
+            break;
+        }
+        given.push_back(option);
         if (!value && i + 1 < args.size()) value = args[++i];
         if (!value) {
             request.error = ArgumentRefusal(Translated("Runner", "%1 needs a value"), {option});
         } else if (option == "--mount-table") {
             request.mountTable = std::string(*value);
+        } else if (option == "--metrics") {
+            request.metrics = std::string(*value);
         } else {
             frequency = value;
         }
     }
+    // The service runs in no particular folder, and systemd must pass the path on whole.
+    if (request.error.empty() && request.metrics &&
+        (!IsAbsolutePath(*request.metrics) || request.metrics->ends_with('/') ||
+         !QuotedArgumentForSystemd(*request.metrics)))
+        request.error = ArgumentRefusal(
+            Translated("Schedule",
+                       "--metrics with --schedule takes the absolute path of a file, without "
+                       "quotes, backslashes or control characters: '%1'"),
+            {*request.metrics});
     if (!request.error.empty()) return request;
     if (*frequency == "daily") {
         request.frequency = Frequency::Daily;
@@ -218,26 +255,30 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
             Translated("Runner", "bad value for %1: '%2' (expected %3)"),
             {"--schedule", *frequency, Translated("Schedule", "daily, weekly, monthly or off")});
     }
+    if (request.error.empty() && request.metrics && request.frequency == Frequency::Off)
+        request.error = ArgumentRefusal(
+            Translated("Schedule", "--schedule off turns runs off; leave out --metrics"));
     return request;
 }
 
 std::optional<std::string> QuotedForSystemd(std::string_view program) {
-    std::string quoted = "\"";
-    for (const char c : program) {
-        const auto byte = static_cast<unsigned char>(c);
-        // systemd takes no quote, backslash or control character in the name of the
-        // program it starts, escaped or not.
-        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '"' || c == '\'') return std::nullopt;
-        if (c == '%') quoted += c;
-        quoted += c;
-    }
-    return quoted + "\"";
+    return QuotedWord(program, "%");
 }
 
-std::optional<std::string> ServiceUnit(std::string_view program) {
-    const std::optional<std::string> quoted = QuotedForSystemd(program);
-    if (!quoted) return std::nullopt;
-    return Filled(Filled(kServiceUnitTemplate, "{written}", kWrittenMarker), "{program}", *quoted);
+std::optional<std::string> QuotedArgumentForSystemd(std::string_view argument) {
+    return QuotedWord(argument, "%$");
+}
+
+std::optional<std::string> ServiceUnit(std::string_view program,
+                                       const std::optional<std::string>& metrics) {
+    std::optional<std::string> command = QuotedForSystemd(program);
+    if (!command) return std::nullopt;
+    if (metrics) {
+        const std::optional<std::string> file = QuotedArgumentForSystemd(*metrics);
+        if (!file) return std::nullopt;
+        command->append(" --metrics ").append(*file);
+    }
+    return Filled(Filled(kServiceUnitTemplate, "{written}", kWrittenMarker), "{program}", *command);
 }
 
 std::string TimerUnit(Frequency frequency) {
@@ -245,8 +286,9 @@ std::string TimerUnit(Frequency frequency) {
                   CalendarOf(frequency));
 }
 
-ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
+ScheduleOutcome ApplySchedule(const ScheduleRequest& request, const Choices& choices,
                               const DriveSources& sources) {
+    const Frequency frequency = request.frequency;
     std::string drive;
     std::optional<std::string> service;
     if (frequency != Frequency::Off) {
@@ -265,7 +307,13 @@ ScheduleOutcome ApplySchedule(Frequency frequency, const Choices& choices,
         if (program.empty())
             return Failed(
                 RunnerMessage(Translated("Schedule", "cannot tell this program's own path")));
-        service = ServiceUnit(program);
+        if (request.metrics && !IsDirectory(SplitFolderAndName(*request.metrics).folder))
+            return {ScheduleStatus::Refused,
+                    RunnerMessage(Translated("Schedule",
+                                             "the folder of the metrics file %1 does not exist; "
+                                             "make it, then schedule again"),
+                                  {QuotedPath(*request.metrics)})};
+        service = ServiceUnit(program, request.metrics);
         if (!service)
             return Failed(
                 RunnerMessage(Translated("Schedule",

@@ -25,7 +25,7 @@ Result RunCommand(TempTree& tree, const std::vector<std::string>& command) {
 }
 
 // The words of an ExecStart line as systemd splits them, for the quoting --schedule
-// writes (double quotes, doubled '%').
+// writes (double quotes, doubled '%' and '$').
 std::vector<std::string> ExecStartWords(const std::string& unit) {
     const std::size_t at = unit.find("\nExecStart=");
     if (at == std::string::npos) return {};
@@ -38,7 +38,7 @@ std::vector<std::string> ExecStartWords(const std::string& unit) {
         if (c == '"') {
             quoted = !quoted;
             inWord = true;
-        } else if (c == '%' && i + 1 < line.size() && line[i + 1] == c) {
+        } else if ((c == '%' || c == '$') && i + 1 < line.size() && line[i + 1] == c) {
             word += c;
             ++i;
         } else if (c == ' ' && !quoted) {
@@ -309,6 +309,52 @@ TEST_F(ScheduleTest, TheServiceNamesAnOddPathAsOneWord) {
     EXPECT_EQ(Calls(), "");
     for (const std::string_view path : {"/a\nb", "/a\x1b[2Jb", "/a\"b", "/a\\b", "/a'b"})
         EXPECT_EQ(QuotedForSystemd(path), std::nullopt) << path;
+}
+
+// --metrics beside --schedule goes into the service as one word after the program,
+// whatever systemd would read as a specifier or a variable in it; a path the
+// scheduled run could not use, or one systemd cannot pass on, is refused with
+// nothing written.
+TEST_F(ScheduleTest, MetricsGoIntoTheServiceAsOneWord) {
+    const std::string metrics = tree.Dir("prom/odd %h $HOME ${X};") + "/sweepkin.prom";
+    Result r = RunCommand(tree, {SWEEPKIN_RUN, "--schedule", "weekly", "--metrics", metrics,
+                                 "--mount-table", tree.Path("mountinfo")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string service = Unit("sweepkin-run.service");
+    EXPECT_EQ(ExecStartWords(service),
+              (std::vector<std::string>{SWEEPKIN_RUN, "--metrics", metrics, "--quiet"}))
+        << service;
+    if (::access("/usr/bin/systemd-analyze", X_OK) == 0) {
+        const Result verify =
+            RunCommand(tree, {"/usr/bin/systemd-analyze", "verify", "--man=no",
+                              tree.Path("config/systemd/user/sweepkin-run.service")});
+        EXPECT_EQ(verify.status, 0) << verify.err;
+    }
+
+    std::filesystem::remove_all(tree.Path("config/systemd"));
+    std::filesystem::remove(tree.Path("systemctl.log"));
+    const std::pair<std::vector<std::string>, std::string> requests[] = {
+        {{"--schedule", "weekly", "--metrics", "sweepkin.prom"}, "takes the absolute path"},
+        {{"--schedule", "weekly", "--metrics", tree.Path("prom/")}, "takes the absolute path"},
+        {{"--schedule", "weekly", "--metrics", tree.Path("prom/a\"b")}, "takes the absolute path"},
+        {{"--schedule", "weekly", "--metrics", tree.Path("prom/a\\b")}, "takes the absolute path"},
+        {{"--schedule", "weekly", "--metrics"}, "--metrics needs a value"},
+        {{"--schedule", "weekly", "--metrics", metrics, "--metrics", metrics},
+         "--metrics is given twice"},
+        {{"--schedule", "off", "--metrics", metrics}, "leave out --metrics"},
+        {{"--schedule", "weekly", "--metrics", tree.Path("missing/sweepkin.prom"), "--mount-table",
+          tree.Path("mountinfo")},
+         "the folder of the metrics file"},
+    };
+    for (const auto& [args, message] : requests) {
+        std::vector<std::string> command = {SWEEPKIN_RUN};
+        command.insert(command.end(), args.begin(), args.end());
+        r = RunCommand(tree, command);
+        EXPECT_EQ(r.status, 2) << message;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Calls(), "") << "systemctl is not asked";
+    EXPECT_FALSE(tree.Exists("config/systemd"));
 }
 
 }  // namespace
