@@ -20,9 +20,11 @@ inline constexpr std::string_view kRunnerUsage =
                   "                    [--default | --no-default] [--report disabled|create|view]\n"
                   "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
                   "                    [--to-trash] [--trash-days N] [--keep PATTERN]...\n"
+                  "                    [--metrics FILE]\n"
                   "                    [--restore FILE|last [--restore-parents]]\n"
                   "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
-                  "       sweepkin-run --schedule daily|weekly|monthly|off\n");
+                  "       sweepkin-run --schedule daily|weekly|monthly [--metrics FILE]\n"
+                  "       sweepkin-run --schedule off\n");
 
 struct Kinds {
     bool temporary = false;

@@ -19,18 +19,18 @@
         <translation>Wählen Sie, wie auf dem gewünschten Laufwerk aufgeräumt werden soll</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <location line="+61"/>
+        <location line="+20"/>
+        <location line="+64"/>
         <source>The drive&apos;s trash (.Trash/UID, .Trash-UID, your own trash when it is on the drive): what went there more than TrashDays days ago (7 unless set in Sweepkin.ini); everything in $TEMP and $TMP</source>
         <translation>Der Papierkorb des Laufwerks (.Trash/UID, .Trash-UID, Ihr eigener Papierkorb, wenn er auf dem Laufwerk liegt): was vor mehr als TrashDays Tagen hineinkam (7, wenn in Sweepkin.ini nichts anderes steht); alles in $TEMP und $TMP</translation>
     </message>
     <message>
-        <location line="-58"/>
+        <location line="-61"/>
         <source>Default files are: the drive&apos;s trash (older entries), $TEMP, $TMP</source>
         <translation>Standardorte sind: der Papierkorb des Laufwerks (ältere Einträge), $TEMP, $TMP</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+17"/>
         <location line="+88"/>
         <source>Aggressiveness level (from lower to higher); the installed system&apos;s files and entries on the keep list ([Keep] in Sweepkin.ini) are never touched</source>
         <translation>Gründlichkeit (von niedrig bis hoch); die Dateien des installierten Systems und Einträge auf der Schutzliste ([Keep] in Sweepkin.ini) werden nie angerührt</translation>
@@ -96,7 +96,7 @@
         <translation>Erstellen und a&amp;nzeigen</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+51"/>
         <source>Removed files go to the drive&apos;s trash, from where a file manager puts them back; their space is freed when the trash is emptied. Folders on the keep list ([Keep] in Sweepkin.ini) are never touched</source>
         <translation>Entfernte Dateien kommen in den Papierkorb des Laufwerks, aus dem ein Dateimanager sie zurücklegt; ihr Platz wird frei, wenn der Papierkorb geleert wird. Ordner auf der Schutzliste ([Keep] in Sweepkin.ini) werden nie angerührt</translation>
     </message>
@@ -178,40 +178,40 @@ der Issue-Tracker des Sweepkin-Projekts</translation>
         <translation>Wählen Sie, wie Sie Sweepkin benutzen möchten</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <location line="+85"/>
+        <location line="+20"/>
+        <location line="+94"/>
         <source>Shows or hides the About screen (Step 1 of 6)</source>
         <translation>Startseite ein-/ausblenden (Schritt 1 von 6)</translation>
     </message>
     <message>
-        <location line="-82"/>
+        <location line="-91"/>
         <source>Shows or hides the About screen (Step 1 of 6).</source>
         <translation>Startseite ein-/ausblenden (Schritt 1 von 6).</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <location line="+76"/>
+        <location line="+20"/>
+        <location line="+82"/>
         <source>Shows or hides the Lisence screen (Step 6 of 6)</source>
         <translation>Lizenzseite ein-/ausblenden (Schritt 6 von 6)</translation>
     </message>
     <message>
-        <location line="-73"/>
+        <location line="-79"/>
         <source>Shows or hides the Lisence screen (Step 6 of 6).</source>
         <translation>Lizenzseite ein-/ausblenden (Schritt 6 von 6).</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <location line="+70"/>
+        <location line="+20"/>
+        <location line="+73"/>
         <source>Shows or hides the Configuration screen (this one)</source>
         <translation>Einstellungsseite ein-/ausblenden (diese Seite)</translation>
     </message>
     <message>
-        <location line="-67"/>
+        <location line="-70"/>
         <source>Shows or hides the Configuration screen (this one).</source>
         <translation>Einstellungsseite ein-/ausblenden (diese Seite).</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+20"/>
         <location line="+3"/>
         <location line="+58"/>
         <source>Sets Sweepkin for running in a low priority mode (very useful for servers).</source>
@@ -362,7 +362,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>Sweepkin - Laufwerk - (Schritt 2 von 6)</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+21"/>
         <source>Drive</source>
         <translation>Laufwerk</translation>
     </message>
@@ -402,7 +402,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>&amp;Weiter</translation>
     </message>
     <message>
-        <location filename="../pages/drive_page.cpp" line="+85"/>
+        <location filename="../pages/drive_page.cpp" line="+87"/>
         <source>No drive was found to clean.
 </source>
         <translation>Es wurde kein Laufwerk zum Aufräumen gefunden.
@@ -427,24 +427,24 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>Wählen Sie die Arten von Dateien, die vom gewünschten Laufwerk entfernt werden sollen</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+46"/>
         <source>Unneeded files are files that your system needed in the past for a particular task, but that are currently not needed.</source>
         <translation>Unnötige Dateien brauchte Ihr System früher für eine bestimmte Aufgabe, heute aber nicht mehr.</translation>
     </message>
     <message>
-        <location line="-23"/>
-        <location line="+73"/>
+        <location line="-26"/>
+        <location line="+79"/>
         <source>Clean *.tmp; *.$$$; ~*</source>
         <translation>Entfernt *.tmp; *.$$$; ~*</translation>
     </message>
     <message>
-        <location line="-70"/>
+        <location line="-76"/>
         <source>Temporary files are files that your system uses for a short period of time and then does not use any more.</source>
         <translation>Temporäre Dateien braucht Ihr System nur kurze Zeit, danach werden sie nicht mehr benutzt.</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <location line="+64"/>
+        <location line="+20"/>
+        <location line="+67"/>
         <source>Clean *.$$$; *.bak; *.old; *.fts; *.gid; *.hst; *.log; *~; empty files, but not markers such as .gitkeep</source>
         <translation>Entfernt *.$$$; *.bak; *.old; *.fts; *.gid; *.hst; *.log; *~; leere Dateien, aber keine Markierungen wie .gitkeep</translation>
     </message>
@@ -699,12 +699,17 @@ die entfernt werden soll.
         <translation>die Zeile ist kein UTF-8</translation>
     </message>
     <message>
-        <location filename="../engine/json_lines.cpp" line="+141"/>
+        <location filename="../engine/json_lines.cpp" line="+157"/>
         <source>&quot;toTrash&quot; is false in a version 2 report</source>
         <translation>&quot;toTrash&quot; ist false in einem Bericht der Version 2</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+1"/>
+        <source>&quot;toTrash&quot; is false in a version 3 report</source>
+        <translation>&quot;toTrash&quot; ist in einem Bericht der Version 3 false</translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>a run to the trash at level 0 is no run this program writes</source>
         <translation>ein Lauf in den Papierkorb auf Stufe 0 ist kein Lauf, den dieses Programm schreibt</translation>
     </message>
@@ -832,7 +837,7 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+10"/>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>line %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>
@@ -850,7 +855,7 @@ die entfernt werden soll.
 <context>
     <name>Process</name>
     <message>
-        <location filename="../pages/qt_run_display.cpp" line="+85"/>
+        <location filename="../pages/qt_run_display.cpp" line="+87"/>
         <source>The report log could not be opened in a viewer; it is at %1</source>
         <translation>Das Protokoll konnte in keinem Betrachter geöffnet werden; es liegt unter %1</translation>
     </message>
@@ -863,13 +868,14 @@ die entfernt werden soll.
         <translation>Sweepkin - Vorgang - (Schritt 5 von 6)</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+18"/>
+        <location line="+19"/>
         <source>Process</source>
         <translation>Vorgang</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../pages/process_page.cpp" line="+66"/>
+        <location filename="../pages/process_page.cpp" line="+88"/>
         <source>As soon as you click on the Clean button, Sweepkin will proceed to clean the selected files from the selected drive</source>
         <translation>Sobald Sie auf „Aufräumen“ klicken, entfernt Sweepkin die gewählten Dateien vom gewählten Laufwerk</translation>
     </message>
@@ -897,6 +903,7 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+11"/>
+        <location line="+3"/>
         <source>Process progress</source>
         <translation>Fortschritt</translation>
     </message>
@@ -921,7 +928,7 @@ die entfernt werden soll.
         <translation>An&amp;sehen…</translation>
     </message>
     <message>
-        <location filename="../pages/process_page.cpp" line="-40"/>
+        <location filename="../pages/process_page.cpp" line="-60"/>
         <source>Sweepkin is now cleaning files for drive %1
 
 Please, be patient, this could take several minutes</source>
@@ -930,7 +937,7 @@ Please, be patient, this could take several minutes</source>
 Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+96"/>
         <source>Choose a drive to clean first.
 </source>
         <translation>Wählen Sie zuerst ein Laufwerk.
@@ -1052,12 +1059,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <message>
         <location line="+4"/>
         <source>1 keep pattern applies</source>
-        <translation>1 Behalten-Muster gilt</translation>
+        <translation>1 Muster der Schutzliste gilt</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>%1 keep patterns apply</source>
-        <translation>%1 Behalten-Muster gelten</translation>
+        <translation>%1 Muster der Schutzliste gelten</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1171,12 +1178,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>und %1 weitere</translation>
     </message>
     <message>
-        <location line="+219"/>
+        <location line="+221"/>
         <source>the report &apos;%1&apos; %2</source>
         <translation>der Bericht &apos;%1&apos; %2</translation>
     </message>
     <message>
-        <location line="-205"/>
+        <location line="-207"/>
         <source>cannot be opened: %1</source>
         <translation>kann nicht geöffnet werden: %1</translation>
     </message>
@@ -1196,7 +1203,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>ist der Bericht eines Laufs, der nichts in den Papierkorb verschoben hat</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+207"/>
         <source>names the drive &apos;%1&apos;, which cannot be opened: %2</source>
         <translation>nennt das Laufwerk &apos;%1&apos;, das sich nicht öffnen lässt: %2</translation>
     </message>
@@ -1428,26 +1435,142 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
 </context>
 <context>
+    <name>RunStream</name>
+    <message>
+        <location filename="../engine/run_stream.cpp" line="+40"/>
+        <source>A run as administrator removes files: what it moved to the trash would go to the administrator&apos;s trash, out of your reach. Turn off moving to the trash for this run.</source>
+        <translation>Ein Lauf als Administrator entfernt Dateien: was er in den Papierkorb verschöbe, käme in den Papierkorb des Administrators, außerhalb Ihrer Reichweite. Schalten Sie das Verschieben in den Papierkorb für diesen Lauf aus.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>A run as administrator does not empty the default locations: they are your own, so clean them in a run of your own.</source>
+        <translation>Ein Lauf als Administrator leert die Standardorte nicht: sie gehören Ihnen, also räumen Sie sie in einem eigenen Lauf auf.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The report log of a run as administrator belongs to the administrator and cannot be opened for you: choose to create the log, or none.</source>
+        <translation>Das Protokoll eines Laufs als Administrator gehört dem Administrator und lässt sich für Sie nicht öffnen: wählen Sie, das Protokoll zu erstellen, oder keines.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No kind of file is chosen.</source>
+        <translation>Keine Dateiart ist gewählt.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A keep pattern holds a line break; remove it.</source>
+        <translation>Ein Muster der Schutzliste enthält einen Zeilenumbruch; entfernen Sie ihn.</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>line %1 is longer than %2 bytes</source>
+        <translation>Zeile %1 ist länger als %2 Bytes</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>out of memory</source>
+        <translation>kein Speicher mehr</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a line follows the end line</source>
+        <translation>auf die Endzeile folgt eine Zeile</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the stream opens with no run line</source>
+        <translation>der Datenstrom beginnt ohne Laufzeile</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the run line is not a privileged run&apos;s</source>
+        <translation>die Laufzeile ist nicht die eines Laufs als Administrator</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>a second run line</source>
+        <translation>eine zweite Laufzeile</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a line of an unknown type</source>
+        <translation>eine Zeile unbekannten Typs</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>line %1 breaks off</source>
+        <translation>Zeile %1 bricht ab</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the stream ends before its end line</source>
+        <translation>der Datenstrom endet vor seiner Endzeile</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>exit status %1</source>
+        <translation>Exit-Status %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>ended by a signal</source>
+        <translation>durch ein Signal beendet</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The administrator&apos;s password was not given; nothing was cleaned.</source>
+        <translation>Das Administratorpasswort wurde nicht eingegeben; nichts wurde aufgeräumt.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>You are not allowed to clean as administrator, or pkexec failed; nothing was cleaned.</source>
+        <translation>Sie dürfen nicht als Administrator aufräumen, oder pkexec ist gescheitert; nichts wurde aufgeräumt.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>sweepkin-run refused the run (its message says why); nothing was cleaned.</source>
+        <translation>sweepkin-run hat den Lauf abgelehnt (seine Meldung sagt, warum); nichts wurde aufgeräumt.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The run&apos;s report broke off (%1): %2</source>
+        <translation>Der Bericht des Laufs brach ab (%1): %2</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The run&apos;s report is incomplete (%1).</source>
+        <translation>Der Bericht des Laufs ist unvollständig (%1).</translation>
+    </message>
+</context>
+<context>
     <name>Runner</name>
     <message>
         <location filename="../runner/arguments.cpp" line="+42"/>
-        <location filename="../runner/schedule.cpp" line="+218"/>
+        <location filename="../runner/schedule.cpp" line="+255"/>
         <source>bad value for %1: &apos;%2&apos; (expected %3)</source>
         <translation>ungültiger Wert für %1: &apos;%2&apos; (erwartet: %3)</translation>
     </message>
     <message>
         <location line="+41"/>
-        <location filename="../runner/schedule.cpp" line="-18"/>
+        <location filename="../runner/privileged.cpp" line="+189"/>
+        <location filename="../runner/schedule.cpp" line="-29"/>
         <source>%1 needs a value</source>
         <translation>%1 braucht einen Wert</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>%1 takes no value</source>
         <translation>%1 nimmt keinen Wert</translation>
     </message>
     <message>
         <location line="+6"/>
+        <location filename="../runner/privileged.cpp" line="-5"/>
+        <location filename="../runner/schedule.cpp" line="-6"/>
         <source>%1 is given twice; give it once</source>
         <translation>%1 ist zweimal angegeben; geben Sie es nur einmal an</translation>
     </message>
@@ -1472,7 +1595,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>disabled, create oder view</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+25"/>
         <source>a whole number of days from 0 to %1</source>
         <translation>eine ganze Zahl von Tagen zwischen 0 und %1</translation>
     </message>
@@ -1497,7 +1620,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>--apply nimmt die Arten der Auflistung, die es ausführt, und leert keine Standardorte; lassen Sie --kinds, --default und --no-default weg</translation>
     </message>
     <message>
-        <location filename="../runner/platform_posix.cpp" line="+93"/>
+        <location filename="../runner/platform_posix.cpp" line="+95"/>
         <source>cannot read the mount table %1: %2</source>
         <translation>die Einhängetabelle %1 kann nicht gelesen werden: %2</translation>
     </message>
@@ -1517,7 +1640,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>Zeile %1 der Einhängetabelle %2 ist keine Zeile einer Einhängetabelle</translation>
     </message>
     <message>
-        <location filename="../runner/main.cpp" line="+34"/>
+        <location filename="../runner/main.cpp" line="+38"/>
         <source>Removes junk files from one drive, as the Sweepkin wizard does, with the choices
 the wizard saved in Sweepkin.ini; each option overrides one of them.
 
@@ -1631,7 +1754,44 @@ die letzten 20 Läufe).
 </translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+11"/>
+        <source>Monitoring:
+  --metrics FILE       when the run ends, write its figures to FILE for the textfile
+                       collector of node_exporter (Prometheus text format: last
+                       success, duration, entries processed, removed, listed, failed
+                       and kept, bytes freed), replaced whole and readable by all;
+                       the counters go on from the file before
+  --schedule WHEN --metrics FILE
+                       every scheduled run writes FILE (an absolute path)
+</source>
+        <translation>Überwachung:
+  --metrics DATEI      am Ende des Laufs seine Zahlen in DATEI schreiben, für den
+                       Textfile-Collector von node_exporter (Prometheus-Textformat:
+                       letzter Erfolg, Dauer, Einträge bearbeitet, entfernt,
+                       aufgeführt, gescheitert und behalten, freigegebene Bytes),
+                       als Ganzes ersetzt und für alle lesbar; die Zähler laufen
+                       von der vorigen Datei weiter
+  --schedule WANN --metrics DATEI
+                       jeder geplante Lauf schreibt DATEI (ein absoluter Pfad)
+</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>cannot write the metrics file %1: it needs a file name in a folder that exists</source>
+        <translation>die Metrikdatei %1 lässt sich nicht schreiben: sie braucht einen Dateinamen in einem vorhandenen Ordner</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the metrics file %1 would take the place of the report log or the JSON report; name another file</source>
+        <translation>die Metrikdatei %1 nähme den Platz des Protokolls oder des JSON-Berichts ein; nennen Sie eine andere Datei</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>cannot write the metrics file %1: %2</source>
+        <translation>die Metrikdatei %1 lässt sich nicht schreiben: %2</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>no report of a run to the trash to put back in %1: %2</source>
         <translation>in %1 liegt kein Bericht eines Laufs in den Papierkorb zum Zurücklegen: %2</translation>
     </message>
@@ -1641,9 +1801,14 @@ die letzten 20 Läufe).
         <translation>Der neueste Lauf in den Papierkorb: %1</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+99"/>
         <source>the plan %1 %2</source>
         <translation>der Plan %1 %2</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>--metrics goes with a run; leave it out with --restore and --list-drives</source>
+        <translation>--metrics gehört zu einem Lauf; lassen Sie es bei --restore und --list-drives weg</translation>
     </message>
     <message>
         <location filename="../runner/run_values.cpp" line="+22"/>
@@ -1666,32 +1831,37 @@ die letzten 20 Läufe).
         <translation>kein Laufwerk zum Aufräumen: --drive ist leer</translation>
     </message>
     <message>
-        <location filename="../runner/main.cpp" line="+14"/>
+        <location filename="../runner/main.cpp" line="-30"/>
+        <location filename="../runner/privileged.cpp" line="+202"/>
         <source>not a directory: %1</source>
         <translation>kein Ordner: %1</translation>
     </message>
     <message>
-        <location line="-81"/>
+        <location line="-85"/>
         <source>the JSON report %1 would take the report log&apos;s place; name another file</source>
         <translation>der JSON-Bericht %1 nähme den Platz des Protokolls ein; nennen Sie eine andere Datei</translation>
     </message>
     <message>
         <location line="+5"/>
+        <location filename="../runner/privileged.cpp" line="-252"/>
         <source>cannot write the JSON report %1: %2</source>
         <translation>der JSON-Bericht %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+35"/>
+        <location filename="../runner/privileged.cpp" line="+14"/>
         <source>1 line of the JSON report could not be written; the report is incomplete</source>
         <translation>1 Zeile des JSON-Berichts konnte nicht geschrieben werden; der Bericht ist unvollständig</translation>
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../runner/privileged.cpp" line="+3"/>
         <source>%1 lines of the JSON report could not be written; the report is incomplete</source>
         <translation>%1 Zeilen des JSON-Berichts konnten nicht geschrieben werden; der Bericht ist unvollständig</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
+        <location filename="../runner/privileged.cpp" line="+18"/>
         <source>cannot open %1</source>
         <translation>%1 kann nicht geöffnet werden</translation>
     </message>
@@ -1721,7 +1891,7 @@ die letzten 20 Läufe).
         <translation>das gespeicherte Laufwerk &apos;%1&apos; ist nicht mehr Eintrag %2 der Laufwerksliste, das ist jetzt &apos;%3&apos; (--list-drives)</translation>
     </message>
     <message>
-        <location filename="../runner/platform_win32.cpp" line="+97"/>
+        <location filename="../runner/platform_win32.cpp" line="+99"/>
         <source>--mount-table is for Linux; on Windows the drives are the drive letters</source>
         <translation>--mount-table gibt es nur unter Linux; unter Windows sind die Laufwerke die Laufwerksbuchstaben</translation>
     </message>
@@ -1772,29 +1942,159 @@ schützen.
 </translation>
     </message>
     <message>
+        <location filename="../runner/privileged.cpp" line="-134"/>
+        <source>usage: pkexec sweepkin-run --privileged-run --drive DIR --kinds LIST --level 0-3
+                           --report disabled|create [--no-default] [--keep-file FILE]
+</source>
+        <translation>Aufruf: pkexec sweepkin-run --privileged-run --drive ORDNER --kinds LISTE --level 0-3
+                            --report disabled|create [--no-default] [--keep-file DATEI]
+</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>a privileged run reads no settings file: give %1</source>
+        <translation>ein Lauf als Administrator liest keine Einstellungsdatei: geben Sie %1 an</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the drive of a privileged run is an absolute path</source>
+        <translation>das Laufwerk eines Laufs als Administrator ist ein absoluter Pfad</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a privileged run removes: what it moved to the trash would go to the administrator&apos;s trash, out of the user&apos;s reach; leave out --to-trash</source>
+        <translation>ein Lauf als Administrator entfernt: was er in den Papierkorb verschöbe, käme in den Papierkorb des Administrators, außerhalb der Reichweite des Benutzers; lassen Sie --to-trash weg</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>a privileged run empties no default location: they are the user&apos;s own, and the administrator&apos;s environment names the administrator&apos;s; give --no-default</source>
+        <translation>ein Lauf als Administrator leert keine Standardorte: sie gehören dem Benutzer, und die Umgebung des Administrators nennt die des Administrators; geben Sie --no-default an</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>a privileged run starts no viewer as the administrator; give --report create or disabled</source>
+        <translation>ein Lauf als Administrator startet kein Anzeigeprogramm als Administrator; geben Sie --report create oder disabled an</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the keep file is named by an absolute path</source>
+        <translation>die Schutzlisten-Datei wird mit einem absoluten Pfad angegeben</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>the keep file %1 %2</source>
+        <translation>die Schutzlisten-Datei %1 %2</translation>
+    </message>
+    <message>
+        <location line="+106"/>
+        <source>a privileged run does not take &apos;%1&apos;</source>
+        <translation>ein Lauf als Administrator nimmt &apos;%1&apos; nicht an</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>started through pkexec (PKEXEC_UID is set), sweepkin-run makes only a privileged run: give %1 first</source>
+        <translation>über pkexec gestartet (PKEXEC_UID ist gesetzt), macht sweepkin-run nur einen Lauf als Administrator: geben Sie zuerst %1 an</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 is made through pkexec only (PKEXEC_UID is not set)</source>
+        <translation>%1 geht nur über pkexec (PKEXEC_UID ist nicht gesetzt)</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>PKEXEC_UID &apos;%1&apos; is no user of this system</source>
+        <translation>PKEXEC_UID &apos;%1&apos; ist kein Benutzer dieses Systems</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>is no UTF-8</source>
+        <translation>ist kein UTF-8</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>holds a NUL byte</source>
+        <translation>enthält ein NUL-Byte</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>line %1 of the keep file: %2</source>
+        <translation>Zeile %1 der Schutzlisten-Datei: %2</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+9"/>
+        <source>is a symbolic link</source>
+        <translation>ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>cannot be opened: %1</source>
+        <translation>lässt sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>cannot be examined: %1</source>
+        <translation>lässt sich nicht untersuchen: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>is not a regular file</source>
+        <translation>ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>belongs to another user</source>
+        <translation>gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>may be written by others</source>
+        <translation>darf von anderen beschrieben werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>is larger than %1 KiB</source>
+        <translation>ist größer als %1 KiB</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+7"/>
+        <source>cannot be read: %1</source>
+        <translation>lässt sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>standard input is closed; a privileged run takes its end as Cancel</source>
+        <translation>die Standardeingabe ist geschlossen; ein Lauf als Administrator nimmt ihr Ende als Abbrechen</translation>
+    </message>
+    <message>
         <location filename="../runner/arguments.h" line="+18"/>
         <source>usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]
                     [--default | --no-default] [--report disabled|create|view]
                     [--server] [--quiet] [--json FILE|-] [--apply FILE]
                     [--to-trash] [--trash-days N] [--keep PATTERN]...
+                    [--metrics FILE]
                     [--restore FILE|last [--restore-parents]]
                     [--list-drives] [--mount-table FILE] [--help] [--version]
-       sweepkin-run --schedule daily|weekly|monthly|off
+       sweepkin-run --schedule daily|weekly|monthly [--metrics FILE]
+       sweepkin-run --schedule off
 </source>
         <translation>Aufruf: sweepkin-run [--drive ORDNER] [--kinds LISTE] [--level 0-3] [--preview]
                      [--default | --no-default] [--report disabled|create|view]
                      [--server] [--quiet] [--json DATEI|-] [--apply DATEI]
                      [--to-trash] [--trash-days N] [--keep MUSTER]...
+                     [--metrics DATEI]
                      [--restore DATEI|last [--restore-parents]]
                      [--list-drives] [--mount-table DATEI] [--help] [--version]
-        sweepkin-run --schedule daily|weekly|monthly|off
+        sweepkin-run --schedule daily|weekly|monthly [--metrics DATEI]
+        sweepkin-run --schedule off
 </translation>
     </message>
 </context>
 <context>
     <name>Schedule</name>
     <message>
-        <location filename="../runner/schedule.cpp" line="-143"/>
+        <location filename="../runner/schedule.cpp" line="-160"/>
         <source>Sweepkin runs daily now, on %1 with the wizard&apos;s saved choices.</source>
         <translation>Sweepkin läuft jetzt täglich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
     </message>
@@ -1809,7 +2109,7 @@ schützen.
         <translation>Sweepkin läuft jetzt wöchentlich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+95"/>
         <source>`systemctl --user %1` failed</source>
         <translation>`systemctl --user %1` schlug fehl</translation>
     </message>
@@ -1824,17 +2124,27 @@ schützen.
         <translation>Geplante Läufe sind ausgeschaltet.</translation>
     </message>
     <message>
-        <location line="+25"/>
-        <source>--schedule goes with no other option but --mount-table; leave out &apos;%1&apos;</source>
-        <translation>--schedule passt zu keiner anderen Option außer --mount-table; lassen Sie &apos;%1&apos; weg</translation>
+        <location line="+26"/>
+        <source>--schedule goes with no other option but --mount-table and --metrics; leave out &apos;%1&apos;</source>
+        <translation>--schedule geht mit keiner anderen Option als --mount-table und --metrics; lassen Sie &apos;%1&apos; weg</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+30"/>
+        <source>--metrics with --schedule takes the absolute path of a file, without quotes, backslashes or control characters: &apos;%1&apos;</source>
+        <translation>--metrics mit --schedule nimmt den absoluten Pfad einer Datei, ohne Anführungszeichen, Backslashes oder Steuerzeichen: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+16"/>
         <source>daily, weekly, monthly or off</source>
         <translation>daily, weekly, monthly oder off</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+4"/>
+        <source>--schedule off turns runs off; leave out --metrics</source>
+        <translation>--schedule off schaltet die Läufe ab; lassen Sie --metrics weg</translation>
+    </message>
+    <message>
+        <location line="+42"/>
         <source>a scheduled run cleans the drive the wizard saved and no other; save one there, then schedule again</source>
         <translation>ein geplanter Lauf räumt das Laufwerk auf, das der Assistent gespeichert hat, und kein anderes; speichern Sie dort eines und planen Sie dann erneut</translation>
     </message>
@@ -1844,7 +2154,12 @@ schützen.
         <translation>der eigene Pfad dieses Programms lässt sich nicht ermitteln</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
+        <source>the folder of the metrics file %1 does not exist; make it, then schedule again</source>
+        <translation>der Ordner der Metrikdatei %1 existiert nicht; legen Sie ihn an und planen Sie dann erneut</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>this program&apos;s path %1 holds a quote, a backslash or a control character, which systemd takes in no program&apos;s name; install it elsewhere to schedule it</source>
         <translation>der Pfad %1 dieses Programms enthält ein Anführungszeichen, einen Backslash oder ein Steuerzeichen, was systemd in keinem Programmnamen annimmt; installieren Sie es woanders, um es zu planen</translation>
     </message>
@@ -2390,6 +2705,14 @@ Seine Auswahl steht in Sweepkin.ini in $XDG_CONFIG_HOME (sonst ~/.config).
 
 sweepkin-run tut dasselbe vom Terminal oder per Timer; siehe sweepkin-run --help.
 </translation>
+    </message>
+</context>
+<context>
+    <name>WizardPage</name>
+    <message>
+        <location filename="../pages/wizard_page.cpp" line="+48"/>
+        <source>Sweepkin&apos;s picture (decoration)</source>
+        <translation>Bild von Sweepkin (Dekoration)</translation>
     </message>
 </context>
 </TS>
