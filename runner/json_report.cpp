@@ -1,9 +1,12 @@
 #include "runner/json_report.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/translate.h"
+#include "runner/arguments.h"
 
 namespace sweepkin {
 
@@ -134,6 +137,19 @@ bool JsonPlan::Next(PlannedEntry& entry) {
     if (!ended_ && error_.empty())
         error_ = Translated("Plan", "the report ends before its end line");
     return false;
+}
+
+void SayLostLines(std::int64_t lost) {
+    if (lost <= 0) return;
+    std::fprintf(stderr, "%s\n",
+                 RunnerMessage(lost == 1 ? Translated("Runner",
+                                                      "1 line of the JSON report could not be "
+                                                      "written; the report is incomplete")
+                                         : Translated("Runner",
+                                                      "%1 lines of the JSON report could not "
+                                                      "be written; the report is incomplete"),
+                               {std::to_string(lost)})
+                     .c_str());
 }
 
 }  // namespace sweepkin

@@ -77,4 +77,8 @@ class JsonOutput {
 // The run line of a run with these choices, on the drive the mount table holds.
 JsonRunLine JsonRunLineOf(const OptionValues& values, const DriveSources& sources);
 
+// Says on standard error that `lost` lines of the JSON report could not be written;
+// nothing when none was lost.
+void SayLostLines(std::int64_t lost);
+
 }  // namespace sweepkin

@@ -290,29 +290,11 @@ int RunWith(const OptionValues& values, const RunnerArguments& a, JsonPlan& plan
     // A report that lost lines says less than the run did: the run was not the whole
     // of what a script reading it sees.
     const std::int64_t lost = jsonReport ? jsonReport->LostLines() : 0;
-    if (lost > 0)
-        std::fprintf(stderr, "%s\n",
-                     RunnerMessage(lost == 1 ? Translated("Runner",
-                                                          "1 line of the JSON report could not be "
-                                                          "written; the report is incomplete")
-                                             : Translated("Runner",
-                                                          "%1 lines of the JSON report could not "
-                                                          "be written; the report is incomplete"),
-                                   {std::to_string(lost)})
-                         .c_str());
+    SayLostLines(lost);
     // Like a report that lost lines, metrics that could not be written leave the run
     // short of what a watcher sees.
     const bool metricsWritten = WriteMetrics(a.metrics, report, started);
-    switch (outcome) {
-        case RunOutcome::Finished:
-            return lost > 0 || !metricsWritten ? ExitIncomplete : ExitFinished;
-        case RunOutcome::Cancelled:
-            return ExitCancelled;
-        case RunOutcome::Incomplete:
-            return ExitIncomplete;
-        case RunOutcome::NoDrive:
-            break;
-    }
+    if (const auto status = ExitStatusOf(outcome, lost > 0 || !metricsWritten)) return *status;
     return Refuse(
         RunnerMessage(Translated("Runner", "cannot open %1"), {QuotedPath(values.drive)}));
 }

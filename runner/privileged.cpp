@@ -143,28 +143,9 @@ int RunPrivileged(const OptionValues& values, std::uint32_t invokingUser) {
     RunReport report;
     const RunOutcome outcome = RunCleanup(FixedOptions(values), stream, cancel, report);
     std::fprintf(stderr, "%s\n", display.Summary().c_str());
-    if (const std::int64_t lost = stream.LostLines(); lost > 0) {
-        std::fprintf(stderr, "%s\n",
-                     RunnerMessage(lost == 1 ? Translated("Runner",
-                                                          "1 line of the JSON report could not be "
-                                                          "written; the report is incomplete")
-                                             : Translated("Runner",
-                                                          "%1 lines of the JSON report could not "
-                                                          "be written; the report is incomplete"),
-                                   {std::to_string(lost)})
-                         .c_str());
-        if (outcome == RunOutcome::Finished) return ExitIncomplete;
-    }
-    switch (outcome) {
-        case RunOutcome::Finished:
-            return ExitFinished;
-        case RunOutcome::Cancelled:
-            return ExitCancelled;
-        case RunOutcome::Incomplete:
-            return ExitIncomplete;
-        case RunOutcome::NoDrive:
-            break;
-    }
+    const std::int64_t lost = stream.LostLines();
+    SayLostLines(lost);
+    if (const auto status = ExitStatusOf(outcome, lost > 0)) return *status;
     return Refuse(
         RunnerMessage(Translated("Runner", "cannot open %1"), {QuotedPath(values.drive)}));
 }

@@ -83,4 +83,18 @@ std::variant<OptionValues, RunRefusal> DecideRunValues(const RunInputs& inputs) 
     return values;
 }
 
+std::optional<ExitStatus> ExitStatusOf(RunOutcome outcome, bool reportShort) {
+    switch (outcome) {
+        case RunOutcome::Finished:
+            return reportShort ? ExitIncomplete : ExitFinished;
+        case RunOutcome::Cancelled:
+            return ExitCancelled;
+        case RunOutcome::Incomplete:
+            return ExitIncomplete;
+        case RunOutcome::NoDrive:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace sweepkin

@@ -5,6 +5,7 @@
 // decision pure lets every way the three sources can meet be tested as a table.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,5 +54,10 @@ bool ReadsDriveList(const RunnerArguments& arguments, const Choices& choices);
 // The saved choices, overridden by the plan's drive and kinds and then by each
 // option given; or why no run can start with them.
 std::variant<OptionValues, RunRefusal> DecideRunValues(const RunInputs& inputs);
+
+// The exit status of a run that started. A report short of what the run did (JSON
+// lines lost, metrics not written) makes a finished run incomplete. Nothing for a
+// drive that could not be opened: the caller refuses, naming it.
+std::optional<ExitStatus> ExitStatusOf(RunOutcome outcome, bool reportShort);
 
 }  // namespace sweepkin
