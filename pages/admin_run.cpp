@@ -14,6 +14,12 @@
 
 namespace sweepkin {
 
+namespace {
+// How long a program that quits waits for a runner it cancelled; pkexec may still be
+// asking for the password then, and the runner cancels at once when it starts.
+constexpr int kQuitWaitMs = 10000;
+}  // namespace
+
 bool OffersAdministratorRun(unsigned euid, bool rootWritable) {
     return euid != 0 && !rootWritable;
 }
@@ -89,6 +95,13 @@ PrivilegedRunEnd AdministratorRun::Run(const CleanOptions& options,
     process.start(ToQString(command.front()), arguments, QIODevice::ReadWrite);
     loop.exec();
     process_ = nullptr;
+    // The loop also ends when the program quits (a close request during the run): the
+    // runner is cancelled and waited for, its output still read, so that it is not
+    // left holding the drive.
+    if (process.state() != QProcess::NotRunning) {
+        process.closeWriteChannel();
+        process.waitForFinished(kQuitWaitMs);
+    }
     if (failedToStart)
         return failure(tr("Sweepkin cannot start %1: %2")
                            .arg(ToQString(command.front()), process.errorString()));

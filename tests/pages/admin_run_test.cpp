@@ -150,6 +150,20 @@ TEST_F(AdminRunTest, CancelClosesTheRunnersInputAndTheRunEndsCancelled) {
     EXPECT_EQ(boxes_.shown[0].text, TranslatedText("Summary", kCancelledText));
 }
 
+// The program quitting during the run ends the local loop: the runner is cancelled
+// and waited for, not left behind.
+TEST_F(AdminRunTest, QuittingDuringTheRunCancelsTheRunner) {
+    const std::string pkexec = Script(
+        "held-pkexec", std::string("cat >/dev/null\nexec '") + SWEEPKIN_FAKE_PKEXEC + "' \"$@\"\n");
+    ReadyPage(kLevelOne, QString::fromStdString(pkexec));
+    QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    Button("adminButton")->click();
+
+    EXPECT_TRUE(tree_.Exists("drive/a.tmp"));
+    EXPECT_TRUE(Instructions().starts_with("Sweepkin has finished the clean-up")) << Instructions();
+    EXPECT_EQ(Text(PageId::Process, "nextButton"), "&Next");
+}
+
 // No run: pkexec's answers and the runner's refusal leave the page ready as it was,
 // with a message that says why.
 TEST_F(AdminRunTest, RunThatNeverBeganLeavesThePageReadyWithAMessage) {
