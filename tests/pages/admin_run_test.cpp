@@ -162,6 +162,10 @@ TEST_F(AdminRunTest, QuittingDuringTheRunCancelsTheRunner) {
     EXPECT_TRUE(tree_.Exists("drive/a.tmp"));
     EXPECT_TRUE(Instructions().starts_with("Sweepkin has finished the clean-up")) << Instructions();
     EXPECT_EQ(Text(PageId::Process, "nextButton"), "&Next");
+    // exit() leaves every later event loop of the thread ending at once, until the
+    // application's own exec() has run: one that quits at once, for the next tests.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 // No run: pkexec's answers and the runner's refusal leave the page ready as it was,
