@@ -174,12 +174,21 @@ void ProcessPage::ShowRunning(const std::string& shownDrive) {
     ui.instructionsLabel->repaint();
 }
 
+void ProcessPage::ShowFinished() {
+    stage_ = Stage::Finished;
+    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
+    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
+}
+
 // One run as root through pkexec, on the choices as they are now. What keeps it from
 // running as root is said, and nothing starts; a run that never began (the password
 // dialog dismissed, not authorised, refused, broken off) leaves the page as it was,
 // with the message.
 void ProcessPage::CleanAsAdministrator() {
-    if (run_.options.Drive().empty()) return Clean();  // says to choose a drive
+    if (run_.options.Drive().empty()) {
+        Clean();  // says to choose a drive first
+        return;
+    }
     const FixedOptions options(ValuesOf(run_.options));
     if (const std::string problem = PrivilegedRunCommand::Problem(options); !problem.empty()) {
         Boxes().Notify(problem, kErrorTitle);
@@ -202,9 +211,7 @@ void ProcessPage::CleanAsAdministrator() {
         case PrivilegedRunResult::Incomplete: {
             QString summary = adminRun.Summary();
             if (!message.isEmpty()) summary += (summary.isEmpty() ? "" : "\n\n") + message;
-            stage_ = Stage::Finished;
-            ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
-            ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
+            ShowFinished();
             SetInstructionsText(*ui.instructionsLabel, summary);
             ui.instructionsScroll->verticalScrollBar()->setValue(0);
             if (end.result == PrivilegedRunResult::Cancelled)
@@ -256,9 +263,7 @@ void ProcessPage::RunAndShow(const CleanOptions& options,
             kErrorTitle);
         return;
     }
-    stage_ = Stage::Finished;
-    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
-    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
+    ShowFinished();
     ui.putBackButton->setVisible(!keptReport_.empty());
 }
 

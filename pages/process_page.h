@@ -61,6 +61,8 @@ class ProcessPage final : public WizardPage {
     void CleanAsAdministrator();
     // The running stage for a run on `shownDrive`: Cancel, the bar, the running text.
     void ShowRunning(const std::string& shownDrive);
+    // The run is over: Next leads on.
+    void ShowFinished();
     void PutBack();
     void Review();
     void CleanChecked();
