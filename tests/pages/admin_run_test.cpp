@@ -81,15 +81,21 @@ TEST(AdministratorRunOffer, OnlyANonRootWizardOnADriveWhoseRootItCannotWrite) {
     }
 }
 
-// The page asks for the chosen drive and shows the button only in the ready stage;
-// the system's own decision never offers it to a wizard of root's (these tests run
-// as root).
+// The page asks for the chosen drive and shows the button only in the ready stage.
+// The system's own decision offers it on a root the user cannot write, never to a
+// wizard of root's (as these tests usually run).
 TEST_F(AdminRunTest, ButtonIsOfferedAsTheDecisionSaysForTheChosenDrive) {
-    WalkTo(PageId::Process);
+    for (const mode_t rootMode : {0755, 0555}) {
+        SCOPED_TRACE(rootMode);
+        ::chmod(drive_.c_str(), rootMode);
+        WalkTo(PageId::Process);
+        EXPECT_EQ(Button("adminButton")->isVisible(), ::geteuid() != 0 && rootMode == 0555);
+    }
+    ::chmod(drive_.c_str(), 0755);
     auto* page = static_cast<ProcessPage*>(Page(PageId::Process));
-    EXPECT_EQ(::geteuid() == 0, !Button("adminButton")->isVisible());
+    std::string asked;
     for (const bool offered : {true, false}) {
-        std::string asked;
+        asked.clear();
         page->SetAdministratorRun({SWEEPKIN_RUN, SWEEPKIN_FAKE_PKEXEC, [&](const std::string& d) {
                                        asked = d;
                                        return offered;
