@@ -4,6 +4,7 @@
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "engine/restore.h"
 #include "engine/run_history.h"
 #include "engine/run_recap.h"
+#include "engine/summary.h"
 #include "engine/text.h"
+#include "engine/translate.h"
 #include "flow/message_box.h"
 #include "flow/qt_platform.h"
 
@@ -29,7 +32,9 @@ QString RunningText(const QString& drive) {
 
 // Neither button is a default or cancel button here.
 ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
-    : WizardPage(PageId::Process, context), run_(std::move(run)) {
+    : WizardPage(PageId::Process, context),
+      run_(std::move(run)),
+      adminSetup_(SystemAdministratorRun()) {
     ui.setupUi(this);
     SetUpPage(ui.pictureLabel, nullptr, nullptr);
     // The summary and its notes can outgrow the label's room: it scrolls, framed and
@@ -40,6 +45,8 @@ ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
     ui.progressBar->hide();
     connect(ui.previousButton, &QPushButton::clicked, this, &ProcessPage::OnPrevious);
     connect(ui.nextButton, &QPushButton::clicked, this, &ProcessPage::OnNext);
+    connect(ui.adminButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { CleanAsAdministrator(); }); });
     connect(ui.putBackButton, &QPushButton::clicked, this,
             [this] { Guarded([this] { PutBack(); }); });
     connect(ui.reviewButton, &QPushButton::clicked, this,
@@ -73,6 +80,11 @@ void ProcessPage::OnShow() {
     MakeReady();
 }
 
+void ProcessPage::SetAdministratorRun(AdministratorRunSetup setup) {
+    adminSetup_ = std::move(setup);
+    if (stage_ == Stage::Ready) MakeReady();
+}
+
 // Ready again, stating the run the choices make now. The progress bar, once shown,
 // stays shown. A listing is given up: the choices it ran with may have changed.
 void ProcessPage::MakeReady() {
@@ -80,6 +92,7 @@ void ProcessPage::MakeReady() {
     ui.putBackButton->hide();
     keptReport_.clear();
     ForgetListing();
+    ui.adminButton->setVisible(adminSetup_.offered && adminSetup_.offered(run_.options.Drive()));
     ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Clean"));
     ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Clean disk"));
     ui.progressBar->setMaximum(100);
@@ -106,6 +119,7 @@ void ProcessPage::OnNext() {
             // Reaches here only from inside the run's event pumping: the run stops
             // after the entry it is on. A second click changes nothing.
             cancel_.Request();
+            if (adminRun_ != nullptr) adminRun_->Cancel();
             break;
         case Stage::Finished:
             Guarded([this] { Flow().Forward(PageId::Process); });
@@ -143,11 +157,10 @@ void ProcessPage::Clean() {
     ui.reviewButton->show();
 }
 
-void ProcessPage::RunAndShow(const CleanOptions& options,
-                             const std::function<RunOutcome(RunObserver&)>& run) {
-    const std::string drive = options.Drive();
+void ProcessPage::ShowRunning(const std::string& shownDrive) {
     ForgetListing();
     ui.putBackButton->hide();
+    ui.adminButton->hide();
     keptReport_.clear();
     stage_ = Stage::Running;
     cancel_.Reset();
@@ -156,10 +169,74 @@ void ProcessPage::RunAndShow(const CleanOptions& options,
     ui.nextButton->setToolTip(
         QCoreApplication::translate("ProcessPage", "Cancel the current process"));
     ui.progressBar->show();
-    const std::string shownDrive = Escaped(drive);
     SetInstructionsText(*ui.instructionsLabel, RunningText(ToQString(shownDrive)));
     ui.nextButton->repaint();
     ui.instructionsLabel->repaint();
+}
+
+void ProcessPage::ShowFinished() {
+    stage_ = Stage::Finished;
+    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
+    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
+}
+
+// One run as root through pkexec, on the choices as they are now. What keeps it from
+// running as root is said, and nothing starts; a run that never began (the password
+// dialog dismissed, not authorised, refused, broken off) leaves the page as it was,
+// with the message.
+void ProcessPage::CleanAsAdministrator() {
+    if (run_.options.Drive().empty()) {
+        Clean();  // says to choose a drive first
+        return;
+    }
+    const FixedOptions options(ValuesOf(run_.options));
+    if (const std::string problem = PrivilegedRunCommand::Problem(options); !problem.empty()) {
+        Boxes().Notify(problem, kErrorTitle);
+        return;
+    }
+    const bool barShown = ui.progressBar->isVisible();
+    ShowRunning(Escaped(options.Drive()));
+    AdministratorRun adminRun(adminSetup_.runner, adminSetup_.pkexec);
+    adminRun_ = &adminRun;
+    const PrivilegedRunEnd end = adminRun.Run(options, [this](int percent) {
+        ui.progressBar->setValue(std::clamp(percent, 0, ui.progressBar->maximum()));
+    });
+    adminRun_ = nullptr;
+    ui.previousButton->setEnabled(true);
+
+    QString message = ToQString(end.message);
+    switch (end.result) {
+        case PrivilegedRunResult::Finished:
+        case PrivilegedRunResult::Cancelled:
+        case PrivilegedRunResult::Incomplete: {
+            QString summary = adminRun.Summary();
+            if (!message.isEmpty()) summary += (summary.isEmpty() ? "" : "\n\n") + message;
+            ShowFinished();
+            SetInstructionsText(*ui.instructionsLabel, summary);
+            ui.instructionsScroll->verticalScrollBar()->setValue(0);
+            if (end.result == PrivilegedRunResult::Cancelled)
+                Boxes().Notify(TranslatedText("Summary", kCancelledText), kCancelTitle);
+            return;
+        }
+        case PrivilegedRunResult::Refused:
+        case PrivilegedRunResult::Broken:
+            if (!adminRun.Errors().trimmed().isEmpty())
+                message += QStringLiteral("\n\n") + adminRun.Errors().trimmed();
+            break;
+        case PrivilegedRunResult::Dismissed:
+        case PrivilegedRunResult::NotAuthorized:
+            break;
+    }
+    MakeReady();
+    ui.progressBar->setVisible(barShown);
+    Boxes().Notify(message.toStdString(), kErrorTitle);
+}
+
+void ProcessPage::RunAndShow(const CleanOptions& options,
+                             const std::function<RunOutcome(RunObserver&)>& run) {
+    const std::string drive = options.Drive();
+    const std::string shownDrive = Escaped(drive);
+    ShowRunning(shownDrive);
 
     RunOutcome outcome;
     {
@@ -186,9 +263,7 @@ void ProcessPage::RunAndShow(const CleanOptions& options,
             kErrorTitle);
         return;
     }
-    stage_ = Stage::Finished;
-    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
-    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
+    ShowFinished();
     ui.putBackButton->setVisible(!keptReport_.empty());
 }
 

@@ -7,7 +7,10 @@
 // listed in memory (engine/listing.h); reviewButton opens it in a ReviewDialog, and
 // the entries the user keeps checked there are cleaned here, through the same run
 // display, at the level and to the trash as chosen there. Such a run uses the
-// listing up.
+// listing up. Where the drive holds files only the administrator may remove,
+// adminButton ("Clean as administrator") offers one run of sweepkin-run through
+// pkexec instead (admin_run.h): the same Cancel, bar and summary, from the runner's
+// stream; it keeps no report here, so Put back and Review are not offered after it.
 #pragma once
 
 #include <QString>
@@ -17,6 +20,7 @@
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
 #include "engine/run_report.h"
+#include "pages/admin_run.h"
 #include "pages/listing_model.h"
 #include "pages/qt_run_display.h"
 #include "pages/review_dialog.h"
@@ -41,6 +45,10 @@ class ProcessPage final : public WizardPage {
   public:
     ProcessPage(const PageContext& context, CleaningRun run);
 
+    // Where the administrator's run finds its programs and when it is offered; the
+    // system's unless a test gives its own. Takes effect at once when Ready.
+    void SetAdministratorRun(AdministratorRunSetup setup);
+
   protected:
     void OnShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +58,11 @@ class ProcessPage final : public WizardPage {
     void OnPrevious();
     void OnNext();
     void Clean();
+    void CleanAsAdministrator();
+    // The running stage for a run on `shownDrive`: Cancel, the bar, the running text.
+    void ShowRunning(const std::string& shownDrive);
+    // The run is over: Next leads on.
+    void ShowFinished();
     void PutBack();
     void Review();
     void CleanChecked();
@@ -66,7 +79,9 @@ class ProcessPage final : public WizardPage {
     CleaningRun run_;
     Stage stage_ = Stage::Ready;
     CancelToken cancel_;
-    std::string keptReport_;  // the report the last run to the trash kept
+    AdministratorRunSetup adminSetup_;
+    AdministratorRun* adminRun_ = nullptr;  // while one goes
+    std::string keptReport_;                // the report the last run to the trash kept
     // The last listing run's entries and its choices, while they may be reviewed;
     // both children of the page, released with the review window.
     ListingModel* listing_ = nullptr;

@@ -122,6 +122,7 @@ TEST_F(KeyboardTest, EveryFocusableControlAndPictureHasAnAccessibleName) {
         {PageId::Configuration, "serverModeBox", "Run in Server mode", "serverModeLabel"},
         {PageId::Process, "instructionsScroll", "Process", nullptr},
         {PageId::Process, "progressBar", "Process progress", nullptr},
+        {PageId::Process, "adminButton", "Clean as administrator", nullptr},
         {PageId::Welcome, "pictureLabel", "Sweepkin's picture (decoration)", nullptr},
     };
     for (const auto& c : cases) {
