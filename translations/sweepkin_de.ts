@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AdministratorRun</name>
+    <message>
+        <location filename="../pages/admin_run.cpp" line="+62"/>
+        <source>Sweepkin cannot write its keep list for the administrator&apos;s run: %1</source>
+        <translation>Sweepkin kann seine Schutzliste für den Lauf als Administrator nicht schreiben: %1</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Sweepkin cannot start %1: %2</source>
+        <translation>Sweepkin kann %1 nicht starten: %2</translation>
+    </message>
+</context>
+<context>
     <name>CleaningModePage</name>
     <message>
         <location filename="../pages/cleaning_mode_page.ui" line="+9"/>
@@ -806,7 +819,7 @@ die entfernt werden soll.
 <context>
     <name>Plan</name>
     <message>
-        <location filename="../runner/json_report.cpp" line="+50"/>
+        <location filename="../runner/json_report.cpp" line="+53"/>
         <source>line %1 is longer than a report&apos;s lines</source>
         <translation>Zeile %1 ist länger als jede Zeile eines Berichts</translation>
     </message>
@@ -875,7 +888,7 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../pages/process_page.cpp" line="+88"/>
+        <location filename="../pages/process_page.cpp" line="+101"/>
         <source>As soon as you click on the Clean button, Sweepkin will proceed to clean the selected files from the selected drive</source>
         <translation>Sobald Sie auf „Aufräumen“ klicken, entfernt Sweepkin die gewählten Dateien vom gewählten Laufwerk</translation>
     </message>
@@ -919,6 +932,21 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+11"/>
+        <source>Clean as administrator</source>
+        <translation>Als Administrator aufräumen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Clean with the administrator&apos;s rights, after asking for the password</source>
+        <translation>Mit den Rechten des Administrators aufräumen, nach Abfrage des Passworts</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Clean as &amp;administrator</source>
+        <translation>Als Ad&amp;ministrator aufräumen</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>See what the listing found, and clean the entries you choose</source>
         <translation>Ansehen, was die Auflistung gefunden hat, und die gewählten Einträge entfernen</translation>
     </message>
@@ -928,7 +956,7 @@ die entfernt werden soll.
         <translation>An&amp;sehen…</translation>
     </message>
     <message>
-        <location filename="../pages/process_page.cpp" line="-60"/>
+        <location filename="../pages/process_page.cpp" line="-70"/>
         <source>Sweepkin is now cleaning files for drive %1
 
 Please, be patient, this could take several minutes</source>
@@ -937,14 +965,14 @@ Please, be patient, this could take several minutes</source>
 Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+107"/>
         <source>Choose a drive to clean first.
 </source>
         <translation>Wählen Sie zuerst ein Laufwerk.
 </translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+35"/>
         <source>&amp;Cancel</source>
         <translation>A&amp;bbrechen</translation>
     </message>
@@ -954,14 +982,14 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>Den laufenden Vorgang abbrechen</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+90"/>
         <source>Sweepkin cannot open drive %1.
 </source>
         <translation>Sweepkin kann das Laufwerk %1 nicht öffnen.
 </translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-81"/>
         <source>&amp;Next</source>
         <translation>&amp;Weiter</translation>
     </message>
@@ -1557,7 +1585,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
         <location line="+41"/>
-        <location filename="../runner/privileged.cpp" line="+189"/>
+        <location filename="../runner/privileged.cpp" line="+170"/>
         <location filename="../runner/schedule.cpp" line="-29"/>
         <source>%1 needs a value</source>
         <translation>%1 braucht einen Wert</translation>
@@ -1801,7 +1829,7 @@ die letzten 20 Läufe).
         <translation>Der neueste Lauf in den Papierkorb: %1</translation>
     </message>
     <message>
-        <location line="+99"/>
+        <location line="+81"/>
         <source>the plan %1 %2</source>
         <translation>der Plan %1 %2</translation>
     </message>
@@ -1837,31 +1865,29 @@ die letzten 20 Läufe).
         <translation>kein Ordner: %1</translation>
     </message>
     <message>
-        <location line="-85"/>
+        <location line="-67"/>
         <source>the JSON report %1 would take the report log&apos;s place; name another file</source>
         <translation>der JSON-Bericht %1 nähme den Platz des Protokolls ein; nennen Sie eine andere Datei</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../runner/privileged.cpp" line="-252"/>
+        <location filename="../runner/privileged.cpp" line="-233"/>
         <source>cannot write the JSON report %1: %2</source>
         <translation>der JSON-Bericht %1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="+35"/>
-        <location filename="../runner/privileged.cpp" line="+14"/>
+        <location filename="../runner/json_report.cpp" line="+7"/>
         <source>1 line of the JSON report could not be written; the report is incomplete</source>
         <translation>1 Zeile des JSON-Berichts konnte nicht geschrieben werden; der Bericht ist unvollständig</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../runner/privileged.cpp" line="+3"/>
         <source>%1 lines of the JSON report could not be written; the report is incomplete</source>
         <translation>%1 Zeilen des JSON-Berichts konnten nicht geschrieben werden; der Bericht ist unvollständig</translation>
     </message>
     <message>
-        <location line="+19"/>
-        <location filename="../runner/privileged.cpp" line="+18"/>
+        <location filename="../runner/main.cpp" line="+39"/>
+        <location filename="../runner/privileged.cpp" line="+16"/>
         <source>cannot open %1</source>
         <translation>%1 kann nicht geöffnet werden</translation>
     </message>
@@ -1942,7 +1968,7 @@ schützen.
 </translation>
     </message>
     <message>
-        <location filename="../runner/privileged.cpp" line="-134"/>
+        <location filename="../runner/privileged.cpp" line="-115"/>
         <source>usage: pkexec sweepkin-run --privileged-run --drive DIR --kinds LIST --level 0-3
                            --report disabled|create [--no-default] [--keep-file FILE]
 </source>
@@ -1986,7 +2012,7 @@ schützen.
         <translation>die Schutzlisten-Datei %1 %2</translation>
     </message>
     <message>
-        <location line="+106"/>
+        <location line="+87"/>
         <source>a privileged run does not take &apos;%1&apos;</source>
         <translation>ein Lauf als Administrator nimmt &apos;%1&apos; nicht an</translation>
     </message>
