@@ -27,4 +27,10 @@ std::int64_t SaturatingAdd(std::int64_t total, std::int64_t amount) {
     return sum;
 }
 
+std::optional<std::int64_t> MeasuredSpace::FreedKBytes() const {
+    if (usedKBytesBefore < 0 || usedKBytesAfter < 0) return std::nullopt;
+    const std::int64_t freed = usedKBytesBefore - usedKBytesAfter;
+    return freed <= 0 || freed < noiseKBytes ? 0 : freed;
+}
+
 }  // namespace sweepkin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -82,6 +83,10 @@ struct MeasuredSpace {
     // What the run itself wrote to the drive meanwhile (its log), in KBytes: below it
     // the drive's figure says nothing.
     std::int64_t noiseKBytes = 0;
+
+    // The KBytes the drive says were freed: 0 where that stays below the run's own
+    // writes; nullopt where either count is unknown.
+    std::optional<std::int64_t> FreedKBytes() const;
 };
 
 // The report log: where it went (the drive's root, the user's state folder, or

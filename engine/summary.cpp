@@ -224,15 +224,15 @@ void AppendTrash(std::string& notes, const RunReport& report) {
 }
 
 void AppendMeasured(std::string& notes, const MeasuredSpace& measured) {
-    if (measured.usedKBytesBefore < 0 || measured.usedKBytesAfter < 0) return;
-    const std::int64_t freed = measured.usedKBytesBefore - measured.usedKBytesAfter;
-    if (freed < measured.noiseKBytes || freed <= 0)
+    const std::optional<std::int64_t> freed = measured.FreedKBytes();
+    if (!freed) return;
+    if (*freed == 0)
         NewNote(notes).append(
             Translated("Summary", "KBytes freed as measured on the drive: about 0."));
     else
         NewNote(notes).append(
             FormatText(Translated("Summary", "KBytes freed as measured on the drive: %1 (%2)."),
-                       {Number(freed), HumanSizeOfKBytes(freed)}));
+                       {Number(*freed), HumanSizeOfKBytes(*freed)}));
     notes.append(" ").append(
         Translated("Summary",
                    "The drive counts blocks: sparse files, hard links, files still open, "

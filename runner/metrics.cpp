@@ -68,12 +68,9 @@ std::string_view ResultName(RunOutcome outcome) {
 // removing run measured it. Below the run's own writes the figure says nothing, and
 // counts as 0, as the summary shows it.
 std::optional<std::int64_t> MeasuredBytesFreed(const RunReport& report) {
-    const MeasuredSpace& m = report.measured;
-    if (report.kind != RunKind::Removing || m.usedKBytesBefore < 0 || m.usedKBytesAfter < 0)
-        return std::nullopt;
-    const std::int64_t freed = m.usedKBytesBefore - m.usedKBytesAfter;
-    if (freed <= 0 || freed < m.noiseKBytes) return 0;
-    return freed > INT64_MAX / 1024 ? INT64_MAX : freed * 1024;
+    const std::optional<std::int64_t> freed = report.measured.FreedKBytes();
+    if (report.kind != RunKind::Removing || !freed) return std::nullopt;
+    return *freed > INT64_MAX / 1024 ? INT64_MAX : *freed * 1024;
 }
 
 // Seconds with their milliseconds, whatever the locale's decimal mark.

@@ -85,6 +85,14 @@ class ScheduleTest : public ::testing::Test {
 
     std::string Calls() { return tree.Exists("systemctl.log") ? tree.Read("systemctl.log") : ""; }
     std::string Unit(const std::string& name) { return tree.Read("config/systemd/user/" + name); }
+    // systemd's own reading of the written service, where systemd-analyze is at hand.
+    void ExpectSystemdAcceptsTheService() {
+        if (::access("/usr/bin/systemd-analyze", X_OK) != 0) return;
+        const Result verify =
+            RunCommand(tree, {"/usr/bin/systemd-analyze", "verify", "--man=no",
+                              tree.Path("config/systemd/user/sweepkin-run.service")});
+        EXPECT_EQ(verify.status, 0) << verify.err;
+    }
     bool UnitExists(const std::string& name) { return tree.Exists("config/systemd/user/" + name); }
 
     TempTree tree{"/tmp"};  // a drive under /dev would not be listed
@@ -289,12 +297,7 @@ TEST_F(ScheduleTest, TheServiceNamesAnOddPathAsOneWord) {
     const std::string service = Unit("sweepkin-run.service");
     EXPECT_EQ(ExecStartWords(service), (std::vector<std::string>{program, "--quiet"})) << service;
     EXPECT_NE(service.find("sweep %%h $HOME ; kin run\" --quiet\n"), std::string::npos) << service;
-    if (::access("/usr/bin/systemd-analyze", X_OK) == 0) {
-        const Result verify =
-            RunCommand(tree, {"/usr/bin/systemd-analyze", "verify", "--man=no",
-                              tree.Path("config/systemd/user/sweepkin-run.service")});
-        EXPECT_EQ(verify.status, 0) << verify.err;
-    }
+    ExpectSystemdAcceptsTheService();
 
     std::filesystem::remove_all(tree.Path("config/systemd"));
     std::filesystem::remove(tree.Path("systemctl.log"));
@@ -324,12 +327,7 @@ TEST_F(ScheduleTest, MetricsGoIntoTheServiceAsOneWord) {
     EXPECT_EQ(ExecStartWords(service),
               (std::vector<std::string>{SWEEPKIN_RUN, "--metrics", metrics, "--quiet"}))
         << service;
-    if (::access("/usr/bin/systemd-analyze", X_OK) == 0) {
-        const Result verify =
-            RunCommand(tree, {"/usr/bin/systemd-analyze", "verify", "--man=no",
-                              tree.Path("config/systemd/user/sweepkin-run.service")});
-        EXPECT_EQ(verify.status, 0) << verify.err;
-    }
+    ExpectSystemdAcceptsTheService();
 
     std::filesystem::remove_all(tree.Path("config/systemd"));
     std::filesystem::remove(tree.Path("systemctl.log"));
