@@ -171,13 +171,15 @@ bool IsMarker(std::string_view name) {
     return is("__init__.py") || is("py.typed") || is("lock") || endsWith(".lock");
 }
 
-bool IsKept(const RunContext& context, std::string_view directory, const FoundEntry& entry) {
-    if (entry.stat.type == EntryType::Directory) {
-        if (context.trash != nullptr && context.trash->Is(entry.stat)) return true;
+// `joined`: where the path is put together, one for each thread that asks.
+bool IsKept(const RunContext& context, std::string_view directory, std::string_view name,
+            const EntryStat& stat, std::string& joined) {
+    if (stat.type == EntryType::Directory) {
+        if (context.trash != nullptr && context.trash->Is(stat)) return true;
         for (const EntryStat& folder : context.trashFolders)
-            if (SameFile(entry.stat, folder)) return true;
+            if (SameFile(stat, folder)) return true;
     }
-    return !context.keep.Empty() && context.keep.Matches(directory, entry.name);
+    return !context.keep.Empty() && context.keep.Matches(directory, name, joined);
 }
 
 // The installed system's own entries, counted as kept as they are passed over (the
@@ -249,6 +251,14 @@ void RunHandler::Failed(std::string_view path, WalkFailure what, std::error_code
         context_.report.failures.unreachable = true;
 }
 
+// The rules that pass a folder over whole (both handlers') look at its path and
+// identity alone, and these stay fixed during a walk: the read-ahead may apply them.
+bool RunHandler::MayReadAhead(std::string_view directory, std::string_view name,
+                              const EntryStat& stat) const {
+    return !IsKept(context_, directory, name, stat, aheadJoined_) &&
+           (context_.system == nullptr || !context_.system->InSystemFolder(directory, name));
+}
+
 WalkAnswer RunHandler::UnlessCancelled(WalkAnswer answer) const {
     return context_.cancel.Requested() ? WalkAnswer::Stop : answer;
 }
@@ -299,7 +309,8 @@ WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEn
     // Kept entries, the system's folders and the trash a run moves into are passed over
     // whole; a recorded entry is walked, never taken.
     const bool isDirectory = entry.stat.type == EntryType::Directory;
-    if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
+    if (IsKept(context_, directory, entry.name, entry.stat, joined_) ||
+        InSystemFolder(context_, directory, entry))
         return UnlessCancelled(isDirectory ? WalkAnswer::SkipFolder : WalkAnswer::GoOn);
     if (IsSelected(context_.options, entry, TailOf(directory, entry.name)) &&
         !IsRecorded(context_, directory, entry))
@@ -396,7 +407,7 @@ WalkAnswer ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
 }
 
 WalkAnswer ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& entry) {
-    if (IsKept(context_, directory, entry))
+    if (IsKept(context_, directory, entry.name, entry.stat, joined_))
         Skip({std::string(directory).append(entry.name)}, Refusal::Kept, &entry.stat);
     else if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
         Dispose(context_, directory, entry, Pass::Main);
@@ -408,7 +419,8 @@ WalkAnswer ApplyPlannedEntry::operator()(std::string_view directory, const Found
 WalkAnswer CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     ReportWhenDue(directory);
     const bool isDirectory = entry.stat.type == EntryType::Directory;
-    if (IsKept(context_, directory, entry) || InSystemFolder(context_, directory, entry))
+    if (IsKept(context_, directory, entry.name, entry.stat, joined_) ||
+        InSystemFolder(context_, directory, entry))
         return UnlessCancelled(isDirectory ? WalkAnswer::SkipFolder : WalkAnswer::GoOn);
     if (!NeverTouched(entry) && !IsRecorded(context_, directory, entry))
         Dispose(

@@ -70,6 +70,8 @@ bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const Name
 class RunHandler : public WalkHandler {
   public:
     void Failed(std::string_view path, WalkFailure what, std::error_code cause) override;
+    bool MayReadAhead(std::string_view directory, std::string_view name,
+                      const EntryStat& stat) const override;
 
   protected:
     explicit RunHandler(RunContext& context);
@@ -88,8 +90,10 @@ class RunHandler : public WalkHandler {
 
     RunContext& context_;
     int percent_ = 0;
+    std::string joined_;  // the handler's, for matching keep patterns
 
   private:
+    mutable std::string aheadJoined_;  // the read-ahead's, for the same
     std::uint32_t sinceClockCheck_ = 0;
     std::chrono::steady_clock::time_point lastReport_;
 };

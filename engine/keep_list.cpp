@@ -94,15 +94,16 @@ KeepList::KeepList(const std::vector<std::string>& patterns) {
     }
 }
 
-bool KeepList::Matches(std::string_view directory, std::string_view name) const {
+bool KeepList::Matches(std::string_view directory, std::string_view name,
+                       std::string& joined) const {
     bool built = false;
     for (const Pattern& pattern : patterns_) {
         if (pattern.plainLastName && pattern.lastName != name) continue;
         if (!built) {
-            path_.assign(directory).append(name);
+            joined.assign(directory).append(name);
             built = true;
         }
-        if (MatchesKeepPattern(pattern.text, path_)) return true;
+        if (MatchesKeepPattern(pattern.text, joined)) return true;
     }
     return false;
 }

@@ -32,8 +32,10 @@ class KeepList {
     bool Empty() const { return patterns_.empty(); }
 
     // Whether the entry `directory` + `name` matches a pattern. Costs no allocation
-    // for patterns whose last name is plain text and differs from `name`.
-    bool Matches(std::string_view directory, std::string_view name) const;
+    // for patterns whose last name is plain text and differs from `name`, nor once
+    // `joined`, where the path is put together, has grown. Each thread that asks
+    // passes a `joined` of its own.
+    bool Matches(std::string_view directory, std::string_view name, std::string& joined) const;
 
     // The pattern that `path` or one of the folders above it matches; empty when
     // none does.
@@ -47,7 +49,6 @@ class KeepList {
         bool plainLastName = false;
     };
     std::vector<Pattern> patterns_;
-    mutable std::string path_;
 };
 
 }  // namespace sweepkin

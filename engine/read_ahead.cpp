@@ -2,10 +2,14 @@
 // walk pushes and pops folders and takes the slots the worker filled; the worker
 // claims the folder nearest the top of the stack that is not read ahead yet, reads
 // it into a slot until its turn comes, and in between stats the back of a run the
-// walk offers and closes the handles the walk is done with.
+// walk offers and closes the handles the walk is done with. Before all of these it
+// reads early the subfolders of the folder the walk hands over, as their turns come
+// before any folder's on the stack.
 #include "engine/read_ahead.h"
 
+#include <algorithm>
 #include <cassert>
+#include <limits>
 #include <mutex>
 
 namespace sweepkin {
@@ -28,6 +32,7 @@ void Slot::Allocate() {
 void Slot::Reset() {
     dir.Reset();
     started = false;
+    earlyEntries = 0;
     openError.clear();
     last = ListStep::End;
     ClearNames();
@@ -35,7 +40,7 @@ void Slot::Reset() {
     batch.error.clear();
     handOver.store(false, std::memory_order_relaxed);
     readDone.store(false, std::memory_order_relaxed);
-    item = -1;
+    item = kTurnCame;
 }
 
 void SharedRun::Allocate() {
@@ -44,8 +49,14 @@ void SharedRun::Allocate() {
     states.reset(new std::atomic<std::uint8_t>[kMaxEntries]);
 }
 
-PendingDirs::PendingDirs(FileSystem& fs, DirHandle root, bool readAhead)
-    : fs_(fs), root_(root), readAhead_(readAhead) {
+PendingDirs::PendingDirs(FileSystem& fs, DirHandle root, std::string_view rootPath,
+                         const EntryStat& rootStat, const WalkHandler& handler, bool readAhead)
+    : fs_(fs),
+      root_(root),
+      rootPath_(rootPath),
+      rootStat_(rootStat),
+      handler_(handler),
+      readAhead_(readAhead) {
     starts_.reserve(kMaxPendingDirs + 1);
     slotOf_.reserve(kMaxPendingDirs + 1);
 }
@@ -98,6 +109,16 @@ void PendingDirs::Push(std::string_view parent, std::string_view name) {
     starts_.push_back(paths_.size());
     slotOf_.push_back(-1);
     paths_.append(parent).append(name).push_back(kPathSeparator);
+    if (current_ != nullptr) {
+        // The folder handed over now may have been read early.
+        const int i = handing_.load(std::memory_order_relaxed);
+        assert(current_->NameOf(current_->entries[i]) == name);
+        if (const int early = earlyOf_[i]; early >= 0) {
+            earlyOf_[i] = -1;
+            slotOf_.back() = early;
+            slots_[early].item = static_cast<int>(slotOf_.size()) - 1;
+        }
+    }
     pushes_.fetch_add(1, std::memory_order_relaxed);
     size_.store(static_cast<int>(slotOf_.size()), std::memory_order_relaxed);
     WakeWorker();
@@ -116,7 +137,7 @@ Slot* PendingDirs::PopInto(std::string& path) {
     if (slot < 0) return nullptr;
     Slot& taken = slots_[slot];
     assert(taken.state == Slot::Working || taken.state == Slot::Ready);
-    taken.item = -1;
+    taken.item = Slot::kTurnCame;
     if (taken.state == Slot::Working) {
         // Its turn came: the worker stops after the entry in hand.
         taken.handOver.store(true, std::memory_order_relaxed);
@@ -129,6 +150,39 @@ Slot* PendingDirs::PopInto(std::string& path) {
     }
     taken.MoveTo(Slot::Taken);
     return &taken;
+}
+
+bool PendingDirs::BeginHandOver(const Slot& slot, std::string_view relative) {
+    if (slot.earlyEntries == 0) return false;
+    const std::lock_guard<BriefMutex> lock(mutex_);
+    current_ = &slot;
+    currentPath_.assign(relative);
+    const int entries = static_cast<int>(slot.entries.size());
+    std::fill(earlyOf_, earlyOf_ + entries, -1);
+    earlyNext_ = entries - 1;
+    handing_.store(-1, std::memory_order_relaxed);
+    WakeWorker();
+    return true;
+}
+
+void PendingDirs::EndHandOver() {
+    const std::lock_guard<BriefMutex> lock(mutex_);
+    for (std::size_t i = 0; i < current_->entries.size(); ++i)
+        if (earlyOf_[i] >= 0) Drop(slots_[earlyOf_[i]]);
+    current_ = nullptr;
+    WakeWorker();
+}
+
+// Under the lock: frees a slot read early for a folder that was not pushed, or has
+// the worker free it once it has stopped reading it.
+void PendingDirs::Drop(Slot& slot) {
+    if (slot.state == Slot::Working) {
+        slot.item = Slot::kDropped;
+        slot.handOver.store(true, std::memory_order_relaxed);
+        return;
+    }
+    slot.Reset();
+    slot.MoveTo(Slot::Free);
 }
 
 void PendingDirs::Release(Slot& slot) {
@@ -211,7 +265,8 @@ void PendingDirs::ReadAhead() {
                 lock.lock();
                 continue;
             }
-            slot = Claim();
+            slot = ClaimEarly(relative);
+            if (slot == nullptr) slot = Claim();
             if (slot == nullptr) {
                 const std::uint32_t seen = changes_.load(std::memory_order_relaxed);
                 lock.unlock();
@@ -226,15 +281,18 @@ void PendingDirs::ReadAhead() {
                 continue;
             }
             claimedAt_ = pushes_.load(std::memory_order_relaxed);
-            claimedItem_ = slot->item;
-            PathOf(slot->item, relative);
+            // A folder read early comes before any on the list: no push stops it.
+            claimedItem_ =
+                slot->item == Slot::kEarly ? std::numeric_limits<int>::max() : slot->item;
+            if (slot->item != Slot::kEarly) PathOf(slot->item, relative);
             lock.unlock();
             slot->Allocate();
             Read(relative, *slot);
             slot->readDone.store(true, std::memory_order_release);
             lock.lock();
             slot->MoveTo(Slot::Ready);
-            if (slot->item < 0) slotReady_.notify_one();
+            if (slot->item == Slot::kDropped) Drop(*slot);
+            if (slot->item == Slot::kTurnCame) slotReady_.notify_one();
             slot = nullptr;
         }
     } catch (...) {
@@ -244,7 +302,8 @@ void PendingDirs::ReadAhead() {
             slot->started = false;
             slot->dir.Reset();
             slot->MoveTo(Slot::Ready);
-            if (slot->item < 0) slotReady_.notify_one();
+            if (slot->item == Slot::kDropped) Drop(*slot);
+            if (slot->item == Slot::kTurnCame) slotReady_.notify_one();
         }
     }
 }
@@ -289,31 +348,52 @@ Slot* PendingDirs::Claim() {
     }
     if (item < 0 && size > 0 && slotOf_[size - 1] < 0) item = size - 1;
     if (item < 0) return nullptr;
-    int free = -1;
-    int latest = -1;  // the Ready slot whose turn comes last
-    for (int s = 0; s < kSlots; ++s) {
-        if (slots_[s].state == Slot::Free) {
-            free = s;
-            break;
-        }
-        if (slots_[s].state == Slot::Ready && slots_[s].item >= 0 &&
-            (latest < 0 || slots_[s].item < slots_[latest].item))
-            latest = s;
-    }
-    if (free < 0) {
-        // All slots busy: give up the folder whose turn comes last for one whose
-        // turn comes sooner.
-        if (latest < 0 || slots_[latest].item > item) return nullptr;
-        slotOf_[slots_[latest].item] = -1;
-        slots_[latest].Reset();
-        slots_[latest].MoveTo(Slot::Free);
-        free = latest;
-    }
+    const int free = FreeSlotFor(item);
+    if (free < 0) return nullptr;
     Slot& slot = slots_[free];
     slot.MoveTo(Slot::Working);
     slot.item = item;
     slotOf_[item] = free;
     return &slot;
+}
+
+// The worker, under the lock: a slot for the last subfolder not yet handed over of
+// the folder the walk hands over that the handler lets it read early, and its path
+// in `relative`; or nullptr.
+Slot* PendingDirs::ClaimEarly(std::string& relative) {
+    if (current_ == nullptr) return nullptr;
+    const int handing = handing_.load(std::memory_order_relaxed);
+    for (; earlyNext_ > handing; --earlyNext_) {
+        const Listed& listed = current_->entries[earlyNext_];
+        if (!listed.early) continue;
+        const int free = FreeSlotFor(std::numeric_limits<int>::max());
+        if (free < 0) return nullptr;
+        Slot& slot = slots_[free];
+        slot.MoveTo(Slot::Working);
+        slot.item = Slot::kEarly;
+        earlyOf_[earlyNext_--] = free;
+        relative.assign(currentPath_).append(current_->NameOf(listed)).push_back(kPathSeparator);
+        return &slot;
+    }
+    return nullptr;
+}
+
+// The worker, under the lock: a free slot for the folder at `item` on the list (the
+// largest int for one read early, whose turn comes sooner than any), giving up the
+// folder read ahead whose turn comes last where that comes after; -1 for none.
+int PendingDirs::FreeSlotFor(int item) {
+    int latest = -1;  // the Ready slot whose turn comes last
+    for (int s = 0; s < kSlots; ++s) {
+        if (slots_[s].state == Slot::Free) return s;
+        if (slots_[s].state == Slot::Ready && slots_[s].item >= 0 &&
+            (latest < 0 || slots_[s].item < slots_[latest].item))
+            latest = s;
+    }
+    if (latest < 0 || slots_[latest].item > item) return -1;
+    slotOf_[slots_[latest].item] = -1;
+    slots_[latest].Reset();
+    slots_[latest].MoveTo(Slot::Free);
+    return latest;
 }
 
 // The worker: whether a folder was pushed since the slot in hand was claimed that
@@ -342,6 +422,7 @@ void PendingDirs::Read(const std::string& relative, Slot& slot) {
         if ((slot.openError = fs_.OpenBeneath(root_, relative.c_str(), opened))) return;
         slot.dir = OpenDir(fs_, opened);
     }
+    earlyDirectory_.assign(rootPath_).append(relative);
     const DirHandle dir = slot.dir.Get();
     std::string_view name;
     while (!slot.Full()) {
@@ -357,6 +438,11 @@ void PendingDirs::Read(const std::string& relative, Slot& slot) {
         if (name == "." || name == "..") continue;
         Listed& listed = slot.Add(name);
         listed.error = fs_.Stat(dir, slot.NameOf(listed).data(), listed.stat);
+        // A folder the walk would enter, unless the handler skips it for what it is.
+        listed.early = !listed.error && listed.stat.type == EntryType::Directory &&
+                       !listed.stat.mountPoint && SameMount(listed.stat, rootStat_) &&
+                       handler_.MayReadAhead(earlyDirectory_, name, listed.stat);
+        slot.earlyEntries += listed.early;
     }
     slot.last = ListStep::Entry;
 }

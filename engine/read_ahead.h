@@ -5,7 +5,9 @@
 //                  a subfolder it starts a second thread, the worker, that opens,
 //                  lists and stats the folders whose turn comes soon into Slots,
 //                  stats a SharedRun of the walk's own folder from its back end, and
-//                  drains the LateCloser
+//                  drains the LateCloser; while the walk hands over a folder read
+//                  ahead, the worker reads that folder's subfolders early, those the
+//                  handler's MayReadAhead allows, before they are even pushed
 //   Slot           one folder read ahead: Free -> Working (the worker reads it) ->
 //                  Ready -> Taken (its turn came, the walk hands its entries over)
 //                  -> Free; a Ready slot may go back to Working to read on, or be
@@ -140,6 +142,7 @@ struct Listed {
     std::error_code error;  // of the stat; the stat is unset when there is one
     std::uint32_t nameAt = 0;
     std::uint16_t nameLength = 0;
+    bool early = false;  // a subfolder the handler lets the worker read before its turn
 };
 
 // Entries of one folder in listing order, their names end to end in one buffer;
@@ -196,9 +199,15 @@ struct Slot : ListedNames<256, 16 * 1024> {
 
     static constexpr std::size_t kBatchBytes = 8 * 1024;
 
+    // Where a slot's folder stands when it is not on the pending list.
+    static constexpr int kTurnCame = -1;  // the walk has it, or is about to
+    static constexpr int kEarly = -2;     // read early, before the walk pushed it
+    static constexpr int kDropped = -3;   // read early and not pushed: freed once read
+
     State state = Free;
-    int item = -1;                      // its place on the pending list; -1 once its turn came
+    int item = kTurnCame;               // its place on the pending list, or one of the above
     bool started = false;               // false: nothing was done, the walk does it all
+    std::uint16_t earlyEntries = 0;     // of its entries, those marked early
     std::atomic<bool> handOver{false};  // its turn came while it was Working
     std::atomic<bool> readDone{false};  // the worker is done reading it
     std::error_code openError;
@@ -249,7 +258,9 @@ class PendingDirs {
     // At most this many folders are held read ahead, whatever the tree's shape.
     static constexpr int kSlots = 128;
 
-    PendingDirs(FileSystem& fs, DirHandle root, bool readAhead);
+    // `rootPath` and `rootStat` are the walk's, `handler` answers MayReadAhead.
+    PendingDirs(FileSystem& fs, DirHandle root, std::string_view rootPath,
+                const EntryStat& rootStat, const WalkHandler& handler, bool readAhead);
     ~PendingDirs();
 
     PendingDirs(const PendingDirs&) = delete;
@@ -266,6 +277,15 @@ class PendingDirs {
     // Takes the next folder off the list; the folder's slot when it was read
     // ahead, else nullptr. The slot's handle is the walk's to take.
     Slot* PopInto(std::string& path);
+    // The walk hands over the entries of `slot`, the folder `relative`: from now on
+    // until EndHandOver, the worker may read its subfolders early. False when it
+    // has none to read.
+    bool BeginHandOver(const Slot& slot, std::string_view relative);
+    // The walk hands over the slot's entry `i` next (after BeginHandOver returned
+    // true); a Push during its handing over takes the folder's early read.
+    void HandingOver(int i) { handing_.store(i, std::memory_order_relaxed); }
+    // Drops the early reads of subfolders the handler did not let the walk push.
+    void EndHandOver();
     // The walk is done with a slot it took.
     void Release(Slot& slot);
 
@@ -313,12 +333,19 @@ class PendingDirs {
     Slot* Claim();
     bool SoonerPushed() const;
     void PathOf(int item, std::string& path) const;
+    Slot* ClaimEarly(std::string& relative);
+    int FreeSlotFor(int item);
+    void Drop(Slot& slot);
     void Read(const std::string& relative, Slot& slot);
 
     FileSystem& fs_;
-    DirHandle root_;     // borrowed from the walk
-    bool readAhead_;     // the walk's: start the worker with the first subfolder
-    LateCloser closer_;  // its own protocol
+    DirHandle root_;  // borrowed from the walk
+    std::string_view rootPath_;
+    const EntryStat& rootStat_;
+    const WalkHandler& handler_;
+    std::string earlyDirectory_;  // the worker's: the full path of the folder it reads
+    bool readAhead_;              // the walk's: start the worker with the first subfolder
+    LateCloser closer_;           // its own protocol
     // The stack, written by the walk under mutex_ (once the worker runs); the worker
     // reads it under mutex_ and writes slotOf_'s entries under mutex_.
     std::string paths_;
@@ -344,7 +371,17 @@ class PendingDirs {
     // Set by the walk, read by the worker for its guess whether a folder whose turn
     // comes sooner waits.
     std::atomic<std::uint32_t> pushes_{0};
-    std::atomic<int> size_{0};     // of the list
+    std::atomic<int> size_{0};  // of the list
+    // The folder whose entries the walk hands over, while its subfolders may be
+    // read early (mutex_), the path below the root, each entry's early slot
+    // or -1 (mutex_), and the worker's cursor over them (mutex_): it reads them
+    // last first, as the walk will pop them.
+    const Slot* current_ = nullptr;
+    std::string currentPath_;
+    int earlyOf_[Slot::kMaxEntries];
+    int earlyNext_ = -1;
+    // The entry of current_ being handed over; the worker reads only later ones.
+    std::atomic<int> handing_{-1};
     std::uint32_t claimedAt_ = 0;  // the worker's: pushes_ when the slot in hand was claimed
     int claimedItem_ = 0;          // the worker's: that slot's place on the list then
     std::thread worker_;           // the walk's

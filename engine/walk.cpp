@@ -119,7 +119,7 @@ class TreeWalk {
           rootPath_(rootPath),
           rootStat_(rootStat),
           handler_(handler),
-          pending_(fs, root, readAhead),
+          pending_(fs, root, rootPath, rootStat, handler, readAhead),
           ancestors_(fs, root, pending_.Closer()) {
         directory_.reserve(4096);
         ownBatch_.buffer.resize(64 * 1024);
@@ -169,12 +169,17 @@ class TreeWalk {
         return true;
     }
 
-    // The entries the second thread listed and statted ahead of their turn.
+    // The entries the second thread listed and statted ahead of their turn, while it
+    // reads their subfolders early where it may.
     bool HandReadAhead(const Slot& ahead) {
-        for (const Listed& listed : ahead.entries) {
+        const bool early = pending_.BeginHandOver(ahead, relative_);
+        for (std::size_t i = 0; i < ahead.entries.size(); ++i) {
+            const Listed& listed = ahead.entries[i];
             const std::string_view name = ahead.NameOf(listed);
+            if (early) pending_.HandingOver(static_cast<int>(i));
             if (!HandOver(name, StatAhead(listed, name))) return false;
         }
+        if (early) pending_.EndHandOver();
         return true;
     }
 

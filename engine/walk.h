@@ -60,6 +60,19 @@ class WalkHandler {
     // failure and is not reported.
     virtual void Failed(std::string_view path, WalkFailure what, std::error_code cause) = 0;
 
+    // Whether the folder `name` in `directory`, of this stat, may be read before its
+    // own entry is handed over: false wherever a rule that looks only at the folder
+    // (its path, its identity) would have the handler answer SkipFolder. The
+    // read-ahead asks it on its own thread while the handler works, so it reads
+    // only what stays fixed during the walk. A folder it allows and the handler then
+    // skips all the same is dropped, never handed over; one it refuses is read only
+    // once the handler has answered for it, as every folder is by default.
+    virtual bool MayReadAhead(std::string_view directory, std::string_view name,
+                              const EntryStat& stat) const {
+        (void)directory, (void)name, (void)stat;
+        return false;
+    }
+
   protected:
     ~WalkHandler() = default;
 };

@@ -1,7 +1,8 @@
 // The walk's read-ahead: the same entries in the same order as a walk without it,
-// a prompt and clean stop, and no way out of the root for a folder swapped after it
-// was read ahead. With SWEEPKIN_NO_READAHEAD set both sides walk alone and the
-// tests still hold.
+// whether or not the handler lets it read subfolders early, a prompt and clean
+// stop, nothing read beneath a folder the handler refuses to it, and no way out of
+// the root for a folder swapped after it was read ahead. With SWEEPKIN_NO_READAHEAD
+// set both sides walk alone and the tests still hold.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "engine/walk.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/support/temp_tree.h"
 
 namespace sweepkin {
@@ -49,6 +52,8 @@ class Recorder final : public WalkHandler {
     // Called after the entry is recorded; its answer is the handler's.
     std::function<WalkAnswer(std::string_view directory, const FoundEntry&)> then =
         [](std::string_view, const FoundEntry&) { return WalkAnswer::GoOn; };
+    // Which folders the read-ahead may read before their turn; none when unset.
+    std::function<bool(std::string_view name)> early;
 
     WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
         seen.push_back({std::string(directory.substr(root_.size())).append(entry.name),
@@ -59,6 +64,11 @@ class Recorder final : public WalkHandler {
     void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
         failures.push_back(std::string(path.substr(root_.size())) + " " +
                            std::to_string(static_cast<int>(what)) + " " + cause.message());
+    }
+    bool MayReadAhead(std::string_view directory, std::string_view name,
+                      const EntryStat& stat) const override {
+        EXPECT_EQ(stat.type, EntryType::Directory) << directory << name;
+        return early && early(name);
     }
 
   private:
@@ -110,12 +120,19 @@ void MakeTree(TempTree& tree, const std::string& top, std::uint32_t seed) {
     ::chmod(tree.Path(top + "/d11/closed").c_str(), 0);
 }
 
+// Folders the read-ahead may read early.
+bool AnyFolder(std::string_view) {
+    return true;
+}
+
 std::tuple<WalkResult, std::vector<Seen>, std::vector<std::string>> WalkOnce(
     const std::string& root, ReadAhead readAhead,
-    const std::function<WalkAnswer(std::string_view, const FoundEntry&)>& then = {}) {
+    const std::function<WalkAnswer(std::string_view, const FoundEntry&)>& then = {},
+    const std::function<bool(std::string_view)>& early = {}, FileSystem& fs = SystemFileSystem()) {
     Recorder recorder(root);
     if (then) recorder.then = then;
-    const WalkResult result = WalkTree(SystemFileSystem(), root, recorder, readAhead);
+    recorder.early = early;
+    const WalkResult result = WalkTree(fs, root, recorder, readAhead);
     return {result, recorder.seen, recorder.failures};
 }
 
@@ -136,8 +153,9 @@ TEST(ReadAhead, HandsTheSameEntriesInTheSameOrderAsAWalkWithout) {
     ASSERT_GT(std::get<1>(alone).size(), 3500u);
     // As root the closed folder opens anyway; otherwise it is one failure.
     EXPECT_LE(std::get<2>(alone).size(), 1u);
-    for (int round = 0; round < 5; ++round)
-        EXPECT_EQ(WalkOnce(root, ReadAhead::Allowed), alone) << "round " << round;
+    for (int round = 0; round < 6; ++round)
+        EXPECT_EQ(WalkOnce(root, ReadAhead::Allowed, {}, round % 2 ? AnyFolder : nullptr), alone)
+            << "round " << round;
     ::chmod(tree.Path("r/d11/closed").c_str(), 0755);
 }
 
@@ -151,12 +169,15 @@ TEST(ReadAhead, RemovingAsItGoesLeavesTheSameResult) {
                                           IfReadOnly::Remove);
         return WalkAnswer::GoOn;
     };
-    TempTree alone, ahead;
+    TempTree alone, ahead, early;
     MakeTree(alone, "r", 11);
     MakeTree(ahead, "r", 11);
+    MakeTree(early, "r", 11);
     const auto withoutReadAhead = WalkOnce(alone.Path("r") + "/", ReadAhead::Off, removeTmp);
     const auto withReadAhead = WalkOnce(ahead.Path("r") + "/", ReadAhead::Allowed, removeTmp);
     EXPECT_EQ(withReadAhead, withoutReadAhead);
+    EXPECT_EQ(WalkOnce(early.Path("r") + "/", ReadAhead::Allowed, removeTmp, AnyFolder),
+              withoutReadAhead);
     // Of each pair of names, the one handed over second was handed with one link.
     int lastNames = 0;
     for (const Seen& seen : std::get<1>(withoutReadAhead))
@@ -164,8 +185,8 @@ TEST(ReadAhead, RemovingAsItGoesLeavesTheSameResult) {
                       seen.path.find("second") != std::string::npos) &&
                      seen.links == 1;
     EXPECT_EQ(lastNames, 40);
-    ::chmod(alone.Path("r/d11/closed").c_str(), 0755);
-    ::chmod(ahead.Path("r/d11/closed").c_str(), 0755);
+    for (TempTree* tree : {&alone, &ahead, &early})
+        ::chmod(tree->Path("r/d11/closed").c_str(), 0755);
 }
 
 TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
@@ -187,10 +208,12 @@ TEST(ReadAhead, StopEndsTheWalkAtOnceAndLeavesNoThreadOrDescriptor) {
          {std::size_t{0}, std::size_t{1}, std::size_t{57}, std::size_t{400}, std::size_t{1500},
           big + 100, big + 300, big + 1000, big + 1400, alone.size() - 1}) {
         std::size_t handed = 0;
-        const auto [result, seen, failures] =
-            WalkOnce(root, ReadAhead::Allowed, [&](std::string_view, const FoundEntry&) {
+        const auto [result, seen, failures] = WalkOnce(
+            root, ReadAhead::Allowed,
+            [&](std::string_view, const FoundEntry&) {
                 return handed++ == stopAt ? WalkAnswer::Stop : WalkAnswer::GoOn;
-            });
+            },
+            stopAt % 2 ? AnyFolder : nullptr);
         EXPECT_EQ(result, WalkResult::Stopped) << stopAt;
         ASSERT_EQ(seen.size(), stopAt + 1);
         EXPECT_TRUE(std::equal(seen.begin(), seen.end(), alone.begin())) << stopAt;
@@ -218,16 +241,77 @@ TEST(ReadAhead, DescriptorsStayBoundedAtAnyDepthAndNoneOutliveTheWalk) {
     for (const auto& [readAhead, most] :
          {std::pair{ReadAhead::Off, 32 + 4}, std::pair{ReadAhead::Allowed, 32 + 128 + 64 + 4}}) {
         int held = 0;
-        const auto [result, seen, failures] =
-            WalkOnce(root, readAhead, [&](std::string_view, const FoundEntry&) {
+        const auto [result, seen, failures] = WalkOnce(
+            root, readAhead,
+            [&](std::string_view, const FoundEntry&) {
                 held = std::max(held, Count("/proc/self/fd") - before);
                 return WalkAnswer::GoOn;
-            });
+            },
+            AnyFolder);
         EXPECT_EQ(result, WalkResult::Done);
         EXPECT_EQ(seen.size(), std::size_t{kDepth} * 4 - 1);
         EXPECT_TRUE(failures.empty()) << failures.front();
         EXPECT_LE(held, most) << static_cast<int>(readAhead);
         EXPECT_EQ(Count("/proc/self/fd"), before) << static_cast<int>(readAhead);
+    }
+}
+
+// Records every folder opened beneath the root, on either thread.
+class OpenRecorder final : public testing::ForwardingFileSystem {
+  public:
+    std::error_code OpenBeneath(DirHandle root, const char* relative, DirHandle& dir) override {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            opened_.emplace_back(relative);
+        }
+        return ForwardingFileSystem::OpenBeneath(root, relative, dir);
+    }
+    // How many folders were opened whose path holds `part`.
+    int Opened(std::string_view part) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<int>(
+            std::count_if(opened_.begin(), opened_.end(),
+                          [&](const auto& path) { return path.find(part) != std::string::npos; }));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> opened_;
+};
+
+TEST(ReadAhead, ReadsEarlyOnlyWhatTheHandlerAllowsAndNeverHandsOverWhatItSkips) {
+    // Folders read ahead whose entries each take the handler a while, each holding a
+    // folder the handler lets the read-ahead read early and then skips all the same
+    // ("odd"), one it skips and refuses to it ("kept", as a keep pattern does) and
+    // one it enters ("sub").
+    TempTree tree;
+    for (int i = 0; i < 8; ++i) {
+        const std::string folder = "r/p" + std::to_string(i);
+        for (int f = 0; f < 6; ++f) tree.File(folder + "/f" + std::to_string(f));
+        tree.File(folder + "/odd/inside");
+        tree.File(folder + "/kept/inside");
+        tree.File(folder + "/sub/s/below");
+    }
+    const std::string root = tree.Path("r") + "/";
+    const auto skip = [&root](std::string_view directory, const FoundEntry& entry) {
+        // Whatever the listing order, the read-ahead has time for the later entries.
+        if (directory.size() == root.size() + 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (entry.name == "odd" || entry.name == "kept") return WalkAnswer::SkipFolder;
+        return WalkAnswer::GoOn;
+    };
+    const auto notKept = [](std::string_view name) { return name != "kept"; };
+    const auto alone = WalkOnce(root, ReadAhead::Off, skip);
+    OpenRecorder fs;
+    const auto early = WalkOnce(root, ReadAhead::Allowed, skip, notKept, fs);
+    EXPECT_EQ(early, alone);
+    for (const Seen& seen : std::get<1>(early))
+        EXPECT_EQ(seen.path.find("inside"), std::string::npos);
+    EXPECT_EQ(fs.Opened("kept"), 0);
+    const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
+    if (off == nullptr || *off == '\0') {
+        // The walk alone never opens a folder the handler skipped: these were read early.
+        EXPECT_GT(fs.Opened("odd"), 0);
     }
 }
 

@@ -68,9 +68,10 @@ TEST(KeepPatterns, MatchFullPathsByTheirRules) {
             << c.pattern << " " << c.path;
 
     const KeepList keep({"/srv/data/", "**/.git"});
-    EXPECT_TRUE(keep.Matches("/srv/", "data"));
-    EXPECT_TRUE(keep.Matches("/home/a/", ".git"));
-    EXPECT_FALSE(keep.Matches("/srv/", "data2"));
+    std::string joined;
+    EXPECT_TRUE(keep.Matches("/srv/", "data", joined));
+    EXPECT_TRUE(keep.Matches("/home/a/", ".git", joined));
+    EXPECT_FALSE(keep.Matches("/srv/", "data2", joined));
     EXPECT_EQ(keep.CoveringPattern("/srv/data/x/y.tmp"), "/srv/data");
     EXPECT_EQ(keep.CoveringPattern("/home/a/.git/index"), "**/.git");
     EXPECT_EQ(keep.CoveringPattern("/home/a/git/index"), "");
