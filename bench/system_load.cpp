@@ -1,5 +1,7 @@
-// time-system-load: what learning the installed system's files costs a run, in wall
-// time and in peak memory above what the process held before.
+// time-system-load: what a run's protections of the real system cost it before it
+// walks: learning the installed system's files (its package records), in wall time
+// and in peak memory above what the process held before, and noting the files
+// programs hold open (the in-use scan of /proc/*/fd).
 //
 // Usage:
 //   time-system-load [ROUNDS]                 the running system, as a run on / sees it
@@ -65,19 +67,26 @@ int Measure(const std::string& drive, int rounds) {
     const sweepkin::OpenDir closer(fs, root);
     const std::string rootPath = drive.ends_with('/') ? drive : drive + "/";
     const long before = PeakKilobytes();
-    std::vector<double> seconds;
-    std::size_t held = 0, bytes = 0, unread = 0;
+    std::vector<double> seconds, inUseSeconds;
+    std::size_t held = 0, bytes = 0, unread = 0, inUse = 0;
+    const auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         sweepkin::SystemFiles system;
         unread = system.Load(fs, {{rootPath, root}}).size();
-        seconds.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(since(start));
         held = system.RecordedPaths();
         bytes = system.RecordedBytes();
+        start = std::chrono::steady_clock::now();
+        inUse = fs.FilesInUse().size();
+        inUseSeconds.push_back(since(start));
     }
     std::sort(seconds.begin(), seconds.end());
+    std::sort(inUseSeconds.begin(), inUseSeconds.end());
     const double median = seconds[seconds.size() / 2];
+    const double inUseMedian = inUseSeconds[inUseSeconds.size() / 2];
     const double added = (PeakKilobytes() - before) / 1024.0;
     std::printf("system records for a run on %s: %zu recorded paths held (%zu bytes), %zu unread\n",
                 drive.c_str(), held, bytes, unread);
@@ -85,6 +94,9 @@ int Measure(const std::string& drive, int rounds) {
                 kTargetSeconds, median < kTargetSeconds ? "MET" : "NOT MET");
     std::printf("  peak memory: +%.1f MB (target < %.0f MB: %s)\n", added, kTargetMegabytes,
                 added < kTargetMegabytes ? "MET" : "NOT MET");
+    std::printf("  in-use scan: %.3f s median of %d (%zu files held open by programs)\n",
+                inUseMedian, rounds, inUse);
+    std::printf("  protections in all: %.3f s per run\n", median + inUseMedian);
     return 0;
 }
 
