@@ -33,6 +33,8 @@ void Slot::Reset() {
     dir.Reset();
     started = false;
     earlyEntries = 0;
+    earlyNext = -1;
+    earlyFrom = false;
     openError.clear();
     last = ListStep::End;
     ClearNames();
@@ -111,10 +113,10 @@ void PendingDirs::Push(std::string_view parent, std::string_view name) {
     paths_.append(parent).append(name).push_back(kPathSeparator);
     if (current_ != nullptr) {
         // The folder handed over now may have been read early.
-        const int i = handing_.load(std::memory_order_relaxed);
-        assert(current_->NameOf(current_->entries[i]) == name);
-        if (const int early = earlyOf_[i]; early >= 0) {
-            earlyOf_[i] = -1;
+        Listed& listed = current_->entries[handing_.load(std::memory_order_relaxed)];
+        assert(current_->NameOf(listed) == name);
+        if (const int early = listed.earlySlot; early >= 0) {
+            listed.earlySlot = -1;
             slotOf_.back() = early;
             slots_[early].item = static_cast<int>(slotOf_.size()) - 1;
         }
@@ -152,14 +154,11 @@ Slot* PendingDirs::PopInto(std::string& path) {
     return &taken;
 }
 
-bool PendingDirs::BeginHandOver(const Slot& slot, std::string_view relative) {
+bool PendingDirs::BeginHandOver(Slot& slot, std::string_view relative) {
     if (slot.earlyEntries == 0) return false;
     const std::lock_guard<BriefMutex> lock(mutex_);
     current_ = &slot;
     currentPath_.assign(relative);
-    const int entries = static_cast<int>(slot.entries.size());
-    std::fill(earlyOf_, earlyOf_ + entries, -1);
-    earlyNext_ = entries - 1;
     handing_.store(-1, std::memory_order_relaxed);
     WakeWorker();
     return true;
@@ -167,26 +166,36 @@ bool PendingDirs::BeginHandOver(const Slot& slot, std::string_view relative) {
 
 void PendingDirs::EndHandOver() {
     const std::lock_guard<BriefMutex> lock(mutex_);
-    for (std::size_t i = 0; i < current_->entries.size(); ++i)
-        if (earlyOf_[i] >= 0) Drop(slots_[earlyOf_[i]]);
     current_ = nullptr;
-    WakeWorker();
 }
 
-// Under the lock: frees a slot read early for a folder that was not pushed, or has
-// the worker free it once it has stopped reading it.
+// Under the lock: frees a slot read early for a folder that was not pushed, with
+// what was read early below it, or has the worker free it once it has stopped
+// reading it.
 void PendingDirs::Drop(Slot& slot) {
     if (slot.state == Slot::Working) {
         slot.item = Slot::kDropped;
         slot.handOver.store(true, std::memory_order_relaxed);
         return;
     }
+    DropEarly(slot);
     slot.Reset();
     slot.MoveTo(Slot::Free);
 }
 
+// Under the lock: drops the subfolders of `parent` read early and not pushed.
+void PendingDirs::DropEarly(Slot& parent) {
+    if (!parent.earlyFrom) return;
+    for (Listed& listed : parent.entries)
+        if (listed.earlySlot >= 0) {
+            Drop(slots_[listed.earlySlot]);
+            listed.earlySlot = -1;
+        }
+}
+
 void PendingDirs::Release(Slot& slot) {
     const std::lock_guard<BriefMutex> lock(mutex_);
+    DropEarly(slot);
     slot.Reset();
     slot.MoveTo(Slot::Free);
     WakeWorker();
@@ -291,6 +300,10 @@ void PendingDirs::ReadAhead() {
             slot->readDone.store(true, std::memory_order_release);
             lock.lock();
             slot->MoveTo(Slot::Ready);
+            if (!slot->earlyFrom) {
+                slot->earlyFrom = true;
+                slot->earlyNext = static_cast<int>(slot->entries.size()) - 1;
+            }
             if (slot->item == Slot::kDropped) Drop(*slot);
             if (slot->item == Slot::kTurnCame) slotReady_.notify_one();
             slot = nullptr;
@@ -357,30 +370,67 @@ Slot* PendingDirs::Claim() {
     return &slot;
 }
 
-// The worker, under the lock: a slot for the last subfolder not yet handed over of
-// the folder the walk hands over that the handler lets it read early, and its path
-// in `relative`; or nullptr.
+// The worker, under the lock: a slot for the next folder in the walk's order below
+// the folder it hands over that the handler lets the worker read early, and its
+// path in `relative`; or nullptr.
 Slot* PendingDirs::ClaimEarly(std::string& relative) {
-    if (current_ == nullptr) return nullptr;
-    const int handing = handing_.load(std::memory_order_relaxed);
-    for (; earlyNext_ > handing; --earlyNext_) {
-        const Listed& listed = current_->entries[earlyNext_];
-        if (!listed.early) continue;
-        const int free = FreeSlotFor(std::numeric_limits<int>::max());
-        if (free < 0) return nullptr;
-        Slot& slot = slots_[free];
-        slot.MoveTo(Slot::Working);
-        slot.item = Slot::kEarly;
-        earlyOf_[earlyNext_--] = free;
-        relative.assign(currentPath_).append(current_->NameOf(listed)).push_back(kPathSeparator);
-        return &slot;
+    noFreeSlot_ = false;
+    if (current_ != nullptr) {
+        relative.assign(currentPath_);
+        if (Slot* found =
+                ClaimEarlyBelow(*current_, handing_.load(std::memory_order_relaxed), relative))
+            return found;
+        if (noFreeSlot_) return nullptr;
+    }
+    // Then below the folders whose turn comes next, read ahead.
+    const int size = static_cast<int>(slotOf_.size());
+    for (int i = size - 1; i >= 0 && i >= size - kEarlyRoots; --i) {
+        if (slotOf_[i] < 0) return nullptr;
+        Slot& slot = slots_[slotOf_[i]];
+        if (slot.state != Slot::Ready) return nullptr;
+        PathOf(i, relative);
+        if (Slot* found = ClaimEarlyBelow(slot, -1, relative)) return found;
+        if (noFreeSlot_) return nullptr;
     }
     return nullptr;
 }
 
-// The worker, under the lock: a free slot for the folder at `item` on the list (the
-// largest int for one read early, whose turn comes sooner than any), giving up the
-// folder read ahead whose turn comes last where that comes after; -1 for none.
+// The worker, under the lock: the first folder in the walk's order among the
+// subfolders of `parent` after its entry `after`, and below them, not read yet.
+// Depth first, the last subfolder first, as the walk will go.
+Slot* PendingDirs::ClaimEarlyBelow(Slot& parent, int after, std::string& relative) {
+    const std::size_t length = relative.size();
+    for (int i = parent.earlyNext; i > after; --i) {
+        Listed& listed = parent.entries[i];
+        if (listed.early) {
+            relative.append(parent.NameOf(listed)).push_back(kPathSeparator);
+            if (listed.earlySlot < 0) {
+                // A free slot only: giving one up could drop the folders searched.
+                const int free = FreeSlotFor(-1);
+                if (free < 0) {
+                    noFreeSlot_ = true;
+                    return nullptr;
+                }
+                Slot& slot = slots_[free];
+                slot.MoveTo(Slot::Working);
+                slot.item = Slot::kEarly;
+                listed.earlySlot = free;
+                return &slot;
+            }
+            Slot& child = slots_[listed.earlySlot];
+            if (Slot* found = ClaimEarlyBelow(child, -1, relative)) return found;
+            if (noFreeSlot_) return nullptr;
+            relative.resize(length);
+        }
+        // Everything from here on is claimed.
+        if (i == parent.earlyNext) parent.earlyNext = i - 1;
+    }
+    return nullptr;
+}
+
+// The worker, under the lock: a free slot for the folder at `item` on the list,
+// giving up the folder read ahead whose turn comes last where that comes after
+// (never for an `item` of -1); -1 for none.
 int PendingDirs::FreeSlotFor(int item) {
     int latest = -1;  // the Ready slot whose turn comes last
     for (int s = 0; s < kSlots; ++s) {
@@ -391,6 +441,7 @@ int PendingDirs::FreeSlotFor(int item) {
     }
     if (latest < 0 || slots_[latest].item > item) return -1;
     slotOf_[slots_[latest].item] = -1;
+    DropEarly(slots_[latest]);
     slots_[latest].Reset();
     slots_[latest].MoveTo(Slot::Free);
     return latest;

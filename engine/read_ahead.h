@@ -5,9 +5,10 @@
 //                  a subfolder it starts a second thread, the worker, that opens,
 //                  lists and stats the folders whose turn comes soon into Slots,
 //                  stats a SharedRun of the walk's own folder from its back end, and
-//                  drains the LateCloser; while the walk hands over a folder read
-//                  ahead, the worker reads that folder's subfolders early, those the
-//                  handler's MayReadAhead allows, before they are even pushed
+//                  drains the LateCloser; below the folder the walk hands over and
+//                  the next few on the stack, the worker reads subfolders early, in
+//                  the walk's order, those the handler's MayReadAhead allows, before
+//                  they are even pushed
 //   Slot           one folder read ahead: Free -> Working (the worker reads it) ->
 //                  Ready -> Taken (its turn came, the walk hands its entries over)
 //                  -> Free; a Ready slot may go back to Working to read on, or be
@@ -143,6 +144,7 @@ struct Listed {
     std::uint32_t nameAt = 0;
     std::uint16_t nameLength = 0;
     bool early = false;  // a subfolder the handler lets the worker read before its turn
+    int earlySlot = -1;  // where it was read early, while not yet pushed (PendingDirs' lock)
 };
 
 // Entries of one folder in listing order, their names end to end in one buffer;
@@ -205,9 +207,13 @@ struct Slot : ListedNames<256, 16 * 1024> {
     static constexpr int kDropped = -3;   // read early and not pushed: freed once read
 
     State state = Free;
-    int item = kTurnCame;               // its place on the pending list, or one of the above
-    bool started = false;               // false: nothing was done, the walk does it all
-    std::uint16_t earlyEntries = 0;     // of its entries, those marked early
+    int item = kTurnCame;            // its place on the pending list, or one of the above
+    bool started = false;            // false: nothing was done, the walk does it all
+    std::uint16_t earlyEntries = 0;  // of its entries, those marked early
+    // The lock's: the entry before which all its early entries, and all theirs, are
+    // claimed (the worker claims the last first); set once it is first Ready.
+    int earlyNext = -1;
+    bool earlyFrom = false;             // the lock's: earlyNext is set
     std::atomic<bool> handOver{false};  // its turn came while it was Working
     std::atomic<bool> readDone{false};  // the worker is done reading it
     std::error_code openError;
@@ -257,6 +263,8 @@ class PendingDirs {
   public:
     // At most this many folders are held read ahead, whatever the tree's shape.
     static constexpr int kSlots = 128;
+    // Early reads go below the folder handed over and the next few on the list.
+    static constexpr int kEarlyRoots = 4;
 
     // `rootPath` and `rootStat` are the walk's, `handler` answers MayReadAhead.
     PendingDirs(FileSystem& fs, DirHandle root, std::string_view rootPath,
@@ -278,13 +286,14 @@ class PendingDirs {
     // ahead, else nullptr. The slot's handle is the walk's to take.
     Slot* PopInto(std::string& path);
     // The walk hands over the entries of `slot`, the folder `relative`: from now on
-    // until EndHandOver, the worker may read its subfolders early. False when it
-    // has none to read.
-    bool BeginHandOver(const Slot& slot, std::string_view relative);
+    // until EndHandOver, the worker may read its subfolders early, and theirs. False
+    // when it has none to read.
+    bool BeginHandOver(Slot& slot, std::string_view relative);
     // The walk hands over the slot's entry `i` next (after BeginHandOver returned
     // true); a Push during its handing over takes the folder's early read.
     void HandingOver(int i) { handing_.store(i, std::memory_order_relaxed); }
-    // Drops the early reads of subfolders the handler did not let the walk push.
+    // The entries are handed over; a subfolder read early and not pushed is dropped
+    // with the slot.
     void EndHandOver();
     // The walk is done with a slot it took.
     void Release(Slot& slot);
@@ -334,8 +343,10 @@ class PendingDirs {
     bool SoonerPushed() const;
     void PathOf(int item, std::string& path) const;
     Slot* ClaimEarly(std::string& relative);
+    Slot* ClaimEarlyBelow(Slot& parent, int after, std::string& relative);
     int FreeSlotFor(int item);
     void Drop(Slot& slot);
+    void DropEarly(Slot& parent);
     void Read(const std::string& relative, Slot& slot);
 
     FileSystem& fs_;
@@ -373,13 +384,10 @@ class PendingDirs {
     std::atomic<std::uint32_t> pushes_{0};
     std::atomic<int> size_{0};  // of the list
     // The folder whose entries the walk hands over, while its subfolders may be
-    // read early (mutex_), the path below the root, each entry's early slot
-    // or -1 (mutex_), and the worker's cursor over them (mutex_): it reads them
-    // last first, as the walk will pop them.
-    const Slot* current_ = nullptr;
+    // read early, and its path below the root (mutex_).
+    Slot* current_ = nullptr;
     std::string currentPath_;
-    int earlyOf_[Slot::kMaxEntries];
-    int earlyNext_ = -1;
+    bool noFreeSlot_ = false;  // the worker's, under mutex_: an early search ran out
     // The entry of current_ being handed over; the worker reads only later ones.
     std::atomic<int> handing_{-1};
     std::uint32_t claimedAt_ = 0;  // the worker's: pushes_ when the slot in hand was claimed

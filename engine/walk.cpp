@@ -171,7 +171,7 @@ class TreeWalk {
 
     // The entries the second thread listed and statted ahead of their turn, while it
     // reads their subfolders early where it may.
-    bool HandReadAhead(const Slot& ahead) {
+    bool HandReadAhead(Slot& ahead) {
         const bool early = pending_.BeginHandOver(ahead, relative_);
         for (std::size_t i = 0; i < ahead.entries.size(); ++i) {
             const Listed& listed = ahead.entries[i];

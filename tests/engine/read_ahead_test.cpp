@@ -283,19 +283,22 @@ TEST(ReadAhead, ReadsEarlyOnlyWhatTheHandlerAllowsAndNeverHandsOverWhatItSkips) 
     // Folders read ahead whose entries each take the handler a while, each holding a
     // folder the handler lets the read-ahead read early and then skips all the same
     // ("odd"), one it skips and refuses to it ("kept", as a keep pattern does) and
-    // one it enters ("sub").
+    // one it enters ("sub"), which holds the same again, read early below a folder
+    // read early.
     TempTree tree;
     for (int i = 0; i < 8; ++i) {
         const std::string folder = "r/p" + std::to_string(i);
         for (int f = 0; f < 6; ++f) tree.File(folder + "/f" + std::to_string(f));
-        tree.File(folder + "/odd/inside");
-        tree.File(folder + "/kept/inside");
+        for (const std::string& at : {folder, folder + "/sub"}) {
+            tree.File(at + "/odd/inside");
+            tree.File(at + "/kept/inside");
+        }
         tree.File(folder + "/sub/s/below");
     }
     const std::string root = tree.Path("r") + "/";
     const auto skip = [&root](std::string_view directory, const FoundEntry& entry) {
         // Whatever the listing order, the read-ahead has time for the later entries.
-        if (directory.size() == root.size() + 3)
+        if (directory.size() == root.size() + 3 || directory.ends_with("/sub/"))
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (entry.name == "odd" || entry.name == "kept") return WalkAnswer::SkipFolder;
         return WalkAnswer::GoOn;
@@ -310,8 +313,10 @@ TEST(ReadAhead, ReadsEarlyOnlyWhatTheHandlerAllowsAndNeverHandsOverWhatItSkips) 
     EXPECT_EQ(fs.Opened("kept"), 0);
     const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
     if (off == nullptr || *off == '\0') {
-        // The walk alone never opens a folder the handler skipped: these were read early.
+        // The walk alone never opens a folder the handler skipped: these were read
+        // early, some below a folder read early.
         EXPECT_GT(fs.Opened("odd"), 0);
+        EXPECT_GT(fs.Opened("sub/odd"), 0);
     }
 }
 
