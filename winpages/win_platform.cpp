@@ -17,9 +17,14 @@ std::wstring Translated(std::string_view text) {
 
 // No owner window: the box stands on its own. Task-modal, as the Qt wizard's boxes are
 // application-modal: no page takes input while a question is open.
+// The page that was active gets the keyboard back once the box is gone, as a box
+// without an owner hands it to no window in particular.
 int Show(std::string_view text, std::string_view title, UINT type) {
-    return ::MessageBoxW(nullptr, Translated(text).c_str(), Translated(title).c_str(),
-                         type | MB_TASKMODAL | MB_SETFOREGROUND);
+    const HWND active = ::GetActiveWindow();
+    const int answer = ::MessageBoxW(nullptr, Translated(text).c_str(), Translated(title).c_str(),
+                                     type | MB_TASKMODAL | MB_SETFOREGROUND);
+    if (active != nullptr && ::IsWindowVisible(active)) ::SetForegroundWindow(active);
+    return answer;
 }
 
 bool quitTaken = false;
