@@ -1,33 +1,13 @@
 #include "pages/configuration_page.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <string>
 
 #include "config/choices.h"
+#include "config/page_texts.h"
 #include "config/settings.h"
 
 namespace sweepkin {
-
-QString ConfigurationWarning(const QString& settingsPath, const QString& home) {
-    QString folder = QFileInfo(settingsPath).absolutePath();
-    const QString homeRoot = QDir::cleanPath(home);
-    if (!home.isEmpty() && homeRoot != QStringLiteral("/")) {
-        if (folder == homeRoot)
-            folder = QStringLiteral("~");
-        else if (folder.startsWith(homeRoot + QLatin1Char('/')))
-            folder = QStringLiteral("~") + folder.mid(homeRoot.size());
-    }
-    return QCoreApplication::translate(
-               "ConfigurationPage",
-               "If you select not to show the configuration\n"
-               "screen, you showld manually edit the Sweepkin.ini file in your\n"
-               "%1 directory or remove it, in order to change the program\n"
-               "configuration again.\n\n"
-               "Are you sure you want not to show the configuration screen any more?")
-        .arg(folder);
-}
 
 ConfigurationPage::ConfigurationPage(const PageContext& context)
     : WizardPage(PageId::Configuration, context, MaximiseBox::With) {
@@ -64,8 +44,7 @@ void ConfigurationPage::OnShowConfigurationToggled() {
     ui.showConfigurationBox->repaint();
     if (ui.showConfigurationBox->isChecked()) return;
     const std::string warning =
-        ConfigurationWarning(QString::fromStdString(SettingsPath()), QDir::homePath())
-            .toStdString();
+        ConfigurationWarning(SettingsPath(), QDir::homePath().toStdString());
     if (Boxes().Ask(warning, kWarningTitle) == Answer::No)
         ui.showConfigurationBox->setChecked(true);
 }

@@ -3,8 +3,6 @@
 // ends the program.
 #pragma once
 
-#include <QString>
-
 #include "pages/wizard_page.h"
 #include "ui_configuration_page.h"
 
@@ -29,9 +27,5 @@ class ConfigurationPage final : public WizardPage {
 
     Ui::ConfigurationPage ui;
 };
-
-// The question asked when the configuration page is switched off; it names the folder
-// that holds the settings file, with the home folder written as "~".
-QString ConfigurationWarning(const QString& settingsPath, const QString& home);
 
 }  // namespace sweepkin

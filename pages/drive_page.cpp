@@ -2,9 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QByteArray>
-#include <QCoreApplication>
 
 #include "config/choices.h"
+#include "config/page_texts.h"
 
 namespace sweepkin {
 
@@ -28,9 +28,8 @@ DrivePage::DrivePage(const PageContext& context, const std::vector<DriveEntry>& 
 }
 
 void DrivePage::LoadChoices() {
-    const int index = LoadSavedChoices().drive.index;
-    // A stored position outside the list selects nothing.
-    ui.driveBox->setCurrentIndex(index >= 0 && index < ui.driveBox->count() ? index : -1);
+    ui.driveBox->setCurrentIndex(
+        DrivePositionToSelect(LoadSavedChoices().drive.index, ui.driveBox->count()));
     UpdateDriveInfo();
 }
 
@@ -84,9 +83,7 @@ void DrivePage::OnPrevious() {
 void DrivePage::OnNext() {
     // With no drive at all there is nothing the run could clean.
     if (ui.driveBox->count() == 0) {
-        Boxes().Notify(QCoreApplication::translate("DrivePage", "No drive was found to clean.\n")
-                           .toStdString(),
-                       kErrorTitle);
+        Boxes().Notify(NoDriveMessage(), kErrorTitle);
         return;
     }
     Guarded([this] {

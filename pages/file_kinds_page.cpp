@@ -1,8 +1,7 @@
 #include "pages/file_kinds_page.h"
 
-#include <QCoreApplication>
-
 #include "config/choices.h"
+#include "config/page_texts.h"
 
 namespace sweepkin {
 
@@ -33,14 +32,7 @@ void FileKindsPage::OnInstallationToggled() {
     // Draw the new state before the question covers the page.
     ui.installationBox->repaint();
     if (!ui.installationBox->isChecked()) return;
-    const Answer answer = Boxes().Ask(
-        QCoreApplication::translate(
-            "FileKindsPage",
-            "If you select to delete your installation\nfiles, you will not be able to reinstall "
-            "the software using those\nfiles.\n\nAre you sure you want to clean this kind of "
-            "files?")
-            .toStdString(),
-        kWarningTitle);
+    const Answer answer = Boxes().Ask(InstallationQuestion(), kWarningTitle);
     // Unchecking comes back here, finds the box clear and asks nothing.
     if (answer == Answer::No) ui.installationBox->setChecked(false);
 }
@@ -50,18 +42,14 @@ void FileKindsPage::OnPrevious() {
 }
 
 void FileKindsPage::OnNext() {
-    if (!Temporary() && !Unneeded() && !Installation()) {
-        Boxes().Notify(
-            QCoreApplication::translate(
-                "FileKindsPage",
-                "Probably you may want to delete some kind of files\nfrom your system.\n")
-                .toStdString(),
-            kErrorTitle);
+    const FileKinds kinds{
+        .temporary = Temporary(), .unneeded = Unneeded(), .installation = Installation()};
+    if (!AnyKindMarked(kinds)) {
+        Boxes().Notify(NoKindMessage(), kErrorTitle);
         return;
     }
-    Guarded([this] {
-        SaveFileKinds(
-            {.temporary = Temporary(), .unneeded = Unneeded(), .installation = Installation()});
+    Guarded([this, &kinds] {
+        SaveFileKinds(kinds);
         Flow().Forward(PageId::FileKinds);
     });
 }

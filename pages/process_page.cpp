@@ -1,19 +1,15 @@
 #include "pages/process_page.h"
 
-#include <QCoreApplication>
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
-#include <optional>
 #include <vector>
 
-#include "config/drive_list.h"
+#include "config/page_run.h"
 #include "engine/cleanup.h"
 #include "engine/listing.h"
 #include "engine/restore.h"
-#include "engine/run_history.h"
-#include "engine/run_recap.h"
 #include "engine/summary.h"
 #include "engine/text.h"
 #include "engine/translate.h"
@@ -21,14 +17,6 @@
 #include "flow/qt_platform.h"
 
 namespace sweepkin {
-
-QString RunningText(const QString& drive) {
-    return QCoreApplication::translate(
-               "ProcessPage",
-               "Sweepkin is now cleaning files for drive %1\n\nPlease, be patient, this could "
-               "take several minutes")
-        .arg(drive);
-}
 
 // Neither button is a default or cancel button here.
 ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
@@ -93,16 +81,10 @@ void ProcessPage::MakeReady() {
     keptReport_.clear();
     ForgetListing();
     ui.adminButton->setVisible(adminSetup_.offered && adminSetup_.offered(run_.options.Drive()));
-    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Clean"));
-    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Clean disk"));
+    ShowNextButton();
     ui.progressBar->setMaximum(100);
     ui.progressBar->setValue(0);
-    SetInstructionsText(*ui.instructionsLabel,
-                        QCoreApplication::translate(
-                            "ProcessPage",
-                            "As soon as you click on the Clean button, Sweepkin will proceed to "
-                            "clean the selected files from the selected drive") +
-                            QStringLiteral("\n\n") + ToQString(FormatRunRecap(run_.options)));
+    SetInstructionsText(*ui.instructionsLabel, ToQString(ReadyText(run_.options)));
     ui.instructionsScroll->verticalScrollBar()->setValue(0);
 }
 
@@ -129,10 +111,7 @@ void ProcessPage::OnNext() {
 
 void ProcessPage::Clean() {
     if (run_.options.Drive().empty()) {
-        Boxes().Notify(
-            QCoreApplication::translate("ProcessPage", "Choose a drive to clean first.\n")
-                .toStdString(),
-            kErrorTitle);
+        Boxes().Notify(ChooseDriveFirstMessage(), kErrorTitle);
         return;
     }
     if (run_.options.Aggressiveness() > 0) {
@@ -165,19 +144,22 @@ void ProcessPage::ShowRunning(const std::string& shownDrive) {
     stage_ = Stage::Running;
     cancel_.Reset();
     ui.previousButton->setEnabled(false);
-    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Cancel"));
-    ui.nextButton->setToolTip(
-        QCoreApplication::translate("ProcessPage", "Cancel the current process"));
+    ShowNextButton();
     ui.progressBar->show();
-    SetInstructionsText(*ui.instructionsLabel, RunningText(ToQString(shownDrive)));
+    SetInstructionsText(*ui.instructionsLabel, ToQString(RunningText(shownDrive)));
     ui.nextButton->repaint();
     ui.instructionsLabel->repaint();
 }
 
 void ProcessPage::ShowFinished() {
     stage_ = Stage::Finished;
-    ui.nextButton->setText(QCoreApplication::translate("ProcessPage", "&Next"));
-    ui.nextButton->setToolTip(QCoreApplication::translate("ProcessPage", "Next page"));
+    ShowNextButton();
+}
+
+void ProcessPage::ShowNextButton() {
+    const ButtonText text = ProcessNextButton(stage_);
+    ui.nextButton->setText(ToQString(text.caption));
+    ui.nextButton->setToolTip(ToQString(text.toolTip));
 }
 
 // One run as root through pkexec, on the choices as they are now. What keeps it from
@@ -242,25 +224,16 @@ void ProcessPage::RunAndShow(const CleanOptions& options,
     {
         QtRunDisplay display(*ui.progressBar, *ui.instructionsLabel, Boxes(), run_.viewer);
         // A run to the trash keeps its report, so that it can be put back in one step.
-        std::optional<KeptRunReport> kept;
-        if (options.ToTrash() && options.Aggressiveness() > 0)
-            kept.emplace(SystemFileSystem(), JsonRunLineOf(options, MountPointOf(drive)), display);
-        outcome = run(kept ? static_cast<RunObserver&>(*kept) : display);
-        if (kept) {
-            run_.report.keptReport = {kept->Path(), kept->Error()};
-            keptReport_ = kept->Path();
-        }
+        PageRunEnd end = RunKeepingReport(options, display, run_.report, run);
+        outcome = end.outcome;
+        keptReport_ = std::move(end.keptReport);
     }
 
     ui.previousButton->setEnabled(true);
     if (outcome == RunOutcome::NoDrive) {
         // The drive went away since it was chosen: nothing was touched.
         MakeReady();
-        Boxes().Notify(
-            QCoreApplication::translate("ProcessPage", "Sweepkin cannot open drive %1.\n")
-                .arg(ToQString(shownDrive))
-                .toStdString(),
-            kErrorTitle);
+        Boxes().Notify(CannotOpenDriveMessage(shownDrive), kErrorTitle);
         return;
     }
     ShowFinished();

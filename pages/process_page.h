@@ -13,10 +13,10 @@
 // stream; it keeps no report here, so Put back and Review are not offered after it.
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <string>
 
+#include "config/page_texts.h"
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
 #include "engine/run_report.h"
@@ -71,8 +71,9 @@ class ProcessPage final : public WizardPage {
     void RunAndShow(const CleanOptions& options,
                     const std::function<RunOutcome(RunObserver&)>& run);
     void ForgetListing();
+    void ShowNextButton();
 
-    enum class Stage { Ready, Running, Finished };
+    using Stage = ProcessStage;
 
     Ui::ProcessPage ui;
     QFocusFrame* summaryFocus_ = nullptr;
@@ -88,8 +89,5 @@ class ProcessPage final : public WizardPage {
     ReviewDialog* review_ = nullptr;
     OptionValues listingValues_;
 };
-
-// "Sweepkin is now cleaning files for drive <drive>" and the plea for patience.
-QString RunningText(const QString& drive);
 
 }  // namespace sweepkin

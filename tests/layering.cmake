@@ -4,14 +4,16 @@
 cmake_minimum_required(VERSION 3.25)
 # "sweepkin/" is the generated version header (cmake/version.h.in), below the engine:
 # whatever stands on the engine may include it.
-set(layers engine config runner flow pages app)
+set(layers engine config runner flow pages winpages app)
 set(allowed_engine sweepkin engine)
 set(allowed_config sweepkin engine config)
 set(allowed_runner sweepkin engine config runner)
 set(allowed_flow flow)
 set(allowed_pages sweepkin engine config flow pages)
-set(allowed_app sweepkin engine config flow pages app)
-set(qt_free engine config runner flow)
+# The Win32 pages stand where the Qt pages do, and never on them.
+set(allowed_winpages sweepkin engine config flow winpages)
+set(allowed_app sweepkin engine config flow pages winpages app)
+set(qt_free engine config runner flow winpages)
 
 set(faults "")
 foreach(layer IN LISTS layers)

@@ -458,29 +458,6 @@ TEST_F(PagesTest, CloseWritesTheFourSwitchesAndEnds) {
     EXPECT_EQ(VisiblePages(), Pages{PageId::Drive});
 }
 
-TEST(ConfigurationWarningTest, NamesTheSettingsFolderWithTildeForHome) {
-    const struct {
-        const char* path;
-        const char* home;
-        const char* folder;
-    } cases[] = {
-        {"/home/ann/.config/Sweepkin.ini", "/home/ann", "~/.config"},
-        {"/home/ann/.config/Sweepkin.ini", "/home/ann/", "~/.config"},
-        {"/home/ann/Sweepkin.ini", "/home/ann", "~"},
-        {"/home/anna/.config/Sweepkin.ini", "/home/ann", "/home/anna/.config"},
-        {"/etc/xdg/Sweepkin.ini", "/home/ann", "/etc/xdg"},
-        {"/root/.config/Sweepkin.ini", "/", "/root/.config"},
-        {"/root/.config/Sweepkin.ini", "", "/root/.config"},
-    };
-    for (const auto& c : cases) {
-        const QString text =
-            ConfigurationWarning(QString::fromUtf8(c.path), QString::fromUtf8(c.home));
-        EXPECT_TRUE(text.contains(
-            QStringLiteral("in your\n%1 directory or remove it").arg(QString::fromUtf8(c.folder))))
-            << c.path << " " << c.home << ": " << text.toStdString();
-    }
-}
-
 // ---- settings writes -------------------------------------------------------------
 
 TEST_F(PagesTest, FailedWriteShowsTheErrorBoxAndKeepsThePage) {

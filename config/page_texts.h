@@ -1,0 +1,59 @@
+// What the wizard's pages say and decide beyond their layout, for every toolkit the
+// pages are drawn with (the Qt pages, the Win32 pages): the texts built from the
+// user's choices and the program's facts, the messages the pages show, and the few
+// rules a page applies to its controls. Each text is in the user's language, looked
+// up in the context of the page that shows it, so a text keeps the translation it has
+// in that page's form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/choices.h"
+#include "engine/run_options.h"
+
+namespace sweepkin {
+
+// The welcome page's greeting, with the version.
+std::string WelcomeText();
+// The internal information behind the welcome page's picture.
+std::string CreditsText();
+// The closing page's summary of the distribution terms, with the copyright line.
+std::string TermsText();
+
+// The drive page's message when there is no drive at all.
+std::string NoDriveMessage();
+// The position to select in a drive box of `count` entries for the saved position:
+// -1 (nothing) when it lies outside the box.
+int DrivePositionToSelect(int savedIndex, int count);
+
+// The file-kind page goes on only with a kind marked; otherwise it says so.
+bool AnyKindMarked(const FileKinds& kinds);
+std::string NoKindMessage();
+// Asked when the installation kind is marked.
+std::string InstallationQuestion();
+
+// The process page's stages: ready to start a run, running, finished.
+enum class ProcessStage { Ready, Running, Finished };
+struct ButtonText {
+    std::string caption;  // with the & of its shortcut
+    std::string toolTip;
+};
+// The process page's Next button in each stage: Clean, Cancel, Next.
+ButtonText ProcessNextButton(ProcessStage stage);
+// The ready page: the promise of the Clean button, then the run the choices make.
+std::string ReadyText(const CleanOptions& options);
+// "Sweepkin is now cleaning files for drive <drive>" and the plea for patience; the
+// drive as shown (escaped).
+std::string RunningText(std::string_view shownDrive);
+// Clean with no drive chosen.
+std::string ChooseDriveFirstMessage();
+// The drive went away since it was chosen: nothing was touched.
+std::string CannotOpenDriveMessage(std::string_view shownDrive);
+
+// The question asked when the configuration page is switched off; it names the folder
+// that holds the settings file (the part of `settingsPath` before its last separator),
+// with the home folder written as "~" where the folder lies in `home` (POSIX paths).
+std::string ConfigurationWarning(std::string_view settingsPath, std::string_view home);
+
+}  // namespace sweepkin
