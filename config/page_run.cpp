@@ -8,6 +8,62 @@
 
 namespace sweepkin {
 
+std::string LivePageOptions::Drive() const {
+    return ReadDrive().value_or(std::string());
+}
+
+bool LivePageOptions::Temporary() const {
+    const auto kinds = ReadKinds();
+    return kinds && kinds->temporary;
+}
+
+bool LivePageOptions::Unneeded() const {
+    const auto kinds = ReadKinds();
+    return kinds && kinds->unneeded;
+}
+
+bool LivePageOptions::Installation() const {
+    const auto kinds = ReadKinds();
+    return kinds && kinds->installation;
+}
+
+bool LivePageOptions::CleanDefault() const {
+    const auto reading = ReadMode();
+    return reading && reading->mode.cleanDefault;
+}
+
+// With no page to ask, list only: nothing is removed.
+int LivePageOptions::Aggressiveness() const {
+    const auto reading = ReadMode();
+    return reading ? reading->mode.aggressiveness : 0;
+}
+
+ReportMode LivePageOptions::Report() const {
+    const auto reading = ReadMode();
+    return reading ? reading->mode.report : ReportMode::Create;
+}
+
+bool LivePageOptions::ServerMode() const {
+    return ReadServerMode().value_or(false);
+}
+
+bool LivePageOptions::ToTrash() const {
+    const auto reading = ReadMode();
+    return reading && reading->mode.toTrash;
+}
+
+// With no page to ask, the saved list: a kept folder stays kept.
+std::vector<std::string> LivePageOptions::KeepPatterns() const {
+    auto reading = ReadMode();
+    return reading ? std::move(reading->keep) : LoadKeepList();
+}
+
+// With no page to ask, the saved trash age: young trash entries stay.
+int LivePageOptions::TrashDays() const {
+    const auto reading = ReadMode();
+    return reading ? reading->mode.trashDays : LoadSavedChoices().mode.trashDays;
+}
+
 PageRunEnd RunKeepingReport(const CleanOptions& options, RunObserver& display, RunReport& report,
                             const std::function<RunOutcome(RunObserver&)>& run) {
     std::optional<KeptRunReport> kept;

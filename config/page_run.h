@@ -1,16 +1,55 @@
 // A run as the wizard's process page starts it, for every toolkit the page is drawn
-// with: a run to the trash keeps its report (engine/run_history.h), so that Put back
-// can undo it, and the program's record of the run names that report.
+// with: the choices it reads off the live pages (LivePageOptions), and a run to the
+// trash that keeps its report (engine/run_history.h), so that Put back can undo it,
+// with the program's record of the run naming that report.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "config/choices.h"
 
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
 #include "engine/run_report.h"
 
 namespace sweepkin {
+
+// The user's choices as the run reads them: each getter asks its page's controls at
+// the moment it is called. A page already released reads as no drive and the
+// defaults (list only, the saved keep list and trash age), though a run never
+// outlives the pages it reads. A wizard implements the four readings over its pages.
+class LivePageOptions : public CleanOptions {
+  public:
+    std::string Drive() const final;
+    bool Temporary() const final;
+    bool Unneeded() const final;
+    bool Installation() const final;
+    bool CleanDefault() const final;
+    int Aggressiveness() const final;
+    ReportMode Report() const final;
+    bool ServerMode() const final;
+    bool ToTrash() const final;
+    std::vector<std::string> KeepPatterns() const final;
+    int TrashDays() const final;
+
+  protected:
+    ~LivePageOptions() = default;
+
+    // What the cleaning-mode page holds: its controls, and the keep list and trash
+    // age as the settings file held them when the page was created.
+    struct ModeReading {
+        CleaningMode mode;
+        std::vector<std::string> keep;
+    };
+    // Each nullopt once its page has been released.
+    virtual std::optional<std::string> ReadDrive() const = 0;
+    virtual std::optional<FileKinds> ReadKinds() const = 0;
+    virtual std::optional<ModeReading> ReadMode() const = 0;
+    virtual std::optional<bool> ReadServerMode() const = 0;
+};
 
 struct PageRunEnd {
     RunOutcome outcome = RunOutcome::Finished;

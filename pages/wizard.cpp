@@ -1,6 +1,5 @@
 #include "pages/wizard.h"
 
-#include "config/choices.h"
 #include "pages/cleaning_mode_page.h"
 #include "pages/closing_page.h"
 #include "pages/configuration_page.h"
@@ -15,62 +14,35 @@ WizardServices SystemServices() {
     return {[] { return ListDrives(); }, OpenInDesktopViewer};
 }
 
-std::string WizardCleanOptions::Drive() const {
+std::optional<std::string> WizardCleanOptions::ReadDrive() const {
     const DrivePage* page = wizard_.FindDrivePage();
-    return page != nullptr ? page->SelectedDrive() : std::string();
+    if (page == nullptr) return std::nullopt;
+    return page->SelectedDrive();
 }
 
-bool WizardCleanOptions::Temporary() const {
+std::optional<FileKinds> WizardCleanOptions::ReadKinds() const {
     const FileKindsPage* page = wizard_.FindFileKindsPage();
-    return page != nullptr && page->Temporary();
+    if (page == nullptr) return std::nullopt;
+    return FileKinds{.temporary = page->Temporary(),
+                     .unneeded = page->Unneeded(),
+                     .installation = page->Installation()};
 }
 
-bool WizardCleanOptions::Unneeded() const {
-    const FileKindsPage* page = wizard_.FindFileKindsPage();
-    return page != nullptr && page->Unneeded();
-}
-
-bool WizardCleanOptions::Installation() const {
-    const FileKindsPage* page = wizard_.FindFileKindsPage();
-    return page != nullptr && page->Installation();
-}
-
-bool WizardCleanOptions::CleanDefault() const {
+std::optional<LivePageOptions::ModeReading> WizardCleanOptions::ReadMode() const {
     const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr && page->CleanDefault();
+    if (page == nullptr) return std::nullopt;
+    return ModeReading{.mode = {.cleanDefault = page->CleanDefault(),
+                                .aggressiveness = page->Aggressiveness(),
+                                .report = page->Report(),
+                                .toTrash = page->ToTrash(),
+                                .trashDays = page->TrashDays()},
+                       .keep = page->KeepPatterns()};
 }
 
-// With no page to ask, list only: nothing is removed.
-int WizardCleanOptions::Aggressiveness() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr ? page->Aggressiveness() : 0;
-}
-
-ReportMode WizardCleanOptions::Report() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr ? page->Report() : ReportMode::Create;
-}
-
-bool WizardCleanOptions::ServerMode() const {
+std::optional<bool> WizardCleanOptions::ReadServerMode() const {
     const ConfigurationPage* page = wizard_.FindConfigurationPage();
-    return page != nullptr && page->ServerMode();
-}
-
-bool WizardCleanOptions::ToTrash() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr && page->ToTrash();
-}
-
-// With no page to ask, the saved list: a kept folder stays kept.
-std::vector<std::string> WizardCleanOptions::KeepPatterns() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr ? page->KeepPatterns() : LoadKeepList();
-}
-
-// With no page to ask, the saved trash age: young trash entries stay.
-int WizardCleanOptions::TrashDays() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr ? page->TrashDays() : LoadSavedChoices().mode.trashDays;
+    if (page == nullptr) return std::nullopt;
+    return page->ServerMode();
 }
 
 Wizard::Wizard(const PageContext& context, const WizardServices& services) {

@@ -50,7 +50,19 @@ void CleaningModePage::OnCreate() {
                                                            : IDC_REPORT_VIEW;
     ::CheckRadioButton(Window(), IDC_REPORT_DISABLED, IDC_REPORT_VIEW, report);
     SetChecked(IDC_TRASH, mode.toTrash);
+    KeepReportTabStopAtChoice();
     ShowLevelInWords();
+}
+
+// Tab stops once among the report buttons, at the chosen one, and the arrow keys move
+// the choice from there.
+void CleaningModePage::KeepReportTabStopAtChoice() {
+    for (int button : {IDC_REPORT_DISABLED, IDC_REPORT_CREATE, IDC_REPORT_VIEW}) {
+        const HWND control = Control(button);
+        const LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
+        ::SetWindowLongPtrW(control, GWL_STYLE,
+                            Checked(button) ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
 }
 
 bool CleaningModePage::CleanDefault() const {
@@ -86,7 +98,9 @@ bool CleaningModePage::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam,
 
 void CleaningModePage::OnCommand(int control, int code) {
     if (code != BN_CLICKED) return;
-    if (control == IDC_PREVIOUS) {
+    if (control >= IDC_REPORT_DISABLED && control <= IDC_REPORT_VIEW) {
+        KeepReportTabStopAtChoice();
+    } else if (control == IDC_PREVIOUS) {
         Flow().Back(PageId::CleaningMode);
     } else if (control == IDC_NEXT) {
         Guarded([this] {

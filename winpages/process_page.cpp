@@ -37,6 +37,8 @@ ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
 
 void ProcessPage::OnCreate() {
     ::SetWindowSubclass(Control(IDC_INSTRUCTIONS), SummaryKeys, 0, 0);
+    // The whole width for the text, as a label has.
+    ::SendMessageW(Control(IDC_INSTRUCTIONS), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     ShowControl(IDC_PROGRESS, false);
     ShowControl(IDC_PUT_BACK, false);
 }

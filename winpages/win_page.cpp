@@ -24,6 +24,9 @@ constexpr wchar_t kPageProperty[] = L"Sweepkin.Page";
 constexpr UINT kDestroyPage = WM_APP + 1;
 // Posted after a DPI change: the bold and italic fonts follow the dialog's.
 constexpr UINT kRemakeFonts = WM_APP + 2;
+// Posted on activation: a page that comes back without a focused control (another
+// program's window closed over it) gives the focus to Next, so the keys work at once.
+constexpr UINT kCheckFocus = WM_APP + 3;
 
 HBITMAP Picture() {
     static const HBITMAP picture = static_cast<HBITMAP>(
@@ -95,6 +98,7 @@ INT_PTR WinPage::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             Translate();
             MakeFonts();
+            PlaceControls();
             FitClientArea();
             if (form_.defaultButton != 0)
                 ::SendMessageW(window_, DM_SETDEFID, form_.defaultButton, 0);
@@ -142,6 +146,21 @@ INT_PTR WinPage::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             MakeFonts();
             FitClientArea();
             return TRUE;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) ::PostMessageW(window_, kCheckFocus, 0, 0);
+            return FALSE;
+        case kCheckFocus: {
+            const HWND focus = ::GetFocus();
+            if (::GetActiveWindow() == window_ &&
+                (focus == nullptr || !::IsChild(window_, focus))) {
+                const HWND next = Control(IDC_NEXT);
+                if (next != nullptr && ::IsWindowEnabled(next))
+                    ::SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+                else
+                    ::SendMessageW(window_, WM_NEXTDLGCTL, 0, FALSE);
+            }
+            return TRUE;
+        }
         case kDestroyPage:
             ::DestroyWindow(window_);
             return TRUE;
@@ -192,6 +211,32 @@ void WinPage::MakeFonts() {
         ::SendMessageW(Control(control), WM_SETFONT, reinterpret_cast<WPARAM>(italic_), TRUE);
     if (oldBold != nullptr) ::DeleteObject(oldBold);
     if (oldItalic != nullptr) ::DeleteObject(oldItalic);
+}
+
+// The templates are drawn on the pages' pixel grid at 1.5 by 1.625 pixels a dialog
+// unit, which is what the usual dialog font (base units 6 by 13) gives at 96 DPI.
+// Another font (Wine's, a user's) gives other units and would move every control:
+// each is put back where that grid places it, at this window's DPI.
+void WinPage::PlaceControls() {
+    RECT units{0, 0, 4, 8};
+    ::MapDialogRect(window_, &units);
+    const int baseX = units.right;
+    const int baseY = units.bottom;
+    if (baseX <= 0 || baseY <= 0) return;
+    const int dpi = static_cast<int>(::GetDpiForWindow(window_));
+    const auto x = [&](LONG value) { return ::MulDiv(value, 6 * dpi, baseX * 96); };
+    const auto y = [&](LONG value) { return ::MulDiv(value, 13 * dpi, baseY * 96); };
+    for (HWND child = ::GetWindow(window_, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT place;
+        ::GetWindowRect(child, &place);
+        ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+        // A drop-down box's height is its open list's; the closed box keeps its font's.
+        const int height =
+            ClassOf(child) == L"ComboBox" ? Scaled(window_, 200) : y(place.bottom - place.top);
+        ::SetWindowPos(child, nullptr, x(place.left), y(place.top), x(place.right - place.left),
+                       height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void WinPage::FitClientArea() {

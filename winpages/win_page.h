@@ -114,6 +114,7 @@ class WinPage : public Page {
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Translate();
     void MakeFonts();
+    void PlaceControls();
     void FitClientArea();
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void Press(int button);

@@ -90,6 +90,7 @@ class CleaningModePage final : public WinPage {
 
   private:
     void ShowLevelInWords();
+    void KeepReportTabStopAtChoice();
 
     std::vector<std::string> keep_;
     int trashDays_ = CleaningMode{}.trashDays;

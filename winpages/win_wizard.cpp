@@ -1,67 +1,37 @@
 #include "winpages/win_wizard.h"
 
-#include "config/choices.h"
 #include "config/drive_list.h"
 #include "winpages/win_pages.h"
 
 namespace sweepkin {
 
-std::string WinWizardOptions::Drive() const {
+std::optional<std::string> WinWizardOptions::ReadDrive() const {
     const DrivePage* page = wizard_.FindDrivePage();
-    return page != nullptr ? page->SelectedDrive() : std::string();
+    if (page == nullptr) return std::nullopt;
+    return page->SelectedDrive();
 }
 
-bool WinWizardOptions::Temporary() const {
+std::optional<FileKinds> WinWizardOptions::ReadKinds() const {
     const FileKindsPage* page = wizard_.FindFileKindsPage();
-    return page != nullptr && page->Kinds().temporary;
+    if (page == nullptr) return std::nullopt;
+    return page->Kinds();
 }
 
-bool WinWizardOptions::Unneeded() const {
-    const FileKindsPage* page = wizard_.FindFileKindsPage();
-    return page != nullptr && page->Kinds().unneeded;
-}
-
-bool WinWizardOptions::Installation() const {
-    const FileKindsPage* page = wizard_.FindFileKindsPage();
-    return page != nullptr && page->Kinds().installation;
-}
-
-bool WinWizardOptions::CleanDefault() const {
+std::optional<LivePageOptions::ModeReading> WinWizardOptions::ReadMode() const {
     const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr && page->CleanDefault();
+    if (page == nullptr) return std::nullopt;
+    return ModeReading{.mode = {.cleanDefault = page->CleanDefault(),
+                                .aggressiveness = page->Aggressiveness(),
+                                .report = page->Report(),
+                                .toTrash = page->ToTrash(),
+                                .trashDays = page->TrashDays()},
+                       .keep = page->KeepPatterns()};
 }
 
-// With no page to ask, list only: nothing is removed.
-int WinWizardOptions::Aggressiveness() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr ? page->Aggressiveness() : 0;
-}
-
-ReportMode WinWizardOptions::Report() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr ? page->Report() : ReportMode::Create;
-}
-
-bool WinWizardOptions::ServerMode() const {
+std::optional<bool> WinWizardOptions::ReadServerMode() const {
     const ConfigurationPage* page = wizard_.FindConfigurationPage();
-    return page != nullptr && page->ServerMode();
-}
-
-bool WinWizardOptions::ToTrash() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr && page->ToTrash();
-}
-
-// With no page to ask, the saved list: a kept folder stays kept.
-std::vector<std::string> WinWizardOptions::KeepPatterns() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr ? page->KeepPatterns() : LoadKeepList();
-}
-
-// With no page to ask, the saved trash age: young trash entries stay.
-int WinWizardOptions::TrashDays() const {
-    const CleaningModePage* page = wizard_.FindCleaningModePage();
-    return page != nullptr ? page->TrashDays() : LoadSavedChoices().mode.trashDays;
+    if (page == nullptr) return std::nullopt;
+    return page->ServerMode();
 }
 
 WinWizard::WinWizard(const PageContext& context) : flow_(context.flow) {

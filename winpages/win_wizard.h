@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+#include "config/page_run.h"
 #include "engine/run_options.h"
 #include "engine/run_report.h"
 #include "winpages/win_page.h"
@@ -29,24 +30,16 @@ class FileKindsPage;
 class CleaningModePage;
 class ConfigurationPage;
 
-// The user's choices as the run reads them: each getter reads its page's control at
-// the moment it is called. A page already released reads as no drive and the
-// defaults, though a run never outlives the pages it reads.
-class WinWizardOptions final : public CleanOptions {
+// The user's choices as the run reads them off the pages (config/page_run.h).
+class WinWizardOptions final : public LivePageOptions {
   public:
     explicit WinWizardOptions(const WinWizard& wizard) : wizard_(wizard) {}
 
-    std::string Drive() const override;
-    bool Temporary() const override;
-    bool Unneeded() const override;
-    bool Installation() const override;
-    bool CleanDefault() const override;
-    int Aggressiveness() const override;
-    ReportMode Report() const override;
-    bool ServerMode() const override;
-    bool ToTrash() const override;
-    std::vector<std::string> KeepPatterns() const override;
-    int TrashDays() const override;
+  protected:
+    std::optional<std::string> ReadDrive() const override;
+    std::optional<FileKinds> ReadKinds() const override;
+    std::optional<ModeReading> ReadMode() const override;
+    std::optional<bool> ReadServerMode() const override;
 
   private:
     const WinWizard& wizard_;
