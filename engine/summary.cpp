@@ -218,7 +218,7 @@ void AppendRecycleBin(std::string& notes, const RunReport& report) {
     }
     NewNote(notes).append(FormatText(
         Translated("Summary",
-                   "%1 moved to the Recycle Bin of %2, which puts them back where they were "
+                   "%1 moved to the Recycle Bin of %2, which puts entries back where they were "
                    "(Restore in the Recycle Bin). The space is freed when the Recycle Bin is "
                    "emptied, which a later run with the default locations does."),
         {CountOf(report.trash.entries, Translated("Summary", "%1 entry was"),

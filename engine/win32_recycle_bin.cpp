@@ -129,12 +129,16 @@ std::wstring PathOf(HANDLE handle) {
 }
 
 // Whether the file of an open handle has been deleted (it goes as the last handle
-// closes), or cannot be told not to be.
+// closes, or has no name left), or cannot be told not to be.
 bool Deleted(HANDLE handle) {
     FILE_STANDARD_INFO info{};
     return !::GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) ||
-           info.DeletePending;
+           info.DeletePending || info.NumberOfLinks == 0;
 }
+
+// The shell's name of the Recycle Bin, for an entry whose place in it cannot be told
+// (Wine's handles keep the name they were opened by).
+constexpr char kRecycleBinFolder[] = "::{645FF040-5081-101B-9F08-00AA002F954E}";
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
     return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
@@ -191,14 +195,20 @@ class ShellRecycleBin final : public RecycleBin {
         if (from.empty()) return LastError();
         if (const std::error_code error = fileOperation_ ? SendByOperation(from) : SendByCall(from))
             return error;
-        // The handle still holds the file that was checked: it must have left its
-        // place for the bin, and not be deleted.
+        // The handle still holds the file that was checked: it must not be deleted, and
+        // must have left its name, which another file took before the shell came if
+        // it is still there (that one went instead).
         if (Deleted(handle.Get())) return Refusal::NotRecycled;
+        UniqueHandle there;
+        const std::error_code left =
+            OpenEntry(reinterpret_cast<HANDLE>(dir.value), name, FILE_READ_ATTRIBUTES,
+                      kShareAll, 0, there);
+        EntryStat stayed;
+        if (!left && !StatHandle(there.Get(), stayed) && SameFile(stayed, now))
+            return Refusal::Changed;
+        if (left && !Gone(left)) return left;
         const std::wstring to = PathOf(handle.Get());
-        if (to.empty()) return Refusal::NotRecycled;
-        // Another file took its name before the shell came: that one went instead.
-        if (SamePath(to, from)) return Refusal::Changed;
-        recycledAs = Utf8FromWide(to);
+        recycledAs = to.empty() || SamePath(to, from) ? kRecycleBinFolder : Utf8FromWide(to);
         return {};
     }
 
