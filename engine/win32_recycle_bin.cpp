@@ -8,10 +8,10 @@
 // A drive whose Recycle Bin would only delete (a network or removable drive, one set
 // to delete at once, or none at all) is refused before anything moves; IFileOperation
 // asks again for each entry (PreDeleteItem), which catches one too big for the bin.
-#include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <windows.h>
 
 #include <string>
 
@@ -159,8 +159,8 @@ class ShellRecycleBin final : public RecycleBin {
         volume.resize(std::wcslen(volume.c_str()));
         // Network, removable and optical drives have no Recycle Bin: the shell deletes.
         if (::GetDriveTypeW(volume.c_str()) != DRIVE_FIXED) return Refusal::NotRecycled;
-        const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED |
-                                                          COINIT_DISABLE_OLE1DDE);
+        const HRESULT com =
+            ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         // Another mode set on this thread before serves as well.
         if (SUCCEEDED(com))
             uninitialize_ = true;
@@ -179,9 +179,8 @@ class ShellRecycleBin final : public RecycleBin {
     std::error_code Recycle(DirHandle dir, const char* name, const EntryStat& expected,
                             std::string& recycledAs) override {
         UniqueHandle handle;
-        if (const std::error_code error =
-                OpenEntry(reinterpret_cast<HANDLE>(dir.value), name, FILE_READ_ATTRIBUTES,
-                          kShareAll, 0, handle))
+        if (const std::error_code error = OpenEntry(reinterpret_cast<HANDLE>(dir.value), name,
+                                                    FILE_READ_ATTRIBUTES, kShareAll, 0, handle))
             return error;
         EntryStat now;
         if (const std::error_code error = StatHandle(handle.Get(), now)) return error;
@@ -200,9 +199,8 @@ class ShellRecycleBin final : public RecycleBin {
         // it is still there (that one went instead).
         if (Deleted(handle.Get())) return Refusal::NotRecycled;
         UniqueHandle there;
-        const std::error_code left =
-            OpenEntry(reinterpret_cast<HANDLE>(dir.value), name, FILE_READ_ATTRIBUTES,
-                      kShareAll, 0, there);
+        const std::error_code left = OpenEntry(reinterpret_cast<HANDLE>(dir.value), name,
+                                               FILE_READ_ATTRIBUTES, kShareAll, 0, there);
         EntryStat stayed;
         if (!left && !StatHandle(there.Get(), stayed) && SameFile(stayed, now))
             return Refusal::Changed;
