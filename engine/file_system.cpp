@@ -40,7 +40,7 @@ class RefusalCategory final : public std::error_category {
                 return std::string(Translated("Refusal", "belongs to the installed system"));
             case Refusal::NotRecycled:
                 return std::string(
-                    Translated("Refusal", "the Recycle Bin would not keep it, only delete it"));
+                    Translated("Refusal", "the Recycle Bin would delete outright, not keep"));
         }
         return std::string(Translated("Refusal", "refused"));
     }

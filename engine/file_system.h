@@ -132,7 +132,7 @@ enum class Refusal {
     InUse,         // a running program holds it open
     IntoTrash,     // a place inside a trash folder, where nothing is put back
     System,        // belongs to the installed system
-    NotRecycled,   // the Recycle Bin would not keep it: it would be deleted outright
+    NotRecycled,   // the Recycle Bin would delete it outright, not keep it
 };
 std::error_code make_error_code(Refusal refusal);
 
