@@ -8,10 +8,11 @@
 // A drive whose Recycle Bin would only delete (a network or removable drive, one set
 // to delete at once, or none at all) is refused before anything moves; IFileOperation
 // asks again for each entry (PreDeleteItem), which catches one too big for the bin.
+#include <windows.h>
+// The shell's headers need windows.h first.
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <windows.h>
 
 #include <string>
 
