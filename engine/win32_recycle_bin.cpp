@@ -203,8 +203,17 @@ class ShellRecycleBin final : public RecycleBin {
         const std::error_code left = OpenEntry(reinterpret_cast<HANDLE>(dir.value), name,
                                                FILE_READ_ATTRIBUTES, kShareAll, 0, there);
         EntryStat stayed;
-        if (!left && !StatHandle(there.Get(), stayed) && SameFile(stayed, now))
-            return Refusal::Changed;
+        if (!left && !StatHandle(there.Get(), stayed) && SameFile(stayed, now)) {
+            // Wine copies an entry to a trash on another file system and deletes it,
+            // which takes its name only as the last handle to it closes.
+            there.Reset();
+            handle.Reset();
+            const std::error_code after = OpenEntry(reinterpret_cast<HANDLE>(dir.value), name,
+                                                    FILE_READ_ATTRIBUTES, kShareAll, 0, there);
+            if (!Gone(after)) return Refusal::Changed;
+            recycledAs = kRecycleBinFolder;
+            return {};
+        }
         if (left && !Gone(left)) return left;
         const std::wstring to = PathOf(handle.Get());
         recycledAs = to.empty() || SamePath(to, from) ? kRecycleBinFolder : Utf8FromWide(to);
