@@ -179,10 +179,13 @@ class ShellRecycleBin final : public RecycleBin {
 
     std::error_code Recycle(DirHandle dir, const char* name, const EntryStat& expected,
                             std::string& recycledAs) override {
+        // Shared with all, so that the shell may move the entry while it is open.
+        const auto open = [dir, name](UniqueHandle& handle) {
+            return OpenEntry(reinterpret_cast<HANDLE>(dir.value), name, FILE_READ_ATTRIBUTES,
+                             kShareAll, 0, handle);
+        };
         UniqueHandle handle;
-        if (const std::error_code error = OpenEntry(reinterpret_cast<HANDLE>(dir.value), name,
-                                                    FILE_READ_ATTRIBUTES, kShareAll, 0, handle))
-            return error;
+        if (const std::error_code error = open(handle)) return error;
         EntryStat now;
         if (const std::error_code error = StatHandle(handle.Get(), now)) return error;
         // The shell follows a link it is handed: only the entry itself may go.
@@ -200,17 +203,14 @@ class ShellRecycleBin final : public RecycleBin {
         // it is still there (that one went instead).
         if (Deleted(handle.Get())) return Refusal::NotRecycled;
         UniqueHandle there;
-        const std::error_code left = OpenEntry(reinterpret_cast<HANDLE>(dir.value), name,
-                                               FILE_READ_ATTRIBUTES, kShareAll, 0, there);
+        const std::error_code left = open(there);
         EntryStat stayed;
         if (!left && !StatHandle(there.Get(), stayed) && SameFile(stayed, now)) {
             // Wine copies an entry to a trash on another file system and deletes it,
             // which takes its name only as the last handle to it closes.
             there.Reset();
             handle.Reset();
-            const std::error_code after = OpenEntry(reinterpret_cast<HANDLE>(dir.value), name,
-                                                    FILE_READ_ATTRIBUTES, kShareAll, 0, there);
-            if (!Gone(after)) return Refusal::Changed;
+            if (!Gone(open(there))) return Refusal::Changed;
             recycledAs = kRecycleBinFolder;
             return {};
         }
