@@ -5,15 +5,18 @@
 // that handle stays open while the shell moves the entry by its path, so afterwards
 // it tells whether this very file went into the bin, and where.
 //
-// A drive whose Recycle Bin would only delete (a network or removable drive, one set
-// to delete at once, or none at all) is refused before anything moves; IFileOperation
-// asks again for each entry (PreDeleteItem), which catches one too big for the bin.
+// A drive without a Recycle Bin (a network or removable drive, or one whose bin the
+// shell cannot open) is refused before anything moves; IFileOperation asks again for
+// each entry (PreDeleteItem), which catches a bin set to delete at once and an entry
+// too big for the bin.
 #include <windows.h>
 // The shell's headers need windows.h first.
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cwchar>
+#include <memory>
 #include <string>
 
 #include "engine/win32_file_system.h"
