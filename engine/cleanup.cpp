@@ -477,6 +477,7 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     if (report.kind == RunKind::ToTrash) {
         const std::error_code error = trash.Open(fs, drive.root, drive.rootPath, drive.rootStat);
         report.trash.path = trash.Path();
+        report.trash.recycleBin = trash.IsRecycleBin();
         if (error)
             report.trash.error = error.message();
         else

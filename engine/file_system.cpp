@@ -38,6 +38,9 @@ class RefusalCategory final : public std::error_category {
                 return std::string(Translated("Refusal", "a place inside a trash folder"));
             case Refusal::System:
                 return std::string(Translated("Refusal", "belongs to the installed system"));
+            case Refusal::NotRecycled:
+                return std::string(
+                    Translated("Refusal", "the Recycle Bin would delete outright, not keep"));
         }
         return std::string(Translated("Refusal", "refused"));
     }
@@ -60,6 +63,9 @@ std::error_code FileSystem::MakeFolder(DirHandle, const char*) {
     return NotSupported();
 }
 std::error_code FileSystem::CreateNewFile(DirHandle, const char*, std::string_view) {
+    return NotSupported();
+}
+std::error_code FileSystem::OpenRecycleBin(const std::string&, std::unique_ptr<RecycleBin>&) {
     return NotSupported();
 }
 std::error_code FileSystem::RealPathOf(DirHandle, std::string&) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -131,6 +132,7 @@ enum class Refusal {
     InUse,         // a running program holds it open
     IntoTrash,     // a place inside a trash folder, where nothing is put back
     System,        // belongs to the installed system
+    NotRecycled,   // the Recycle Bin would delete it outright, not keep it
 };
 std::error_code make_error_code(Refusal refusal);
 
@@ -140,6 +142,19 @@ template <>
 struct std::is_error_code_enum<sweepkin::Refusal> : std::true_type {};
 
 namespace sweepkin {
+
+// The system's own wastebasket of one drive (Windows' Recycle Bin), which a run to the
+// trash uses in place of a trash folder of the engine's own: the system keeps where
+// each entry came from and puts it back itself. It lives on the thread that opened it.
+class RecycleBin {
+  public:
+    virtual ~RecycleBin() = default;
+    // Moves `name` in `dir` into the bin if it is still `expected` (the same file, with the
+    // same size and modification time, and no link: Refusal::Changed, NotPlainFile),
+    // never deleting it outright (Refusal::NotRecycled); `recycledAs` gets where it went.
+    virtual std::error_code Recycle(DirHandle dir, const char* name, const EntryStat& expected,
+                                    std::string& recycledAs) = 0;
+};
 
 // Every call that can fail returns its cause; an empty std::error_code is success.
 class FileSystem {
@@ -231,6 +246,14 @@ class FileSystem {
     // them, in no particular order. Where the system itself refuses to remove an open
     // file (Windows), or cannot tell, none.
     virtual std::vector<FileId> FilesInUse() { return {}; }
+    // The system's own wastebasket for the drive whose root is `rootPath`, where a run
+    // to the trash moves entries; errc::operation_not_supported where the system has
+    // none (the engine keeps a freedesktop trash there), else why the drive's cannot
+    // take entries.
+    virtual std::error_code OpenRecycleBin(const std::string& rootPath,
+                                           std::unique_ptr<RecycleBin>& bin);
+    // Whether runs to the trash go to the system's wastebasket, as above.
+    virtual bool HasRecycleBin() const { return false; }
     // Reading what an installed system records of itself (its package lists) and what
     // a trash records of its entries. The defaults say the system cannot
     // (errc::operation_not_supported).

@@ -293,6 +293,12 @@ RestoreOutcome RestoreFromReport(const std::string& path, RestoreChoices choices
     ReportFile in;
     JsonRunLine run;
     if (const std::string why = OpenReport(path, in, run); !why.empty()) return refuse(why);
+    // The Recycle Bin keeps where each entry came from and puts it back itself; moving
+    // its entries out behind its back would leave its records of them astray.
+    if (fs.HasRecycleBin())
+        return refuse(Translated("Restore",
+                                 "is of a run that moved its entries to the Recycle Bin: "
+                                 "restore them from the Recycle Bin itself"));
 
     TrashRestorer restorer(fs, choices.makeFolders);
     const std::string rootPath = RootOf(run.drive);

@@ -111,6 +111,7 @@ struct PlanRecord {
 // the trash could not be used (empty when it could).
 struct TrashRecord {
     std::string path;
+    bool recycleBin = false;  // the system's Recycle Bin of the drive at `path`
     std::int64_t entries = 0;
     std::string error;
 };

@@ -203,7 +203,34 @@ void AppendTrashFreeing(std::string& notes, int trashDays) {
                                 "later run with the default locations does."));
 }
 
+// A run into the system's Recycle Bin, which keeps where each entry came from and
+// puts it back itself.
+void AppendRecycleBin(std::string& notes, const RunReport& report) {
+    const std::string drive = Escaped(report.trash.path);
+    if (!report.trash.error.empty()) {
+        const std::string error = Escaped(report.trash.error);
+        NewNote(notes).append(FormatText(
+            Translated("Summary",
+                       "The Recycle Bin of %1 could not be used (%2): nothing was moved to it or "
+                       "removed."),
+            {drive, error}));
+        return;
+    }
+    NewNote(notes).append(FormatText(
+        Translated("Summary",
+                   "%1 moved to the Recycle Bin of %2, which puts entries back where they were "
+                   "(Restore in the Recycle Bin). The space is freed when the Recycle Bin is "
+                   "emptied, which a later run with the default locations does."),
+        {CountOf(report.trash.entries, Translated("Summary", "%1 entry was"),
+                 Translated("Summary", "%1 entries were")),
+         drive}));
+}
+
 void AppendTrash(std::string& notes, const RunReport& report) {
+    if (report.trash.recycleBin) {
+        AppendRecycleBin(notes, report);
+        return;
+    }
     const std::string trash = Escaped(report.trash.path);
     if (!report.trash.error.empty()) {
         const std::string error = Escaped(report.trash.error);

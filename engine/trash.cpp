@@ -117,8 +117,14 @@ std::error_code TrashCan::Open(FileSystem& fs, DirHandle root, std::string_view 
                                const EntryStat& rootStat) {
     fs_ = &fs;
     rootPath_.assign(rootPath);
+    std::error_code error = fs.OpenRecycleBin(rootPath_, bin_);
+    if (error != std::errc::operation_not_supported) {
+        recycleBin_ = true;
+        path_ = rootPath_;
+        open_ = !error;
+        return error;
+    }
     DirHandle top;
-    std::error_code error;
     // The home trash, where it lies beneath the root on the same file system (the
     // opening beneath the root crosses no mount and follows no link).
     if (const std::string home = fs.HomeTrashBeneath(root); !home.empty()) {
@@ -161,6 +167,7 @@ std::error_code TrashCan::Open(FileSystem& fs, DirHandle root, std::string_view 
 std::error_code TrashCan::Move(DirHandle dir, std::string_view directory, std::string_view name,
                                const EntryStat& stat, std::string& trashedAs) {
     if (!open_) return std::make_error_code(std::errc::bad_file_descriptor);
+    if (bin_ != nullptr) return bin_->Recycle(dir, std::string(name).c_str(), stat, trashedAs);
     std::string_view base = name.substr(0, std::min(name.size(), kLongestTrashName));
     while (base.size() < name.size() && !base.empty() && IsUtf8Continuation(name[base.size()]))
         base.remove_suffix(1);

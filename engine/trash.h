@@ -12,10 +12,15 @@
 // paths relative to ROOT. Entries go by a rename from the folder that listed them,
 // so nothing is copied and nothing crosses a file system; RestoreFromTrash puts them
 // back the same way.
+//
+// Where the system keeps a wastebasket of its own (Windows' Recycle Bin), a run to
+// the trash moves entries there instead (FileSystem::OpenRecycleBin), after the same
+// checks; the system then keeps what went and puts it back itself.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,14 +54,19 @@ class TrashCan {
     // in "/"), making it and its files and info folders as needed. A drive trash must
     // be a real folder of the user's own that no one else may enter; a planted one
     // that is not is refused, never used or changed. Returns why the trash cannot be
-    // used; Path() then names the trash that was refused.
+    // used; Path() then names the trash that was refused. Where the system has a
+    // Recycle Bin, that of the drive is the trash.
     std::error_code Open(FileSystem& fs, DirHandle root, std::string_view rootPath,
                          const EntryStat& rootStat);
 
-    // The trash folder, without a "/" at its end.
+    // The trash folder, without a "/" at its end; for the Recycle Bin, the drive's root.
     const std::string& Path() const { return path_; }
+    // Whether the trash is the system's Recycle Bin (opened or refused).
+    bool IsRecycleBin() const { return recycleBin_; }
     // Whether `stat` is the trash folder itself: a run never walks or moves it.
-    bool Is(const EntryStat& stat) const { return open_ && SameFile(stat, identity_); }
+    bool Is(const EntryStat& stat) const {
+        return open_ && !recycleBin_ && SameFile(stat, identity_);
+    }
 
     // Moves the entry `directory` + `name`, listed in `dir` with `stat`, into the trash
     // under a name of its own there; `trashedAs` gets its path in the trash. The info
@@ -76,6 +86,8 @@ class TrashCan {
     bool relativePaths_ = true;  // a drive trash: Path= relative to the drive's root
     std::string candidate_;
     std::string infoName_;
+    bool recycleBin_ = false;
+    std::unique_ptr<RecycleBin> bin_;
 };
 
 // Whether the folder `name` in `dir` holds nothing: a folder goes to the trash only

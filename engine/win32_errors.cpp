@@ -62,6 +62,20 @@ std::error_code FromWin32(DWORD code) {
     }
 }
 
+std::error_code FromHResult(HRESULT result) {
+    if (HRESULT_FACILITY(result) == FACILITY_WIN32) return FromWin32(HRESULT_CODE(result));
+    switch (result) {
+        case E_OUTOFMEMORY:
+            return std::make_error_code(std::errc::not_enough_memory);
+        case E_NOTIMPL:
+        case E_NOINTERFACE:
+        case REGDB_E_CLASSNOTREG:
+            return std::make_error_code(std::errc::function_not_supported);
+        default:
+            return {static_cast<int>(result), std::system_category()};
+    }
+}
+
 std::error_code FromStatus(NTSTATUS status) {
     switch (status) {
         case kStatusObjectNameNotFound:

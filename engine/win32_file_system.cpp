@@ -35,6 +35,8 @@ using win32::CurrentUserSid;
 using win32::FromStatus;
 using win32::FromWin32;
 using win32::LastError;
+using win32::OpenEntry;
+using win32::StatHandle;
 
 // What winternl.h leaves out.
 extern "C" {
@@ -113,15 +115,6 @@ NTSTATUS OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access,
     return status;
 }
 
-std::error_code OpenEntry(HANDLE parent, const char* name, ACCESS_MASK access, ULONG share,
-                          ULONG options, UniqueHandle& handle) {
-    const std::wstring wide = WideFromUtf8(name);
-    if (!IsPlainName(wide)) return std::make_error_code(std::errc::invalid_argument);
-    const NTSTATUS status = OpenRelative(parent, wide, access, share, kFileOpen, options, handle);
-    if (status != kStatusSuccess) return FromStatus(status);
-    return {};
-}
-
 std::int64_t UnixSeconds(FILETIME time) {
     const std::uint64_t ticks =
         (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
@@ -150,7 +143,19 @@ bool NamesVolume(HANDLE handle) {
     return target.starts_with(L"\\??\\Volume{");
 }
 
-// Fills `stat` from an open handle.
+}  // namespace
+
+namespace win32 {
+
+std::error_code OpenEntry(HANDLE parent, const char* name, ACCESS_MASK access, ULONG share,
+                          ULONG options, UniqueHandle& handle) {
+    const std::wstring wide = WideFromUtf8(name);
+    if (!IsPlainName(wide)) return std::make_error_code(std::errc::invalid_argument);
+    const NTSTATUS status = OpenRelative(parent, wide, access, share, kFileOpen, options, handle);
+    if (status != kStatusSuccess) return FromStatus(status);
+    return {};
+}
+
 std::error_code StatHandle(HANDLE handle, EntryStat& stat) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(handle, &info)) return LastError();
@@ -190,6 +195,10 @@ std::error_code StatHandle(HANDLE handle, EntryStat& stat) {
     stat.links = info.nNumberOfLinks;
     return {};
 }
+
+}  // namespace win32
+
+namespace {
 
 // Marks an open handle's file for deletion: it goes when the handle closes.
 std::error_code DeleteByHandle(HANDLE handle, bool ignoreReadOnly) {
@@ -453,6 +462,13 @@ class Win32FileSystem final : public FileSystem {
     }
 
     std::string HomeTrashBeneath(DirHandle) override { return {}; }
+
+    std::error_code OpenRecycleBin(const std::string& rootPath,
+                                   std::unique_ptr<RecycleBin>& bin) override {
+        return win32::OpenRecycleBin(rootPath, bin);
+    }
+
+    bool HasRecycleBin() const override { return true; }
 
     std::string UserStateFolder() override {
         const std::string local = EnvironmentValue("LOCALAPPDATA");

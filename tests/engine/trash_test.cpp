@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -239,6 +241,70 @@ TEST_F(Trash, PlantedTrashIsRefusedAndNothingIsRemoved) {
                   std::string::npos)
             << display.instructions;
     }
+}
+
+// A system with a Recycle Bin of its own (Windows) takes the run's entries there, after
+// the run's checks (a folder only when empty), and the summary says so; where the
+// drive's bin cannot be used, nothing moves or is removed. No trash folder is made.
+TEST_F(Trash, TheSystemsRecycleBinTakesTheEntriesInsteadOfATrashFolder) {
+    struct Recorded {
+        std::string name;
+        FileId id;
+    };
+    class Bin final : public RecycleBin {
+      public:
+        explicit Bin(std::vector<Recorded>& taken) : taken_(taken) {}
+        std::error_code Recycle(DirHandle, const char* name, const EntryStat& expected,
+                                std::string& recycledAs) override {
+            taken_.push_back({name, {expected.device, expected.inode}});
+            recycledAs = std::string("bin/") + name;
+            return {};
+        }
+
+      private:
+        std::vector<Recorded>& taken_;
+    };
+    class WithBin final : public testing::ForwardingFileSystem {
+      public:
+        std::error_code refusal;
+        std::vector<Recorded> taken;
+        std::error_code OpenRecycleBin(const std::string&,
+                                       std::unique_ptr<RecycleBin>& bin) override {
+            if (refusal) return refusal;
+            bin = std::make_unique<Bin>(taken);
+            return {};
+        }
+        bool HasRecycleBin() const override { return true; }
+    };
+    tree.File("drive/a.tmp", 5);
+    tree.Dir("drive/empty.tmp");
+    tree.File("drive/full.tmp/inner.txt", 1);
+    struct stat st;
+    ASSERT_EQ(::stat(tree.Path("drive/a.tmp").c_str(), &st), 0);
+    const FileId a{st.st_dev, st.st_ino};
+    WithBin fs;
+    ASSERT_EQ(Run(fs), RunOutcome::Finished);
+    std::set<std::string> names;
+    for (const Recorded& r : fs.taken) names.insert(r.name);
+    EXPECT_EQ(names, (std::set<std::string>{"a.tmp", "empty.tmp"}));
+    EXPECT_TRUE(std::any_of(fs.taken.begin(), fs.taken.end(),
+                            [&](const Recorded& r) { return r.name == "a.tmp" && r.id == a; }));
+    EXPECT_TRUE(state.trash.recycleBin);
+    EXPECT_FALSE(tree.Exists("drive/" + kTrash));
+    EXPECT_NE(display.instructions.find("2 entries were moved to the Recycle Bin of " +
+                                        tree.Path("drive")),
+              std::string::npos)
+        << display.instructions;
+
+    fs.taken.clear();
+    fs.refusal = Refusal::NotRecycled;
+    EXPECT_EQ(Run(fs), RunOutcome::Incomplete);
+    EXPECT_TRUE(fs.taken.empty());
+    EXPECT_TRUE(tree.Exists("drive/a.tmp"));
+    EXPECT_NE(display.instructions.find("The Recycle Bin of " + tree.Path("drive")),
+              std::string::npos)
+        << display.instructions;
+    EXPECT_NE(display.instructions.find("nothing was moved to it or removed"), std::string::npos);
 }
 
 // Nothing is copied, ever: a move the system refuses across file systems is a failure

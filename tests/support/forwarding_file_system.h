@@ -123,6 +123,10 @@ class ForwardingFileSystem : public FileSystem {
         return fs_.CreateNewFile(d, n, c);
     }
     std::vector<FileId> FilesInUse() override { return fs_.FilesInUse(); }
+    std::error_code OpenRecycleBin(const std::string& p, std::unique_ptr<RecycleBin>& b) override {
+        return fs_.OpenRecycleBin(p, b);
+    }
+    bool HasRecycleBin() const override { return fs_.HasRecycleBin(); }
     // Reading a system's records is no step of the walk: no hook sees it.
     std::string RunningSystemRoot() override { return fs_.RunningSystemRoot(); }
     std::error_code RealPathOf(DirHandle d, std::string& p) override {
