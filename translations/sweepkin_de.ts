@@ -152,7 +152,7 @@
         <translation>&amp;Fertig</translation>
     </message>
     <message>
-        <location filename="../pages/closing_page.cpp" line="+12"/>
+        <location filename="../config/page_texts.cpp" line="+34"/>
         <source>Sweepkin is free software under the MIT License.
 %1
 
@@ -256,7 +256,7 @@ der Issue-Tracker des Sweepkin-Projekts</translation>
         <translation>Im Ser&amp;vermodus laufen</translation>
     </message>
     <message>
-        <location filename="../pages/configuration_page.cpp" line="+22"/>
+        <location filename="../config/page_texts.cpp" line="+102"/>
         <source>If you select not to show the configuration
 screen, you showld manually edit the Sweepkin.ini file in your
 %1 directory or remove it, in order to change the program
@@ -415,7 +415,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>&amp;Weiter</translation>
     </message>
     <message>
-        <location filename="../pages/drive_page.cpp" line="+87"/>
+        <location filename="../config/page_texts.cpp" line="-87"/>
         <source>No drive was found to clean.
 </source>
         <translation>Es wurde kein Laufwerk zum Aufräumen gefunden.
@@ -498,7 +498,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>&amp;Installationsdateien entfernen</translation>
     </message>
     <message>
-        <location filename="../pages/file_kinds_page.cpp" line="+37"/>
+        <location filename="../config/page_texts.cpp" line="+19"/>
         <source>If you select to delete your installation
 files, you will not be able to reinstall the software using those
 files.
@@ -511,7 +511,7 @@ erneut installieren.
 Möchten Sie diese Art von Dateien wirklich entfernen?</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="-6"/>
         <source>Probably you may want to delete some kind of files
 from your system.
 </source>
@@ -888,7 +888,7 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../pages/process_page.cpp" line="+101"/>
+        <location filename="../config/page_texts.cpp" line="+28"/>
         <source>As soon as you click on the Clean button, Sweepkin will proceed to clean the selected files from the selected drive</source>
         <translation>Sobald Sie auf „Aufräumen“ klicken, entfernt Sweepkin die gewählten Dateien vom gewählten Laufwerk</translation>
     </message>
@@ -904,13 +904,13 @@ die entfernt werden soll.
     </message>
     <message>
         <location line="+8"/>
-        <location filename="../pages/process_page.cpp" line="-4"/>
+        <location filename="../config/page_texts.cpp" line="-12"/>
         <source>Clean disk</source>
         <translation>Laufwerk aufräumen</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../pages/process_page.cpp" line="-1"/>
+        <location filename="../config/page_texts.cpp" line="-1"/>
         <source>&amp;Clean</source>
         <translation>&amp;Aufräumen</translation>
     </message>
@@ -956,7 +956,7 @@ die entfernt werden soll.
         <translation>An&amp;sehen…</translation>
     </message>
     <message>
-        <location filename="../pages/process_page.cpp" line="-70"/>
+        <location filename="../config/page_texts.cpp" line="+21"/>
         <source>Sweepkin is now cleaning files for drive %1
 
 Please, be patient, this could take several minutes</source>
@@ -965,31 +965,31 @@ Please, be patient, this could take several minutes</source>
 Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+7"/>
         <source>Choose a drive to clean first.
 </source>
         <translation>Wählen Sie zuerst ein Laufwerk.
 </translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="-25"/>
         <source>&amp;Cancel</source>
         <translation>A&amp;bbrechen</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Cancel the current process</source>
         <translation>Den laufenden Vorgang abbrechen</translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+28"/>
         <source>Sweepkin cannot open drive %1.
 </source>
         <translation>Sweepkin kann das Laufwerk %1 nicht öffnen.
 </translation>
     </message>
     <message>
-        <location line="-81"/>
+        <location line="-24"/>
         <source>&amp;Next</source>
         <translation>&amp;Weiter</translation>
     </message>
@@ -1183,6 +1183,11 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>gehört zum installierten System</translation>
     </message>
     <message>
+        <location line="+3"/>
+        <source>the Recycle Bin would delete outright, not keep</source>
+        <translation>der Papierkorb würde endgültig löschen, nicht aufbewahren</translation>
+    </message>
+    <message>
         <location line="+2"/>
         <source>refused</source>
         <translation>abgelehnt</translation>
@@ -1231,12 +1236,17 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>ist der Bericht eines Laufs, der nichts in den Papierkorb verschoben hat</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+205"/>
+        <source>is of a run that moved its entries to the Recycle Bin: restore them from the Recycle Bin itself</source>
+        <translation>stammt von einem Lauf, der seine Einträge in den Papierkorb verschoben hat: stellen Sie sie im Papierkorb selbst wieder her</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>names the drive &apos;%1&apos;, which cannot be opened: %2</source>
         <translation>nennt das Laufwerk &apos;%1&apos;, das sich nicht öffnen lässt: %2</translation>
     </message>
     <message>
-        <location line="-161"/>
+        <location line="-167"/>
         <source>line %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>
@@ -2381,12 +2391,14 @@ schützen.
         <translation>%1 Einträge</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+70"/>
+        <location line="+22"/>
         <source>%1 entry was</source>
         <translation>%1 Eintrag wurde</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-21"/>
+        <location line="+22"/>
         <source>%1 entries were</source>
         <translation>%1 Einträge wurden</translation>
     </message>
@@ -2401,7 +2413,7 @@ schützen.
         <translation>%1 Einträge im Papierkorb wurden für später liegen gelassen: sie kamen vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt den ersten davon.</translation>
     </message>
     <message>
-        <location line="-127"/>
+        <location line="-154"/>
         <source>The run&apos;s report could not be kept (%1): a file manager puts entries back one by one.</source>
         <translation>Der Bericht des Laufs ließ sich nicht aufbewahren (%1): ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
@@ -2417,23 +2429,33 @@ schützen.
     </message>
     <message>
         <location line="+4"/>
-        <location line="+101"/>
+        <location line="+128"/>
         <source>%1 day</source>
         <translation>%1 Tag</translation>
     </message>
     <message>
-        <location line="-100"/>
-        <location line="+100"/>
+        <location line="-127"/>
+        <location line="+127"/>
         <source>%1 days</source>
         <translation>%1 Tagen</translation>
     </message>
     <message>
-        <location line="-98"/>
+        <location line="-125"/>
         <source>The space is freed when the trash is emptied, which a later run with the default locations does.</source>
         <translation>Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
+        <source>The Recycle Bin of %1 could not be used (%2): nothing was moved to it or removed.</source>
+        <translation>Der Papierkorb von %1 konnte nicht benutzt werden (%2): nichts wurde hineinverschoben oder entfernt.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 moved to the Recycle Bin of %2, which puts entries back where they were (Restore in the Recycle Bin). The space is freed when the Recycle Bin is emptied, which a later run with the default locations does.</source>
+        <translation>%1 in den Papierkorb von %2 verschoben, der Einträge dorthin zurücklegt, wo sie waren (Wiederherstellen im Papierkorb). Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>The trash at %1 could not be used (%2): nothing was moved to it or removed.</source>
         <translation>Der Papierkorb unter %1 ließ sich nicht benutzen (%2): nichts wurde dorthin verschoben oder entfernt.</translation>
     </message>
@@ -2468,20 +2490,20 @@ schützen.
         <translation>%1 auf der Schutzliste: nicht angerührt.</translation>
     </message>
     <message>
-        <location line="-95"/>
-        <location line="+96"/>
+        <location line="-122"/>
+        <location line="+123"/>
         <location line="+6"/>
         <source>%1 listed entry is</source>
         <translation>%1 aufgeführter Eintrag ist</translation>
     </message>
     <message>
-        <location line="-105"/>
+        <location line="-132"/>
         <source>%1 in use (held open by a running program): a removing run leaves those.</source>
         <translation>%1 in Benutzung (von einem laufenden Programm offen gehalten): ein entfernender Lauf rührt solche nicht an.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+96"/>
+        <location line="+123"/>
         <location line="+6"/>
         <source>%1 listed entries are</source>
         <translation>%1 aufgeführte Einträge sind</translation>
@@ -2492,7 +2514,7 @@ schützen.
         <translation>%1 in den Papierkorb unter %2 verschoben.</translation>
     </message>
     <message>
-        <location line="-48"/>
+        <location line="-75"/>
         <source>The run&apos;s report is kept at %1: sweepkin-run --restore last puts them all back while this is the latest run to the trash (after that, sweepkin-run --restore %1 does), and a file manager puts entries back one by one.</source>
         <translation>Der Bericht des Laufs wird unter %1 aufbewahrt: sweepkin-run --restore last legt alle zurück, solange dies der letzte Lauf in den Papierkorb ist (danach tut es sweepkin-run --restore %1), und ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
@@ -2507,7 +2529,7 @@ schützen.
         <translation>Die Auflistung enthält %1, insgesamt %2 KByte (%3); %4 davon sind schreibgeschützt (ein Lauf mit Stufe 2 behält solche).</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+108"/>
         <source>KBytes freed as measured on the drive: about 0.</source>
         <translation>Auf dem Laufwerk gemessen freigegebene KByte: etwa 0.</translation>
     </message>
@@ -2651,7 +2673,7 @@ schützen.
         <translation>&amp;Weiter</translation>
     </message>
     <message>
-        <location filename="../pages/welcome_page.cpp" line="+13"/>
+        <location filename="../config/page_texts.cpp" line="-75"/>
         <source>Welcome to Sweepkin Version %1!
 
 Sweepkin is a program specially designed to help you in the task of maintaining your hard disk.
@@ -2672,7 +2694,7 @@ Als Nächstes wählen Sie das Laufwerk und die Optionen, die Sie verwenden möch
 Lassen Sie Sweepkin mindestens einmal in der Woche laufen: So bleibt Ihr System schnell, und überflüssige Dateien bremsen Ihre Festplatte nicht aus.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+15"/>
         <source>Sweepkin 
 Version %1 
 Build 45
@@ -2687,7 +2709,7 @@ Build 45
 </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>By The Sweepkin developers</source>
         <translation>Von den Sweepkin-Entwicklern</translation>
     </message>
