@@ -44,6 +44,16 @@ class LivePageOptions : public CleanOptions {
         CleaningMode mode;
         std::vector<std::string> keep;
     };
+    // The reading of a cleaning-mode page of either toolkit: both answer the same.
+    template <class ModePage>
+    static ModeReading ReadingOf(const ModePage& page) {
+        return {.mode = {.cleanDefault = page.CleanDefault(),
+                         .aggressiveness = page.Aggressiveness(),
+                         .report = page.Report(),
+                         .toTrash = page.ToTrash(),
+                         .trashDays = page.TrashDays()},
+                .keep = page.KeepPatterns()};
+    }
     // Each nullopt once its page has been released.
     virtual std::optional<std::string> ReadDrive() const = 0;
     virtual std::optional<FileKinds> ReadKinds() const = 0;

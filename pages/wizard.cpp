@@ -31,12 +31,7 @@ std::optional<FileKinds> WizardCleanOptions::ReadKinds() const {
 std::optional<LivePageOptions::ModeReading> WizardCleanOptions::ReadMode() const {
     const CleaningModePage* page = wizard_.FindCleaningModePage();
     if (page == nullptr) return std::nullopt;
-    return ModeReading{.mode = {.cleanDefault = page->CleanDefault(),
-                                .aggressiveness = page->Aggressiveness(),
-                                .report = page->Report(),
-                                .toTrash = page->ToTrash(),
-                                .trashDays = page->TrashDays()},
-                       .keep = page->KeepPatterns()};
+    return ReadingOf(*page);
 }
 
 std::optional<bool> WizardCleanOptions::ReadServerMode() const {

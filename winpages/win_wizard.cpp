@@ -20,12 +20,7 @@ std::optional<FileKinds> WinWizardOptions::ReadKinds() const {
 std::optional<LivePageOptions::ModeReading> WinWizardOptions::ReadMode() const {
     const CleaningModePage* page = wizard_.FindCleaningModePage();
     if (page == nullptr) return std::nullopt;
-    return ModeReading{.mode = {.cleanDefault = page->CleanDefault(),
-                                .aggressiveness = page->Aggressiveness(),
-                                .report = page->Report(),
-                                .toTrash = page->ToTrash(),
-                                .trashDays = page->TrashDays()},
-                       .keep = page->KeepPatterns()};
+    return ReadingOf(*page);
 }
 
 std::optional<bool> WinWizardOptions::ReadServerMode() const {
