@@ -7,6 +7,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/entry_handlers.h"
@@ -168,6 +169,19 @@ std::optional<std::time_t> DeletionDate(FileSystem& fs, DirHandle info,
     return TrashInfoDeletionDate(text);
 }
 
+// The date in the Recycle Bin's $I file `infoName` of `folder`, as for DeletionDate.
+std::optional<std::time_t> RecycledDate(FileSystem& fs, DirHandle folder,
+                                        const std::string& infoName) {
+    std::string data;
+    if (fs.ReadFile(folder, infoName.c_str(), kLongestRecycledInfo, data)) return std::nullopt;
+    return RecycleBinDeletionDate(data);
+}
+
+// Whether `name` is a part of a Recycle Bin pair: `prefix` and then the entry's name.
+bool IsRecycledPart(std::string_view name, std::string_view prefix) {
+    return name.size() > prefix.size() && name.starts_with(prefix);
+}
+
 // Opens the folder `name` of a trash folder; an absent one is none.
 DirHandle OpenTrashPart(RunContext& context, RunHandler& handler, DirHandle trash,
                         const std::string& trashPath, const char* name) {
@@ -184,7 +198,8 @@ DirHandle OpenTrashPart(RunContext& context, RunHandler& handler, DirHandle tras
 // than the trash age ago (with an age of 0, always), or its date cannot be read; its
 // info file goes only once all of it is gone. An info file whose entry is missing goes
 // by its own date (a young one may be a run's claim on a name, the entry about to
-// come); whatever else the folder holds goes as ever.
+// come). The Recycle Bin's pairs ($RNAME with $INAME beside it, see trash.h) go by
+// the same rules; whatever else the folder holds goes as ever.
 void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash,
                 const std::string& trashPath) {
     FileSystem& fs = context.fs;
@@ -195,6 +210,14 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
     const auto young = [&](const std::optional<std::time_t>& deleted) {
         return days > 0 && deleted && static_cast<std::int64_t>(*deleted) + keepFor > now;
     };
+    // Whether an entry that went at `deleted` stays for later, counted when it does.
+    const auto stays = [&](const std::optional<std::time_t>& deleted) {
+        if (!young(deleted)) return false;
+        const std::int64_t due = static_cast<std::int64_t>(*deleted) + keepFor;
+        if (age.entriesLeft == 0 || due < age.firstDue) age.firstDue = due;
+        age.entriesLeft += 1;
+        return true;
+    };
     const OpenDir files(fs, OpenTrashPart(context, handler, trash, trashPath, "files"));
     const OpenDir info(fs, OpenTrashPart(context, handler, trash, trashPath, "info"));
     const std::string filesPath = trashPath + "files" + kPathSeparator;
@@ -204,12 +227,7 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
         for (const std::string& name : NamesIn(context, handler, files.Get(), filesPath)) {
             if (context.cancel.Requested()) return;
             const std::string infoName = name + std::string(kInfoSuffix);
-            if (const auto deleted = DeletionDate(fs, info.Get(), infoName); young(deleted)) {
-                const std::int64_t due = static_cast<std::int64_t>(*deleted) + keepFor;
-                if (age.entriesLeft == 0 || due < age.firstDue) age.firstDue = due;
-                age.entriesLeft += 1;
-                continue;
-            }
+            if (stays(DeletionDate(fs, info.Get(), infoName))) continue;
             if (RemoveWhole(context, handler, files.Get(), filesPath, name) && info.IsOpen())
                 RemoveWhole(context, handler, info.Get(), infoPath, infoName);
         }
@@ -227,10 +245,24 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
             RemoveWhole(context, handler, info.Get(), infoPath, infoName);
         }
     }
-    for (const std::string& name : NamesIn(context, handler, trash, trashPath)) {
+    const std::vector<std::string> names = NamesIn(context, handler, trash, trashPath);
+    for (const std::string& name : names) {
         if (context.cancel.Requested()) return;
         if ((name == "files" && files.IsOpen()) || (name == "info" && info.IsOpen())) continue;
+        if (IsRecycledPart(name, kRecycledInfoPrefix)) continue;  // after its entry, below
+        if (IsRecycledPart(name, kRecycledEntryPrefix) &&
+            stays(RecycledDate(fs, trash, std::string(kRecycledInfoPrefix) + name.substr(2))))
+            continue;
         RemoveWhole(context, handler, trash, trashPath, name);
+    }
+    for (const std::string& infoName : names) {
+        if (context.cancel.Requested()) return;
+        if (!IsRecycledPart(infoName, kRecycledInfoPrefix)) continue;
+        const std::string name = std::string(kRecycledEntryPrefix) + infoName.substr(2);
+        EntryStat entry;
+        if (!Gone(fs.Stat(trash, name.c_str(), entry))) continue;
+        if (young(RecycledDate(fs, trash, infoName))) continue;
+        RemoveWhole(context, handler, trash, trashPath, infoName);
     }
 }
 

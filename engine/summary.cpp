@@ -186,21 +186,29 @@ void AppendPuttingBack(std::string& notes, const KeptReport& keptReport) {
     }
 }
 
-// When the space of a run to the trash is freed.
-void AppendTrashFreeing(std::string& notes, int trashDays) {
+// When the space of a run to the trash (or to the Recycle Bin) is freed.
+void AppendTrashFreeing(std::string& notes, int trashDays, bool recycleBin) {
     notes.append(" ");
-    if (trashDays > 0)
-        notes.append(
-            FormatText(Translated("Summary",
-                                  "The space is freed when the trash is emptied: a later run with "
-                                  "the default locations empties from it what went there more than "
-                                  "%1 before."),
-                       {CountOf(trashDays, Translated("Summary", "%1 day"),
-                                Translated("Summary", "%1 days"))}));
-    else
-        notes.append(Translated("Summary",
-                                "The space is freed when the trash is emptied, which a "
-                                "later run with the default locations does."));
+    if (trashDays <= 0) {
+        notes.append(recycleBin
+                         ? Translated("Summary",
+                                      "The space is freed when the Recycle Bin is emptied, "
+                                      "which a later run with the default locations does.")
+                         : Translated("Summary",
+                                      "The space is freed when the trash is emptied, which a "
+                                      "later run with the default locations does."));
+        return;
+    }
+    notes.append(FormatText(
+        recycleBin ? Translated("Summary",
+                                "The space is freed when the Recycle Bin is emptied: a later run "
+                                "with the default locations empties from it what went there more "
+                                "than %1 before.")
+                   : Translated("Summary",
+                                "The space is freed when the trash is emptied: a later run with "
+                                "the default locations empties from it what went there more than "
+                                "%1 before."),
+        {CountOf(trashDays, Translated("Summary", "%1 day"), Translated("Summary", "%1 days"))}));
 }
 
 // A run into the system's Recycle Bin, which keeps where each entry came from and
@@ -219,11 +227,11 @@ void AppendRecycleBin(std::string& notes, const RunReport& report) {
     NewNote(notes).append(FormatText(
         Translated("Summary",
                    "%1 moved to the Recycle Bin of %2, which puts entries back where they were "
-                   "(Restore in the Recycle Bin). The space is freed when the Recycle Bin is "
-                   "emptied, which a later run with the default locations does."),
+                   "(Restore in the Recycle Bin)."),
         {CountOf(report.trash.entries, Translated("Summary", "%1 entry was"),
                  Translated("Summary", "%1 entries were")),
          drive}));
+    AppendTrashFreeing(notes, report.trashAge.days, true);
 }
 
 void AppendTrash(std::string& notes, const RunReport& report) {
@@ -247,7 +255,7 @@ void AppendTrash(std::string& notes, const RunReport& report) {
                             Translated("Summary", "%1 entries were")),
                     trash}));
     AppendPuttingBack(notes, report.keptReport);
-    AppendTrashFreeing(notes, report.trashAge.days);
+    AppendTrashFreeing(notes, report.trashAge.days, false);
 }
 
 void AppendMeasured(std::string& notes, const MeasuredSpace& measured) {

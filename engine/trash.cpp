@@ -113,6 +113,23 @@ std::optional<std::time_t> TrashInfoDeletionDate(std::string_view infoText) {
     return when;
 }
 
+std::optional<std::time_t> RecycleBinDeletionDate(std::string_view data) {
+    const auto word = [data](std::size_t at) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            value |= std::uint64_t{static_cast<unsigned char>(data[at + i])} << (8 * i);
+        return value;
+    };
+    if (data.size() < 24) return std::nullopt;
+    if (const std::uint64_t version = word(0); version != 1 && version != 2) return std::nullopt;
+    // A FILETIME counts 100-nanosecond ticks from 1601-01-01, 11,644,473,600 s before 1970.
+    constexpr std::uint64_t kTicksPerSecond = 10'000'000;
+    constexpr std::uint64_t kTicksTo1970 = 11'644'473'600ULL * kTicksPerSecond;
+    const std::uint64_t ticks = word(16);
+    if (ticks <= kTicksTo1970) return std::nullopt;
+    return static_cast<std::time_t>((ticks - kTicksTo1970) / kTicksPerSecond);
+}
+
 std::error_code TrashCan::Open(FileSystem& fs, DirHandle root, std::string_view rootPath,
                                const EntryStat& rootStat) {
     fs_ = &fs;

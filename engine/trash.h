@@ -43,6 +43,16 @@ std::string TrashInfoText(std::string_view path, std::time_t deleted);
 // none, or none in the form YYYY-MM-DDThh:mm:ss.
 std::optional<std::time_t> TrashInfoDeletionDate(std::string_view infoText);
 
+// Windows' Recycle Bin keeps an entry as $RNAME and, beside it, $INAME, which begins
+// with a version (1 or 2), the entry's size and the time it went (a FILETIME), eight
+// bytes each, little-endian. The time of such a file's `data`; nullopt when it has no
+// such beginning.
+std::optional<std::time_t> RecycleBinDeletionDate(std::string_view data);
+inline constexpr std::string_view kRecycledEntryPrefix = "$R";
+inline constexpr std::string_view kRecycledInfoPrefix = "$I";
+// A $I file is no longer than this: its header and a path of up to 32,767 UTF-16 units.
+inline constexpr std::size_t kLongestRecycledInfo = 28 + 2 * 32768;
+
 // What an entry's name in files/ takes on in info/.
 inline constexpr std::string_view kInfoSuffix = ".trashinfo";
 // An info file is no longer than this; a longer one is no info file.

@@ -274,7 +274,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
 <context>
     <name>DefaultLocations</name>
     <message>
-        <location filename="../engine/cleanup.cpp" line="+288"/>
+        <location filename="../engine/cleanup.cpp" line="+320"/>
         <source>it names the root of the drive %1</source>
         <translation>sie nennt die Wurzel des Laufwerks %1</translation>
     </message>
@@ -2391,14 +2391,14 @@ schützen.
         <translation>%1 Einträge</translation>
     </message>
     <message>
-        <location line="+70"/>
-        <location line="+22"/>
+        <location line="+77"/>
+        <location line="+23"/>
         <source>%1 entry was</source>
         <translation>%1 Eintrag wurde</translation>
     </message>
     <message>
-        <location line="-21"/>
-        <location line="+22"/>
+        <location line="-22"/>
+        <location line="+23"/>
         <source>%1 entries were</source>
         <translation>%1 Einträge wurden</translation>
     </message>
@@ -2413,7 +2413,7 @@ schützen.
         <translation>%1 Einträge im Papierkorb wurden für später liegen gelassen: sie kamen vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt den ersten davon.</translation>
     </message>
     <message>
-        <location line="-154"/>
+        <location line="-162"/>
         <source>The run&apos;s report could not be kept (%1): a file manager puts entries back one by one.</source>
         <translation>Der Bericht des Laufs ließ sich nicht aufbewahren (%1): ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
@@ -2423,39 +2423,34 @@ schützen.
         <translation>Ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+22"/>
         <source>The space is freed when the trash is emptied: a later run with the default locations empties from it what went there more than %1 before.</source>
         <translation>Der Platz wird frei, wenn der Papierkorb geleert wird: ein späterer Lauf mit den Standardorten leert daraus, was vor mehr als %1 hineinkam.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+128"/>
+        <location line="+123"/>
         <source>%1 day</source>
         <translation>%1 Tag</translation>
     </message>
     <message>
-        <location line="-127"/>
-        <location line="+127"/>
+        <location line="-123"/>
+        <location line="+123"/>
         <source>%1 days</source>
         <translation>%1 Tagen</translation>
     </message>
     <message>
-        <location line="-125"/>
+        <location line="-137"/>
         <source>The space is freed when the trash is emptied, which a later run with the default locations does.</source>
         <translation>Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+24"/>
         <source>The Recycle Bin of %1 could not be used (%2): nothing was moved to it or removed.</source>
         <translation>Der Papierkorb von %1 konnte nicht benutzt werden (%2): nichts wurde hineinverschoben oder entfernt.</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>%1 moved to the Recycle Bin of %2, which puts entries back where they were (Restore in the Recycle Bin). The space is freed when the Recycle Bin is emptied, which a later run with the default locations does.</source>
-        <translation>%1 in den Papierkorb von %2 verschoben, der Einträge dorthin zurücklegt, wo sie waren (Wiederherstellen im Papierkorb). Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="+25"/>
         <source>The trash at %1 could not be used (%2): nothing was moved to it or removed.</source>
         <translation>Der Papierkorb unter %1 ließ sich nicht benutzen (%2): nichts wurde dorthin verschoben oder entfernt.</translation>
     </message>
@@ -2490,20 +2485,20 @@ schützen.
         <translation>%1 auf der Schutzliste: nicht angerührt.</translation>
     </message>
     <message>
-        <location line="-122"/>
-        <location line="+123"/>
+        <location line="-130"/>
+        <location line="+131"/>
         <location line="+6"/>
         <source>%1 listed entry is</source>
         <translation>%1 aufgeführter Eintrag ist</translation>
     </message>
     <message>
-        <location line="-132"/>
+        <location line="-140"/>
         <source>%1 in use (held open by a running program): a removing run leaves those.</source>
         <translation>%1 in Benutzung (von einem laufenden Programm offen gehalten): ein entfernender Lauf rührt solche nicht an.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+123"/>
+        <location line="+131"/>
         <location line="+6"/>
         <source>%1 listed entries are</source>
         <translation>%1 aufgeführte Einträge sind</translation>
@@ -2514,7 +2509,7 @@ schützen.
         <translation>%1 in den Papierkorb unter %2 verschoben.</translation>
     </message>
     <message>
-        <location line="-75"/>
+        <location line="-83"/>
         <source>The run&apos;s report is kept at %1: sweepkin-run --restore last puts them all back while this is the latest run to the trash (after that, sweepkin-run --restore %1 does), and a file manager puts entries back one by one.</source>
         <translation>Der Bericht des Laufs wird unter %1 aufbewahrt: sweepkin-run --restore last legt alle zurück, solange dies der letzte Lauf in den Papierkorb ist (danach tut es sweepkin-run --restore %1), und ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
@@ -2529,7 +2524,22 @@ schützen.
         <translation>Die Auflistung enthält %1, insgesamt %2 KByte (%3); %4 davon sind schreibgeschützt (ein Lauf mit Stufe 2 behält solche).</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+44"/>
+        <source>The space is freed when the Recycle Bin is emptied, which a later run with the default locations does.</source>
+        <translation>Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The space is freed when the Recycle Bin is emptied: a later run with the default locations empties from it what went there more than %1 before.</source>
+        <translation>Der Platz wird frei, wenn der Papierkorb geleert wird: ein späterer Lauf mit den Standardorten leert daraus, was vor mehr als %1 hineinkam.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>%1 moved to the Recycle Bin of %2, which puts entries back where they were (Restore in the Recycle Bin).</source>
+        <translation>%1 in den Papierkorb von %2 verschoben, der Einträge dorthin zurücklegt, wo sie waren (Wiederherstellen im Papierkorb).</translation>
+    </message>
+    <message>
+        <location line="+38"/>
         <source>KBytes freed as measured on the drive: about 0.</source>
         <translation>Auf dem Laufwerk gemessen freigegebene KByte: etwa 0.</translation>
     </message>

@@ -282,6 +282,7 @@ TEST_F(Trash, TheSystemsRecycleBinTakesTheEntriesInsteadOfATrashFolder) {
     struct stat st;
     ASSERT_EQ(::stat(tree.Path("drive/a.tmp").c_str(), &st), 0);
     const FileId a{st.st_dev, st.st_ino};
+    values.trashDays = 7;
     WithBin fs;
     ASSERT_EQ(Run(fs), RunOutcome::Finished);
     std::set<std::string> names;
@@ -293,6 +294,11 @@ TEST_F(Trash, TheSystemsRecycleBinTakesTheEntriesInsteadOfATrashFolder) {
     EXPECT_FALSE(tree.Exists("drive/" + kTrash));
     EXPECT_NE(display.instructions.find("2 entries were moved to the Recycle Bin of " +
                                         tree.Path("drive")),
+              std::string::npos)
+        << display.instructions;
+    EXPECT_NE(display.instructions.find("The space is freed when the Recycle Bin is emptied: a "
+                                        "later run with the default locations empties from it "
+                                        "what went there more than 7 days before."),
               std::string::npos)
         << display.instructions;
 

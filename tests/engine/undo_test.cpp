@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/restore.h"
@@ -57,6 +59,40 @@ TEST(TrashInfoDates, OnlyTheSpecifiedFormReads) {
         if (date && c.reads) {
             EXPECT_EQ(*date, expected);
         }
+    }
+}
+
+// The Recycle Bin's $I file: version 1 (Windows Vista to 8.1, a fixed path field) or 2
+// (Windows 10 on, the path's length before it); the time is all that is read.
+std::string RecycledInfo(std::uint64_t version, std::time_t deleted, std::size_t size = 544) {
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(deleted) + 11'644'473'600ULL) * 10'000'000;
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < 8 && i < size; ++i) data[i] = static_cast<char>(version >> (8 * i));
+    for (std::size_t i = 0; i < 8 && 16 + i < size; ++i)
+        data[16 + i] = static_cast<char>(ticks >> (8 * i));
+    return data;
+}
+
+TEST(TrashInfoDates, TheRecycleBinsInfoFilesOfBothVersionsRead) {
+    const std::time_t when = 1'797'000'000;  // 2026-12-11
+    const struct {
+        std::string data;
+        std::optional<std::time_t> date;
+    } cases[] = {
+        {RecycledInfo(1, when), when},
+        {RecycledInfo(2, when, 28 + 2 * 12), when},
+        {RecycledInfo(2, when, 24), when},
+        {RecycledInfo(3, when), std::nullopt},
+        {RecycledInfo(0, when), std::nullopt},
+        {RecycledInfo(2, when, 23), std::nullopt},
+        {RecycledInfo(2, 0), std::nullopt},  // 1970 itself, or before: no date it went
+        {std::string(544, '\xff'), std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.size());
+        EXPECT_EQ(RecycleBinDeletionDate(c.data), c.date);
     }
 }
 
@@ -142,6 +178,45 @@ TEST_F(TrashAge, OnlyEntriesOlderThanTheAgeGoWithTheirInfoFiles) {
     }
     EXPECT_EQ(state.trashAge.entriesLeft, 0);
     EXPECT_EQ(display.instructions.find("left for later"), std::string::npos);
+}
+
+// Windows' Recycle Bin keeps $RNAME beside $INAME in the user's folder of the bin: the
+// pairs go by the same age, the entry first, then its $I file.
+TEST_F(TrashAge, TheRecycleBinsPairsGoByTheirAgeToo) {
+    const std::time_t now = std::time(nullptr);
+    const auto pair = [&](const std::string& id, std::time_t deleted) {
+        tree.File(kTrash + "/$R" + id, 10);
+        std::ofstream(tree.Path(kTrash + "/$I" + id), std::ios::binary)
+            << RecycledInfo(2, deleted, 28 + 2 * 20);
+    };
+    pair("OLD1.txt", now - 8 * kDay);
+    pair("YOUNG1.txt", now - kDay);
+    tree.File(kTrash + "/$RTREE/a/b.txt", 10);  // a folder that went whole
+    std::ofstream(tree.Path(kTrash + "/$ITREE"), std::ios::binary) << RecycledInfo(1, now - 600);
+    tree.File(kTrash + "/$RLONE.txt", 10);  // no $I file: no date, so old
+    std::ofstream(tree.Path(kTrash + "/$IBAD.txt")) << "not a Recycle Bin file";
+    tree.File(kTrash + "/$RBAD.txt", 10);
+    std::ofstream(tree.Path(kTrash + "/$IGONE.txt"), std::ios::binary)
+        << RecycledInfo(2, now - 30 * kDay);
+    std::ofstream(tree.Path(kTrash + "/$ICLAIM.txt"), std::ios::binary)
+        << RecycledInfo(2, now - 60);
+    tree.File(kTrash + "/desktop.ini", 10);
+    values.aggressiveness = 3;
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+
+    for (const char* gone : {"$ROLD1.txt", "$IOLD1.txt", "$RLONE.txt", "$RBAD.txt", "$IBAD.txt",
+                             "$IGONE.txt", "desktop.ini"})
+        EXPECT_FALSE(tree.Exists(kTrash + "/" + gone)) << gone;
+    for (const char* kept :
+         {"$RYOUNG1.txt", "$IYOUNG1.txt", "$RTREE/a/b.txt", "$ITREE", "$ICLAIM.txt"})
+        EXPECT_TRUE(tree.Exists(kTrash + "/" + kept)) << kept;
+    EXPECT_EQ(state.trashAge.entriesLeft, 2);
+    EXPECT_EQ(state.trashAge.firstDue, now - kDay + 7 * kDay);
+
+    values.trashDays = 0;
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    for (const char* gone : {"$RYOUNG1.txt", "$IYOUNG1.txt", "$RTREE", "$ITREE", "$ICLAIM.txt"})
+        EXPECT_FALSE(tree.Exists(kTrash + "/" + gone)) << gone;
 }
 
 // A listing run lists the old entries only, and changes nothing.
