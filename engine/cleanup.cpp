@@ -182,6 +182,13 @@ bool IsRecycledPart(std::string_view name, std::string_view prefix) {
     return name.size() > prefix.size() && name.starts_with(prefix);
 }
 
+// The other part of the Recycle Bin pair that `name` is a part of: the one whose
+// prefix is `other`.
+std::string PartnerOf(std::string_view name, std::string_view other) {
+    static_assert(kRecycledEntryPrefix.size() == kRecycledInfoPrefix.size());
+    return std::string(other).append(name.substr(other.size()));
+}
+
 // Opens the folder `name` of a trash folder; an absent one is none.
 DirHandle OpenTrashPart(RunContext& context, RunHandler& handler, DirHandle trash,
                         const std::string& trashPath, const char* name) {
@@ -251,14 +258,14 @@ void EmptyTrash(RunContext& context, CleanDefaultEntry& handler, DirHandle trash
         if ((name == "files" && files.IsOpen()) || (name == "info" && info.IsOpen())) continue;
         if (IsRecycledPart(name, kRecycledInfoPrefix)) continue;  // after its entry, below
         if (IsRecycledPart(name, kRecycledEntryPrefix) &&
-            stays(RecycledDate(fs, trash, std::string(kRecycledInfoPrefix) + name.substr(2))))
+            stays(RecycledDate(fs, trash, PartnerOf(name, kRecycledInfoPrefix))))
             continue;
         RemoveWhole(context, handler, trash, trashPath, name);
     }
     for (const std::string& infoName : names) {
         if (context.cancel.Requested()) return;
         if (!IsRecycledPart(infoName, kRecycledInfoPrefix)) continue;
-        const std::string name = std::string(kRecycledEntryPrefix) + infoName.substr(2);
+        const std::string name = PartnerOf(infoName, kRecycledEntryPrefix);
         EntryStat entry;
         if (!Gone(fs.Stat(trash, name.c_str(), entry))) continue;
         if (young(RecycledDate(fs, trash, infoName))) continue;
