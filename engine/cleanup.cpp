@@ -450,6 +450,32 @@ void LoadSystemFiles(RunContext& context, SystemFiles& system, const Drive& driv
     context.system = &system;
 }
 
+// What the tools in the user's home record as theirs, beneath the drive and the
+// temporary folders, read as the run meets it; the folders stay open in `opened`
+// while the run lasts.
+void LoadToolRecords(RunContext& context, ToolRecords& tools, const Drive& drive, bool cleanDefault,
+                     std::vector<OpenDir>& opened) {
+    FileSystem& fs = context.fs;
+    std::vector<ToolRecords::Place> places{{drive.rootPath, drive.root}};
+    for (const char* variable : {"TEMP", "TMP"}) {
+        const std::string folder = EnvironmentValue(variable);
+        DirHandle dir;
+        EntryStat stat;
+        if (!cleanDefault || !IsAbsolutePath(folder) || fs.OpenRoot(folder, dir, stat)) continue;
+        opened.emplace_back(fs, dir);
+        places.push_back({RootOf(folder), dir});
+    }
+    tools.Load(fs, places);
+    context.tools = &tools;
+}
+
+// The records that could not be read, for the summary: what they would have named was
+// kept.
+void NoteUnreadRecords(const ToolRecords& tools, RunReport& report) {
+    for (const ToolRecords::Unread& unread : tools.Unreadable())
+        report.leftAlone.unreadRecords.push_back(unread.path + ": " + unread.cause.message());
+}
+
 // Whether a run empties the default locations as its options choose, or leaves them
 // untouched whatever they say (applying a plan removes its entries alone).
 enum class DefaultLocations { AsChosen, Untouched };
@@ -508,6 +534,9 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
         defaultLocations == DefaultLocations::AsChosen && options.CleanDefault();
     SystemFiles system;
     LoadSystemFiles(context, system, drive, cleanDefault);
+    ToolRecords tools;
+    std::vector<OpenDir> toolPlaces;
+    LoadToolRecords(context, tools, drive, cleanDefault, toolPlaces);
     // A run to the trash whose trash cannot be used removes nothing at all.
     bool mayRemove = true;
     context.trashFolders = TrashFoldersOf(fs, drive.root);
@@ -551,6 +580,7 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
              report.leftAlone.unrecorded > 0 || !report.plan.error.empty() ||
              !report.trash.error.empty())
         report.outcome = RunOutcome::Incomplete;
+    NoteUnreadRecords(tools, report);
     report.log.mode = options.Report();
     observer.Finished(report);
     DisposeLog(fs, report.log, observer, logPlace);

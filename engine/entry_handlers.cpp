@@ -200,6 +200,40 @@ bool IsRecorded(RunContext& context, std::string_view directory, const FoundEntr
     return true;
 }
 
+// ... or what a tool in the user's home records as its own, asked of an entry the run
+// would otherwise take.
+bool IsToolsOwn(RunContext& context, std::string_view directory, const FoundEntry& entry,
+                Reached reached) {
+    if (context.tools == nullptr) return false;
+    // The empty-file rule does not reach into applications' state folders; the other
+    // rules still do.
+    const bool onlyAsEmpty = entry.size == 0 && entry.stat.type == EntryType::File &&
+                             SelectingKind(context.options, entry, TailOf(directory, entry.name),
+                                           EmptyFileRule::SetAside) == FileKind::None;
+    const ToolRecord record = context.tools->Keeps(directory, entry, onlyAsEmpty, reached);
+    auto& counts = context.report.leftAlone.toolEntries;
+    switch (record) {
+        case ToolRecord::None:
+            return false;
+        case ToolRecord::VersionControl:
+            counts.versionControl += 1;
+            break;
+        case ToolRecord::PackageManager:
+            counts.packageManagers += 1;
+            break;
+        case ToolRecord::Database:
+            counts.databases += 1;
+            break;
+        case ToolRecord::ApplicationState:
+            counts.applicationState += 1;
+            break;
+        case ToolRecord::Undecided:
+            counts.undecided += 1;
+            break;
+    }
+    return true;
+}
+
 }  // namespace
 
 NameTail TailOf(std::string_view directory, std::string_view name) {
@@ -211,12 +245,14 @@ NameTail TailOf(std::string_view directory, std::string_view name) {
     return tail;
 }
 
-FileKind SelectingKind(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail) {
+FileKind SelectingKind(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail,
+                       EmptyFileRule emptyFiles) {
     if (NeverTouched(entry)) return FileKind::None;
     if (options.Temporary() && (tail.Is(".TMP") || tail.Is(".$$$") || entry.name.front() == '~'))
         return FileKind::Temporary;
     if (options.Unneeded()) {
-        if (entry.stat.type == EntryType::File && entry.size == 0 && !IsMarker(entry.name))
+        if (emptyFiles == EmptyFileRule::Applies && entry.stat.type == EntryType::File &&
+            entry.size == 0 && !IsMarker(entry.name))
             return FileKind::Unneeded;
         for (std::string_view suffix : {".$$$", ".BAK", ".OLD", ".FTS", ".GID", ".HST", ".LOG"})
             if (tail.Is(suffix)) return FileKind::Unneeded;
@@ -306,6 +342,7 @@ void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
 
 WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     CountAndReport(directory, entry.size);
+    if (context_.tools != nullptr) context_.tools->Note(directory, entry);
     // Kept entries, the system's folders and the trash a run moves into are passed over
     // whole; a recorded entry is walked, never taken.
     const bool isDirectory = entry.stat.type == EntryType::Directory;
@@ -313,7 +350,8 @@ WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEn
         InSystemFolder(context_, directory, entry))
         return UnlessCancelled(isDirectory ? WalkAnswer::SkipFolder : WalkAnswer::GoOn);
     if (IsSelected(context_.options, entry, TailOf(directory, entry.name)) &&
-        !IsRecorded(context_, directory, entry))
+        !IsRecorded(context_, directory, entry) &&
+        !IsToolsOwn(context_, directory, entry, Reached::ByWalk))
         Dispose(context_, directory, entry, Pass::Main);
     return UnlessCancelled();
 }
@@ -409,23 +447,32 @@ WalkAnswer ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
 WalkAnswer ApplyPlannedEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     if (IsKept(context_, directory, entry.name, entry.stat, joined_))
         Skip({std::string(directory).append(entry.name)}, Refusal::Kept, &entry.stat);
-    else if (IsSelected(context_.options, entry, TailOf(directory, entry.name)))
-        Dispose(context_, directory, entry, Pass::Main);
-    else
+    else if (!IsSelected(context_.options, entry, TailOf(directory, entry.name)))
         Skip({std::string(directory).append(entry.name)}, Refusal::NotSelected, &entry.stat);
+    else if (IsToolsOwn(context_, directory, entry, Reached::Alone))
+        context_.observer.Entry({EntryStatus::Skipped,
+                                 std::string(directory).append(entry.name),
+                                 {},
+                                 &entry.stat,
+                                 Refusal::ToolRecord,
+                                 {}});
+    else
+        Dispose(context_, directory, entry, Pass::Main);
     return UnlessCancelled();
 }
 
 WalkAnswer CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     ReportWhenDue(directory);
+    // Only the trash age decides what leaves a trash folder.
+    const bool temporary = location_ == DefaultLocation::TemporaryFolder;
+    if (temporary && context_.tools != nullptr) context_.tools->Note(directory, entry);
     const bool isDirectory = entry.stat.type == EntryType::Directory;
     if (IsKept(context_, directory, entry.name, entry.stat, joined_) ||
         InSystemFolder(context_, directory, entry))
         return UnlessCancelled(isDirectory ? WalkAnswer::SkipFolder : WalkAnswer::GoOn);
-    if (!NeverTouched(entry) && !IsRecorded(context_, directory, entry))
-        Dispose(
-            context_, directory, entry,
-            location_ == DefaultLocation::TrashFolder ? Pass::TrashFolder : Pass::TemporaryFolder);
+    if (!NeverTouched(entry) && !IsRecorded(context_, directory, entry) &&
+        !(temporary && IsToolsOwn(context_, directory, entry, Reached::ByWalk)))
+        Dispose(context_, directory, entry, temporary ? Pass::TemporaryFolder : Pass::TrashFolder);
     return UnlessCancelled();
 }
 

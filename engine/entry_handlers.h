@@ -22,6 +22,7 @@
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
 #include "engine/system_files.h"
+#include "engine/tool_records.h"
 #include "engine/trash.h"
 #include "engine/walk.h"
 
@@ -45,6 +46,8 @@ struct RunContext {
     // The user's trash folders on the drive: the main pass never enters them, since
     // only the trash age decides what leaves them (a run to the trash stays undoable).
     std::vector<EntryStat> trashFolders;
+    // What the tools in the user's home record as theirs; none when null.
+    ToolRecords* tools = nullptr;
 };
 
 // The last four characters of a full name, upper-cased (a to z only), and the rules
@@ -59,10 +62,14 @@ struct NameTail {
 NameTail TailOf(std::string_view directory, std::string_view name);
 // The kinds of file a run selects by name and size, as the user chooses them.
 enum class FileKind { None, Temporary, Unneeded, Installation };
+// Whether an empty file is unneeded for being empty: the run's rule, set aside to
+// ask whether another rule selects the entry.
+enum class EmptyFileRule { Applies, SetAside };
 // The first of the chosen kinds, in the order above, that selects the entry; None
 // where none does. A listing keeps it, so that a review can show why each entry is
 // there.
-FileKind SelectingKind(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail);
+FileKind SelectingKind(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail,
+                       EmptyFileRule emptyFiles = EmptyFileRule::Applies);
 bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail);
 
 // What both handlers share: the progress calls that keep the program answering

@@ -41,6 +41,8 @@ class RefusalCategory final : public std::error_category {
             case Refusal::NotRecycled:
                 return std::string(
                     Translated("Refusal", "the Recycle Bin would delete outright, not keep"));
+            case Refusal::ToolRecord:
+                return std::string(Translated("Refusal", "a tool in the home records it"));
         }
         return std::string(Translated("Refusal", "refused"));
     }

@@ -133,6 +133,7 @@ enum class Refusal {
     IntoTrash,     // a place inside a trash folder, where nothing is put back
     System,        // belongs to the installed system
     NotRecycled,   // the Recycle Bin would delete it outright, not keep it
+    ToolRecord,    // a tool in the user's home records it as its own
 };
 std::error_code make_error_code(Refusal refusal);
 

@@ -131,6 +131,17 @@ struct LeftAlone {
     // the walk passed over without entering, and each recorded entry the run would
     // otherwise have selected (in the default pass: taken; in a plan: planned).
     std::int64_t systemEntries = 0;
+    // Selected entries a tool in the user's home records as its own (tool_records.h),
+    // by the record that keeps them; `undecided` those kept because the record that
+    // would say could not be read, each such record in `unreadRecords` ("path: why").
+    struct {
+        std::int64_t versionControl = 0;
+        std::int64_t packageManagers = 0;
+        std::int64_t databases = 0;
+        std::int64_t applicationState = 0;
+        std::int64_t undecided = 0;
+    } toolEntries;
+    std::vector<std::string> unreadRecords;
     // Selected entries the observer could not record (its report could not be
     // written): the run is incomplete.
     std::int64_t unrecorded = 0;

@@ -308,6 +308,34 @@ void AppendSystemKept(std::string& notes, const LeftAlone& leftAlone) {
                 Translated("Summary", "%1 entries kept: they belong to the installed system.")));
 }
 
+// One note for each record that kept entries, and one for each record that could not
+// be read.
+void AppendToolKept(std::string& notes, const LeftAlone& leftAlone) {
+    const auto& counts = leftAlone.toolEntries;
+    const auto note = [&notes](std::int64_t count, std::string_view one, std::string_view many) {
+        if (count > 0) NewNote(notes).append(CountOf(count, one, many));
+    };
+    note(counts.versionControl, Translated("Summary", "%1 entry kept: version control tracks it."),
+         Translated("Summary", "%1 entries kept: version control tracks them."));
+    note(counts.packageManagers,
+         Translated("Summary", "%1 entry kept: a package manager installed it."),
+         Translated("Summary", "%1 entries kept: a package manager installed them."));
+    note(counts.databases, Translated("Summary", "%1 entry kept: it belongs to a database."),
+         Translated("Summary", "%1 entries kept: they belong to a database."));
+    note(counts.applicationState,
+         Translated("Summary", "%1 empty file kept: it is an application's state."),
+         Translated("Summary", "%1 empty files kept: they are applications' state."));
+    note(
+        counts.undecided,
+        Translated("Summary", "%1 entry kept: the record that says whose it is could not be read."),
+        Translated("Summary",
+                   "%1 entries kept: the records that say whose they are could not be read."));
+    for (const std::string& unread : leftAlone.unreadRecords)
+        NewNote(notes).append(FormatText(
+            Translated("Summary", "A record could not be read, so all it names was kept: %1"),
+            {Escaped(unread)}));
+}
+
 void AppendPlanError(std::string& notes, const PlanRecord& plan) {
     if (plan.error.empty()) return;
     const std::string error = Escaped(plan.error);
@@ -385,6 +413,7 @@ std::string FormatRunNotes(const RunReport& report) {
     }
     AppendPlanLeftAlone(notes, report.plan);
     AppendSystemKept(notes, report.leftAlone);
+    AppendToolKept(notes, report.leftAlone);
     AppendPlanError(notes, report.plan);
     AppendRootKept(notes, report.leftAlone);
     AppendTrashLeft(notes, report.trashAge);
