@@ -174,7 +174,10 @@ void SaveCleaningMode(const CleaningMode& mode) {
 }
 
 std::vector<std::string> DefaultKeepPatterns() {
-    return {"/var/lib/dpkg", "/var/lib/rpm", "/var/lib/pacman", "**/.git", "**/.hg", "**/.svn"};
+    // Keys and credentials: gpg keeps its only automatic backup of the keyring as
+    // pubring.kbx~, which the unneeded kind would take.
+    return {"/var/lib/dpkg", "/var/lib/rpm", "/var/lib/pacman", "**/.git",
+            "**/.hg",        "**/.svn",     "**/.gnupg",       "**/.ssh"};
 }
 
 std::vector<std::string> LoadKeepList() {

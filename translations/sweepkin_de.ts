@@ -1188,6 +1188,10 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>der Papierkorb würde endgültig löschen, nicht aufbewahren</translation>
     </message>
     <message>
+        <source>a tool in the home records it</source>
+        <translation>ein Programm im Benutzerordner verzeichnet es als seines</translation>
+    </message>
+    <message>
         <location line="+2"/>
         <source>refused</source>
         <translation>abgelehnt</translation>
@@ -2567,6 +2571,50 @@ schützen.
         <location line="+1"/>
         <source>%1 entries kept: they belong to the installed system.</source>
         <translation>%1 Einträge behalten: sie gehören zum installierten System.</translation>
+    </message>
+    <message>
+        <source>%1 entry kept: version control tracks it.</source>
+        <translation>%1 Eintrag behalten: die Versionsverwaltung verfolgt ihn.</translation>
+    </message>
+    <message>
+        <source>%1 entries kept: version control tracks them.</source>
+        <translation>%1 Einträge behalten: die Versionsverwaltung verfolgt sie.</translation>
+    </message>
+    <message>
+        <source>%1 entry kept: a package manager installed it.</source>
+        <translation>%1 Eintrag behalten: eine Paketverwaltung hat ihn installiert.</translation>
+    </message>
+    <message>
+        <source>%1 entries kept: a package manager installed them.</source>
+        <translation>%1 Einträge behalten: eine Paketverwaltung hat sie installiert.</translation>
+    </message>
+    <message>
+        <source>%1 entry kept: it belongs to a database.</source>
+        <translation>%1 Eintrag behalten: er gehört zu einer Datenbank.</translation>
+    </message>
+    <message>
+        <source>%1 entries kept: they belong to a database.</source>
+        <translation>%1 Einträge behalten: sie gehören zu einer Datenbank.</translation>
+    </message>
+    <message>
+        <source>%1 empty file kept: it is an application&apos;s state.</source>
+        <translation>%1 leere Datei behalten: sie ist der Zustand eines Programms.</translation>
+    </message>
+    <message>
+        <source>%1 empty files kept: they are applications&apos; state.</source>
+        <translation>%1 leere Dateien behalten: sie sind der Zustand von Programmen.</translation>
+    </message>
+    <message>
+        <source>%1 entry kept: the record that says whose it is could not be read.</source>
+        <translation>%1 Eintrag behalten: die Aufzeichnung, die sagt, wem er gehört, konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 entries kept: the records that say whose they are could not be read.</source>
+        <translation>%1 Einträge behalten: die Aufzeichnungen, die sagen, wem sie gehören, konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>A record could not be read, so all it names was kept: %1</source>
+        <translation>Eine Aufzeichnung konnte nicht gelesen werden, daher wurde alles behalten, was sie nennt: %1</translation>
     </message>
     <message>
         <location line="+7"/>
