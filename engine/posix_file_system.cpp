@@ -245,7 +245,9 @@ std::error_code PosixFileSystem::OpenPiece(int base, const char* path, UniqueFd&
 std::error_code PosixFileSystem::OpenByComponents(int base, const char* path, UniqueFd& fd) {
     EntryStat baseStat;
     if (const std::error_code error = StatOpen(base, euid_, baseStat)) return error;
-    UniqueFd current(::fcntl(base, F_DUPFD_CLOEXEC, 0));
+    // Opened afresh rather than duplicated: a duplicate would share the listing
+    // position of `base`, and listing one would move the other's.
+    UniqueFd current(::openat(base, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!current.IsOpen()) return LastError();
     std::string_view rest(path);
     std::string part;

@@ -133,6 +133,9 @@ ToolRecords::~ToolRecords() = default;
 void ToolRecords::Load(FileSystem& fs, const std::vector<Place>& places) {
     fs_ = &fs;
     places_ = places;
+    // Room for the names of a large folder at once, so that judging its entries does
+    // not allocate as the folder grows.
+    names_.reserve(std::size_t{64} << 10);
     const std::pair<const char*, const char*> folders[] = {{"XDG_CONFIG_HOME", "/.config"},
                                                            {"XDG_DATA_HOME", "/.local/share"},
                                                            {"XDG_STATE_HOME", "/.local/state"},
@@ -186,7 +189,8 @@ void ToolRecords::NoteName(std::string_view directory, DirHandle, std::string_vi
 void ToolRecords::Examine(std::string_view directory, DirHandle dir) {
     if (examined_ == directory) return;
     examined_.assign(directory);
-    std::string names;
+    std::string& names = names_;
+    names.clear();
     if (const std::error_code error = fs_->ListNames(dir, "", names)) {
         Unreadable(std::string(directory), error);
         FolderAt(directory).unlisted = true;
@@ -194,11 +198,12 @@ void ToolRecords::Examine(std::string_view directory, DirHandle dir) {
     }
     for (std::size_t at = 0; at < names.size();) {
         const std::size_t end = names.find('\0', at);
-        const std::string name = names.substr(at, end - at);
+        // Each name ends in a NUL in the list.
+        const std::string_view name(names.data() + at, end - at);
         at = end + 1;
         EntryStat stat;
         if (MarkOf(name, EntryType::File) == 0 && MarkOf(name, EntryType::Directory) == 0) continue;
-        if (!fs_->Stat(dir, name.c_str(), stat)) NoteName(directory, dir, name, stat);
+        if (!fs_->Stat(dir, name.data(), stat)) NoteName(directory, dir, name, stat);
     }
 }
 
@@ -295,7 +300,8 @@ void ToolRecords::LoadGit(Folder& folder, DirHandle dir) {
 }
 
 void ToolRecords::LoadPython(Folder& folder, DirHandle dir) {
-    std::string names;
+    std::string& names = names_;
+    names.clear();
     if (const std::error_code error = fs_->ListNames(dir, "", names)) {
         folder.siteUnread = true;
         Unreadable(folder.path, error);

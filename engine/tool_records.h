@@ -114,6 +114,7 @@ class ToolRecords {
     std::string examinedDown_;
     std::vector<Unread> unread_;
     std::string joined_;
+    std::string names_;  // a folder's names as Examine and LoadPython list them
 };
 
 }  // namespace sweepkin

@@ -265,7 +265,7 @@ TEST_F(ChoicesTest, KeepListRoundTripsAndEntriesCanBeRemoved) {
     EXPECT_EQ(LoadKeepList(), DefaultKeepPatterns());
     SaveDefaultKeepListIfMissing();
     EXPECT_EQ(LoadKeepList(), DefaultKeepPatterns());
-    EXPECT_NE(File().find("[Keep]\nCount=6\nPattern1=/var/lib/dpkg\n"), std::string::npos);
+    EXPECT_NE(File().find("[Keep]\nCount=8\nPattern1=/var/lib/dpkg\n"), std::string::npos);
 
     const struct {
         const char* file;

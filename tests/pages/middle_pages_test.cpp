@@ -461,7 +461,7 @@ TEST_F(MiddlePagesTest, TrashSwitchRoundTripsAndNextShowsTheKeepList) {
         bool trash;
         const char* keepCount;
     } cases[] = {
-        {"", false, "6"},
+        {"", false, "8"},
         {"[Options]\nTrash=1\n[Keep]\nCount=0\n", true, "0"},
     };
     for (const auto& c : cases) {
