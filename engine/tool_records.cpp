@@ -176,10 +176,10 @@ ToolRecords::Folder& ToolRecords::FolderAt(std::string_view path) {
 
 void ToolRecords::Note(std::string_view directory, const FoundEntry& entry) {
     if (fs_ == nullptr || !MayMark(entry.name)) return;
-    NoteName(directory, entry.directory, entry.name, entry.stat);
+    NoteName(directory, entry.name, entry.stat);
 }
 
-void ToolRecords::NoteName(std::string_view directory, DirHandle, std::string_view name,
+void ToolRecords::NoteName(std::string_view directory, std::string_view name,
                            const EntryStat& stat) {
     if (const std::uint8_t mark = MarkOf(name, stat.type)) FolderAt(directory).marks |= mark;
 }
@@ -191,9 +191,20 @@ void ToolRecords::Examine(std::string_view directory, DirHandle dir) {
     examined_.assign(directory);
     std::string& names = names_;
     names.clear();
+    EntryStat stat;
     if (const std::error_code error = fs_->ListNames(dir, "", names)) {
-        Unreadable(std::string(directory), error);
-        FolderAt(directory).unlisted = true;
+        if (error != std::errc::operation_not_supported) {
+            Unreadable(std::string(directory), error);
+            FolderAt(directory).unlisted = true;
+            return;
+        }
+        // A file system that cannot list names here (Windows) is asked for the fixed
+        // ones; a CURRENT there counts as a store, since no MANIFEST-* can be seen.
+        for (const char* name : {".git", "pyvenv.cfg", "node_modules", "CURRENT"})
+            if (!fs_->Stat(dir, name, stat)) {
+                NoteName(directory, name, stat);
+                if (std::string_view(name) == "CURRENT") NoteName(directory, "MANIFEST-", stat);
+            }
         return;
     }
     for (std::size_t at = 0; at < names.size();) {
@@ -201,9 +212,8 @@ void ToolRecords::Examine(std::string_view directory, DirHandle dir) {
         // Each name ends in a NUL in the list.
         const std::string_view name(names.data() + at, end - at);
         at = end + 1;
-        EntryStat stat;
         if (MarkOf(name, EntryType::File) == 0 && MarkOf(name, EntryType::Directory) == 0) continue;
-        if (!fs_->Stat(dir, name.data(), stat)) NoteName(directory, dir, name, stat);
+        if (!fs_->Stat(dir, name.data(), stat)) NoteName(directory, name, stat);
     }
 }
 

@@ -88,8 +88,7 @@ class ToolRecords {
     struct Folder;
 
     Folder& FolderAt(std::string_view path);
-    void NoteName(std::string_view directory, DirHandle dir, std::string_view name,
-                  const EntryStat& stat);
+    void NoteName(std::string_view directory, std::string_view name, const EntryStat& stat);
     void Examine(std::string_view directory, DirHandle dir);
     void ExamineFromPlace(std::string_view directory, Reached reached);
     std::error_code OpenFolder(std::string_view path, OpenDir& dir);
