@@ -186,7 +186,8 @@ bool IsKept(const RunContext& context, std::string_view directory, std::string_v
 // run's own log, written in such a folder, aside): one of its folders, not entered,
 // or an entry in one (a run on such a folder), ...
 bool InSystemFolder(RunContext& context, std::string_view directory, const FoundEntry& entry) {
-    if (context.system == nullptr || !context.system->InSystemFolder(directory, entry.name))
+    if (context.system == nullptr ||
+        !context.system->InSystemFolder(directory, entry.name, entry.stat))
         return false;
     if (!context.log.Is(entry.stat)) context.report.leftAlone.systemEntries += 1;
     return true;
@@ -256,7 +257,7 @@ void RunHandler::Failed(std::string_view path, WalkFailure what, std::error_code
 bool RunHandler::MayReadAhead(std::string_view directory, std::string_view name,
                               const EntryStat& stat) const {
     return !IsKept(context_, directory, name, stat, aheadJoined_) &&
-           (context_.system == nullptr || !context_.system->InSystemFolder(directory, name));
+           (context_.system == nullptr || !context_.system->InSystemFolder(directory, name, stat));
 }
 
 WalkAnswer RunHandler::UnlessCancelled(WalkAnswer answer) const {

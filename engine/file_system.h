@@ -263,6 +263,10 @@ class FileSystem {
     virtual std::string RunningSystemRoot() { return {}; }
     // The path of the open folder `dir`, every link resolved.
     virtual std::error_code RealPathOf(DirHandle dir, std::string& path);
+    // The other paths by which the system reaches the open folder `dir`, each checked
+    // to lead to that very folder: where a bind mount shows a folder of a file system
+    // that is mounted elsewhere too. None where the system cannot tell.
+    virtual std::vector<std::string> OtherPathsOf(DirHandle) { return {}; }
     // Appends to `names` the names in the folder `relative` beneath `dir` ("" for `dir`
     // itself), each followed by a NUL, "." and ".." left out. The folder is reached as
     // OpenBeneath reaches one.

@@ -54,6 +54,7 @@ class PosixFileSystem final : public FileSystem {
     ListStep NextName(DirHandle dir, DirBatch& batch, std::string_view& name) override;
     std::error_code Stat(DirHandle dir, const char* name, EntryStat& stat) override;
     std::error_code RealPathOf(DirHandle dir, std::string& path) override;
+    std::vector<std::string> OtherPathsOf(DirHandle dir) override;
     std::error_code ListNames(DirHandle dir, const char* relative, std::string& names) override;
     std::error_code ReadFile(DirHandle dir, const char* relative, std::size_t limit,
                              std::string& content) override;

@@ -49,6 +49,14 @@ class SystemFiles {
     // var/lib, or lies in one: never selected, never entered.
     bool InSystemFolder(std::string_view directory, std::string_view name) const;
 
+    // Whether `stat` is that of one of those folders, whatever path reached it.
+    bool IsSystemFolder(const EntryStat& stat) const;
+    // Both of the above.
+    bool InSystemFolder(std::string_view directory, std::string_view name,
+                        const EntryStat& stat) const {
+        return IsSystemFolder(stat) || InSystemFolder(directory, name);
+    }
+
     // Whether a package manager records `directory` + `name` as installed.
     bool Recorded(std::string_view directory, std::string_view name) const;
 
@@ -65,6 +73,8 @@ class SystemFiles {
 
     // The four folders as the walk spells them, without a separator at the end.
     std::vector<std::string> folders_;
+    // The identities of the four folders, sorted.
+    std::vector<FileId> folderIds_;
     // The recorded paths, as the walk spells them, end to end, and where each lies,
     // sorted by path.
     std::string paths_;

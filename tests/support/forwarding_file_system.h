@@ -132,6 +132,7 @@ class ForwardingFileSystem : public FileSystem {
     std::error_code RealPathOf(DirHandle d, std::string& p) override {
         return fs_.RealPathOf(d, p);
     }
+    std::vector<std::string> OtherPathsOf(DirHandle d) override { return fs_.OtherPathsOf(d); }
     std::error_code ListNames(DirHandle d, const char* r, std::string& n) override {
         return fs_.ListNames(d, r, n);
     }
