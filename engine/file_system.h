@@ -242,9 +242,11 @@ class FileSystem {
     // alone, and writes `content` into it. A file left part-written is removed.
     virtual std::error_code CreateNewFile(DirHandle dir, const char* name,
                                           std::string_view content);
-    // The plain files that running programs hold open, as far as the user may see
-    // them, in no particular order. Where the system itself refuses to remove an open
-    // file (Windows), or cannot tell, none.
+    // What running programs use, as far as the user may see them, in no particular
+    // order: the plain files they hold open, map into memory (libraries among them),
+    // run as their program or hold a lock on, and the folders they work in or see as
+    // their root. Where the system itself refuses to remove what is in use (Windows),
+    // or cannot tell, none.
     virtual std::vector<FileId> FilesInUse() { return {}; }
     // The system's own wastebasket for the drive whose root is `rootPath`, where a run
     // to the trash moves entries; errc::operation_not_supported where the system has

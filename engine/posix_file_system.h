@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/file_system.h"
 #include "engine/unique_fd.h"
@@ -30,6 +32,12 @@ inline std::error_code LastError() {
 // The entry's type, read-only bit, size, times and identity from an lstat, for an
 // identity check alone: no mount ID.
 void FillStat(const struct stat& st, EntryStat& stat);
+
+// Appends the files a process's memory maps as /proc/PID/maps lists them, and the
+// files whose locks are held as /proc/locks lists them (flock, POSIX and open file
+// description locks, leases; not a waiter's).
+void AddMappedFiles(std::string_view maps, std::vector<FileId>& files);
+void AddLockedFiles(std::string_view locks, std::vector<FileId>& files);
 
 // realpath(3) of `path`; empty when it fails (errno says why).
 std::string RealPath(const std::string& path);
