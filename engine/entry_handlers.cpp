@@ -63,11 +63,12 @@ std::uint32_t LiftedAt(int level) {
 }
 
 // Removes the entry as systemd's unlinkat_harder() does: the bits of `lift` it holds
-// are cleared first so that they do not stop the removal, and given back when the
-// removal fails. A read-only file goes only where `lift` holds read-only. A folder
-// that stays because it still holds entries gets back its read-only bit, which guards
-// what is in it (the walk goes in next and removes what that lets go); its other bits
-// stay cleared, as they would on any folder that stays.
+// that the system clears for a removal (Windows; none on POSIX, where a name goes
+// whatever the entry's mode) are cleared first so that they do not stop the removal,
+// and given back when the removal fails. A read-only file goes only where `lift`
+// holds read-only. A folder that stays because it still holds entries gets back its
+// read-only bit, which guards what is in it (the walk goes in next and removes what
+// that lets go); its other bits stay cleared, as they would on any folder that stays.
 //
 // The mode belongs to the inode: a file with a second name is removed as it is
 // (removing a name needs no write permission on the file), so that the other name,
@@ -77,7 +78,7 @@ std::error_code RemoveUnprotected(FileSystem& fs, const FoundEntry& entry, std::
     const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
     const std::uint32_t held =
         (entry.stat.readOnly ? kAttrReadOnly : 0) | entry.stat.otherAttributes;
-    const std::uint32_t lifted = held & lift;
+    const std::uint32_t lifted = held & lift & fs.AttributesClearedForRemoval();
     const bool unprotected = lifted != 0 && (isDirectory || entry.stat.links == 1) &&
                              !fs.SetAttributes(entry.directory, name, entry.stat, held & ~lifted);
     const std::error_code error =

@@ -200,6 +200,13 @@ class FileSystem {
             (attributes & kAttrReadOnly) == 0 ? OwnerWrite::Allowed : OwnerWrite::Denied);
     }
 
+    // The attribute bits of kAttrReadOnly, kAttrHidden, kAttrSystem and kAttrArchive
+    // that a run clears on an entry before it removes it, as far as its level allows:
+    // every one on Windows, whose levels clear them as their first step; none where
+    // removing a name asks nothing of the entry's own mode (POSIX), so that a run cut
+    // short between the steps never leaves an entry it chose more open than it was.
+    virtual std::uint32_t AttributesClearedForRemoval() const { return 0; }
+
     // Removes `name` as a file. Refuses a directory and an entry that is no longer
     // `expected`; refuses a read-only entry unless told to remove it.
     virtual std::error_code RemoveFile(DirHandle dir, const char* name, const EntryStat& expected,

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <climits>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -346,6 +347,42 @@ TEST_P(RunSafety, FilesHeldOpenStayAndAreSaidToBeInUse) {
     values.toTrash = false;
     Run();
     EXPECT_FALSE(tree.Exists("drive/open.tmp")) << "closed, it goes";
+}
+
+// Sees the modes of chosen entries before every call a run makes: what a kill at that
+// moment would leave of them.
+class ModeWatcher final : public testing::ForwardingFileSystem {
+  public:
+    std::vector<std::string> watched;
+    std::set<mode_t> seen;
+    std::mutex lock;
+
+  protected:
+    void Before(testing::FsCall) override {
+        const std::lock_guard<std::mutex> hold(lock);
+        for (const std::string& path : watched)
+            if (struct stat st{}; ::lstat(path.c_str(), &st) == 0) seen.insert(st.st_mode & 07777);
+    }
+};
+
+TEST_P(RunSafety, AReadOnlyEntryIsRemovedAsItIsNeverMadeWritableFirst) {
+    for (int level : {1, 2, 3}) {
+        tree.File("drive/ro.tmp", 3, 0444);
+        tree.Dir("drive/rofolder.tmp");
+        ASSERT_EQ(::chmod(tree.Path("drive/rofolder.tmp").c_str(), 0555), 0);
+        ModeWatcher watcher;
+        watcher.watched = {tree.Path("drive/ro.tmp"), tree.Path("drive/rofolder.tmp")};
+        values.aggressiveness = level;
+        cancel.Reset();
+        EXPECT_EQ(RunOn(watcher), RunOutcome::Finished) << level;
+        EXPECT_EQ(watcher.seen, (std::set<mode_t>{0444, 0555})) << level;
+        // Level 2 keeps a read-only file as it is.
+        EXPECT_EQ(tree.Exists("drive/ro.tmp"), level == 2) << level;
+        EXPECT_FALSE(tree.Exists("drive/rofolder.tmp")) << level;
+        EXPECT_EQ(state.counts.cleanedFiles, level == 2 ? 1 : 2) << level;
+        EXPECT_FALSE(state.failures.Any()) << level;
+        ::unlink(tree.Path("drive/ro.tmp").c_str());
+    }
 }
 
 TEST_P(RunSafety, ReadOnlyFolderThatStaysKeepsItsMode) {

@@ -127,6 +127,9 @@ class ForwardingFileSystem : public FileSystem {
         return fs_.OpenRecycleBin(p, b);
     }
     bool HasRecycleBin() const override { return fs_.HasRecycleBin(); }
+    std::uint32_t AttributesClearedForRemoval() const override {
+        return fs_.AttributesClearedForRemoval();
+    }
     // Reading a system's records is no step of the walk: no hook sees it.
     std::string RunningSystemRoot() override { return fs_.RunningSystemRoot(); }
     std::error_code RealPathOf(DirHandle d, std::string& p) override {
