@@ -494,7 +494,7 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     report.leftAlone.rootKeptBy = keep.CoveringPattern(drive.rootPath);
     const bool rootKept = !report.leftAlone.rootKeptBy.empty();
     RunContext context{fs,   options, observer, cancel,  report, log,
-                       keep, nullptr, nullptr,  nullptr, {}};
+                       keep, nullptr, nullptr,  nullptr, {},     {}};
     // Taken before anything is touched; a listing names them too.
     const FilesInUse inUse(fs.FilesInUse());
     context.inUse = &inUse;

@@ -106,6 +106,12 @@ enum class Pass { Main, TemporaryFolder, TrashFolder };
 void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry, Pass pass) {
     RunReport& report = context.report;
     if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return;
+    const FileId id{entry.stat.device, entry.stat.inode};
+    if (context.said.contains(id)) return;
+    // Only the default locations remember: the main pass is the run's last walk.
+    const auto remember = [&] {
+        if (pass != Pass::Main) context.said.insert(id);
+    };
     // An entry the run's report cannot hold is not acted on: the report never misses
     // what the run did.
     if (!context.observer.CanRecord(directory, entry.name)) {
@@ -121,6 +127,7 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         listing.bytes = SaturatingAdd(listing.bytes, entry.size);
         if (entry.stat.readOnly) listing.readOnly += 1;
         if (inUse) listing.inUse += 1;
+        remember();
         context.observer.Entry({EntryStatus::Listed,
                                 directory,
                                 entry.name,
@@ -135,6 +142,7 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     if (entry.stat.readOnly && !isDirectory && (lift & kAttrReadOnly) == 0) return;
     // As a removal the system refuses: the program would lose what it goes on writing.
     if (inUse) {
+        remember();
         NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
                     Refusal::InUse, &entry.stat);
         return;
@@ -144,9 +152,11 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         return;
     }
     if (const std::error_code error = RemoveUnprotected(context.fs, entry, lift)) {
-        if (!Expected(error, isDirectory))
+        if (!Expected(error, isDirectory)) {
+            remember();
             NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
                         error, &entry.stat);
+        }
         return;
     }
     // The default locations' emptied folders go quietly: only their files are logged.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <mutex>
@@ -382,6 +383,43 @@ TEST_P(RunSafety, AReadOnlyEntryIsRemovedAsItIsNeverMadeWritableFirst) {
         EXPECT_EQ(state.counts.cleanedFiles, level == 2 ? 1 : 2) << level;
         EXPECT_FALSE(state.failures.Any()) << level;
         ::unlink(tree.Path("drive/ro.tmp").c_str());
+    }
+}
+
+// A trashed folder is gone over in passes, and TEMP and TMP often name one folder
+// that the main pass walks too: an entry that fails, or is listed, is said once.
+TEST_P(RunSafety, AnEntryIsListedAndCountedOncePerRun) {
+    const std::string files = "drive/.Trash-" + std::to_string(::getuid()) + "/files/";
+    values.cleanDefault = true;
+    values.temporary = values.unneeded = true;
+    tree.SetEnv("TEMP", tree.Path("drive/temp"));
+    tree.SetEnv("TMP", tree.Path("drive/temp"));
+    for (int level : {0, 1, 3}) {
+        tree.File(files + "old/deep/stuck.txt", 3);
+        tree.File("drive/temp/held.tmp", 0);
+        const int held = ::open(tree.Path("drive/temp/held.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        FailingFileSystem failing;
+        failing.unremovable = {"stuck.txt"};
+        values.aggressiveness = level;
+        display = RecordingDisplay{};
+        cancel.Reset();
+        EXPECT_EQ(RunOn(failing), RunOutcome::Finished) << level;
+        ::close(held);
+        if (level == 0) {
+            EXPECT_EQ(state.listing.entries, 4) << "old, deep, stuck.txt, held.tmp";
+            EXPECT_EQ(state.listing.inUse, 1);
+            continue;
+        }
+        EXPECT_EQ(state.failures.notRemoved, 2) << level;
+        for (const std::string& path :
+             {tree.Path(files + "old/deep/stuck.txt"), tree.Path("drive/temp/held.tmp")}) {
+            EXPECT_EQ(std::count_if(
+                          display.failures.begin(), display.failures.end(),
+                          [&](const std::string& line) { return line.starts_with(path + ": "); }),
+                      1)
+                << level << ": " << path;
+        }
     }
 }
 
