@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -253,8 +254,12 @@ class FileSystem {
     // order: the plain files they hold open, map into memory (libraries among them),
     // run as their program or hold a lock on, and the folders they work in or see as
     // their root. Where the system itself refuses to remove what is in use (Windows),
-    // or cannot tell, none.
-    virtual std::vector<FileId> FilesInUse() { return {}; }
+    // or cannot tell, none. It gives up, with what it found so far, once `cancelled`
+    // says so.
+    virtual std::vector<FileId> FilesInUse(const std::function<bool()>& cancelled) {
+        (void)cancelled;
+        return {};
+    }
     // The system's own wastebasket for the drive whose root is `rootPath`, where a run
     // to the trash moves entries; errc::operation_not_supported where the system has
     // none (the engine keeps a freedesktop trash there), else why the drive's cannot

@@ -85,7 +85,7 @@ class PosixFileSystem final : public FileSystem {
                                   std::string_view content) override;
 
     // posix_places.cpp: the drive and the user's places.
-    std::vector<FileId> FilesInUse() override;
+    std::vector<FileId> FilesInUse(const std::function<bool()>& cancelled) override;
     std::string RunningSystemRoot() override { return "/"; }
     std::error_code QuerySpace(const std::string& path, DriveSpace& space) override;
     std::vector<std::string> DriveTrashFolders() override;

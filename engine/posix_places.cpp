@@ -139,7 +139,7 @@ void AddLockedFiles(std::string_view locks, std::vector<FileId>& files) {
     });
 }
 
-std::vector<FileId> PosixFileSystem::FilesInUse() {
+std::vector<FileId> PosixFileSystem::FilesInUse(const std::function<bool()>& cancelled) {
     // In one pass over the processes: the files each holds open (/proc/PID/fd/N leads
     // to each), maps into its memory (a library, a file read by mapping it), runs as
     // its program, and the folders it works in and sees as its root; then the files
@@ -156,6 +156,7 @@ std::vector<FileId> PosixFileSystem::FilesInUse() {
     std::string_view pid;
     while (NextName(DirHandle{proc.Get()}, processes, pid) == ListStep::Entry) {
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        if (cancelled()) return files;
         const UniqueFd process(
             ::openat(proc.Get(), std::string(pid).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!process.IsOpen()) continue;

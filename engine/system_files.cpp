@@ -113,8 +113,8 @@ bool SystemFiles::Recorded(std::string_view directory, std::string_view name) co
     return at != spans_.end() && CompareJoined(At(*at), directory, name) == 0;
 }
 
-std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
-                                                   const std::vector<Place>& places) {
+std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs, const std::vector<Place>& places,
+                                                   const std::function<bool()>& cancelled) {
     folders_.clear();
     folderIds_.clear();
     paths_.clear();
@@ -255,6 +255,7 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
         }
     };
     const auto read = [&](const Installed& system, const std::string& relative) {
+        if (cancelled()) return false;
         const std::error_code error = fs.ReadFile(
             system.records, (system.prefix + relative).c_str(), kLargestRecords, content);
         if (error && storing && !SaysAbsent(error))
@@ -264,6 +265,7 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
     std::string names;
     const auto list = [&](const Installed& system, const std::string& relative) {
         names.clear();
+        if (cancelled()) return false;
         const std::error_code error =
             fs.ListNames(system.records, (system.prefix + relative).c_str(), names);
         if (error && storing && !SaysAbsent(error))

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -42,8 +43,12 @@ class SystemFiles {
 
     // Learns which paths beneath `places` belong to the running system or to a system
     // whose root is the first place (the drive). Records that cannot be read are
-    // returned; a system without a package manager's records is no failure.
-    std::vector<Unread> Load(FileSystem& fs, const std::vector<Place>& places);
+    // returned; a system without a package manager's records is no failure. Gives up
+    // between two records once `cancelled` says so: what it holds then keeps too
+    // little, and a run must not go on.
+    std::vector<Unread> Load(
+        FileSystem& fs, const std::vector<Place>& places,
+        const std::function<bool()>& cancelled = [] { return false; });
 
     // Whether `directory` + `name` is one of a system's folders etc, boot, usr and
     // var/lib, or lies in one: never selected, never entered.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <mutex>
@@ -16,6 +17,7 @@
 
 #include "engine/summary.h"
 #include "tests/engine/cleanup_fixture.h"
+#include "tests/support/fake_system.h"
 
 namespace sweepkin {
 namespace {
@@ -420,6 +422,71 @@ TEST_P(RunSafety, AnEntryIsListedAndCountedOncePerRun) {
                       1)
                 << level << ": " << path;
         }
+    }
+}
+
+// Cancels the run at a chosen moment of its start, and counts what it does after.
+class CancellingFileSystem final : public testing::ForwardingFileSystem {
+  public:
+    enum class When { Before, ReadingProcesses, ReadingRecords };
+    CancellingFileSystem(CancelToken& cancel, When when, std::string root)
+        : cancel_(cancel), when_(when), root_(std::move(root)) {}
+
+    std::atomic<int> listings{0}, readsAfter{0};
+
+    std::string RunningSystemRoot() override { return root_; }
+    std::vector<FileId> FilesInUse(const std::function<bool()>& c) override {
+        if (when_ == When::ReadingProcesses) cancel_.Request();
+        return fs_.FilesInUse(c);
+    }
+    std::error_code ListNames(DirHandle d, const char* r, std::string& n) override {
+        if (when_ == When::ReadingRecords) cancel_.Request();
+        return fs_.ListNames(d, r, n);
+    }
+    std::error_code ReadFile(DirHandle d, const char* r, std::size_t l, std::string& c) override {
+        if (cancel_.Requested()) readsAfter += 1;
+        return fs_.ReadFile(d, r, l, c);
+    }
+
+  protected:
+    void Before(testing::FsCall call) override {
+        if (call == testing::FsCall::NextName) listings += 1;
+    }
+
+  private:
+    CancelToken& cancel_;
+    When when_;
+    std::string root_;
+};
+
+// Reading the system's records and /proc takes a while before the walk: a Cancel then
+// ends the run before anything is walked, and the reading itself stops.
+TEST_P(RunSafety, CancelWhileTheRunStartsStopsItBeforeTheWalk) {
+    using When = CancellingFileSystem::When;
+    for (const When when : {When::Before, When::ReadingProcesses, When::ReadingRecords}) {
+        TempTree own;
+        const testing::FakeSystem made = testing::MakeFakeSystem(own, "root");
+        own.File("root/.Trash-" + std::to_string(::getuid()) + "/files/old.txt", 3);
+        own.SetEnv("TEMP", own.Path("root/tmp"));
+        own.SetEnv("TMP", own.Path("root/tmp"));
+        values.drive = own.Path("root");
+        values.cleanDefault = true;
+        values.temporary = values.unneeded = values.installation = true;
+        values.aggressiveness = 3;
+        cancel.Reset();
+        if (when == When::Before) cancel.Request();
+        CancellingFileSystem cancelling(cancel, when, own.Path("root"));
+        cancelling.SetReadAhead(GetParam());
+        const int what = static_cast<int>(when);
+        EXPECT_EQ(RunCleanup(FixedOptions(values), display, cancel, state, cancelling),
+                  RunOutcome::Cancelled)
+            << what;
+        EXPECT_EQ(cancelling.listings, 0) << what;
+        EXPECT_EQ(cancelling.readsAfter, 0) << what;
+        for (const std::vector<std::string>* junk : {&made.temporary, &made.unneeded})
+            for (const std::string& path : *junk) EXPECT_TRUE(own.Exists("root/" + path)) << what;
+        EXPECT_TRUE(own.Exists("root/.Trash-" + std::to_string(::getuid()) + "/files/old.txt"));
+        EXPECT_EQ(state.counts.cleanedFiles, 0) << what;
     }
 }
 

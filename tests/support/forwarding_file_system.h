@@ -122,7 +122,9 @@ class ForwardingFileSystem : public FileSystem {
         Before(FsCall::CreateNewFile);
         return fs_.CreateNewFile(d, n, c);
     }
-    std::vector<FileId> FilesInUse() override { return fs_.FilesInUse(); }
+    std::vector<FileId> FilesInUse(const std::function<bool()>& c) override {
+        return fs_.FilesInUse(c);
+    }
     std::error_code OpenRecycleBin(const std::string& p, std::unique_ptr<RecycleBin>& b) override {
         return fs_.OpenRecycleBin(p, b);
     }
