@@ -82,16 +82,8 @@ std::string Unescaped(std::string_view field) {
 // The mount table of the process's own mount namespace; empty when it cannot be read.
 std::vector<MountLine> ReadMountTable() {
     std::vector<MountLine> mounts;
-    const UniqueFd fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-    if (!fd.IsOpen()) return mounts;
     std::string text;
-    char chunk[16384];
-    ssize_t got;
-    while ((got = ::read(fd.Get(), chunk, sizeof chunk)) != 0) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return {};
-        text.append(chunk, static_cast<std::size_t>(got));
-    }
+    if (!ReadProcFile(AT_FDCWD, "/proc/self/mountinfo", text)) return mounts;
     std::string_view rest(text);
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
@@ -146,6 +138,20 @@ void FillStat(const struct stat& st, EntryStat& stat) {
     stat.inode = st.st_ino;
     stat.mount = EntryStat::kNoMount;
     stat.links = st.st_nlink;
+}
+
+bool ReadProcFile(int at, const char* name, std::string& text) {
+    text.clear();
+    const UniqueFd fd(::openat(at, name, O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) return false;
+    char chunk[16384];
+    while (true) {
+        const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
 }
 
 std::string RealPath(const std::string& path) {

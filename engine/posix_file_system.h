@@ -39,6 +39,11 @@ void FillStat(const struct stat& st, EntryStat& stat);
 void AddMappedFiles(std::string_view maps, std::vector<FileId>& files);
 void AddLockedFiles(std::string_view locks, std::vector<FileId>& files);
 
+// The whole of a file of /proc, which tells no size beforehand, into `text`: `name`
+// relative to the folder `at` (AT_FDCWD for the current one); false when it cannot be
+// read.
+bool ReadProcFile(int at, const char* name, std::string& text);
+
 // realpath(3) of `path`; empty when it fails (errno says why).
 std::string RealPath(const std::string& path);
 

@@ -39,22 +39,6 @@ void AddLinkTarget(int process, const char* link, mode_t type, std::vector<FileI
         files.push_back({makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino});
 }
 
-// The whole of a /proc file, which tells no size beforehand, into `text`; false when
-// it cannot be read.
-bool ReadProcFile(int at, const char* name, std::string& text) {
-    text.clear();
-    const UniqueFd fd(::openat(at, name, O_RDONLY | O_CLOEXEC));
-    if (!fd.IsOpen()) return false;
-    char chunk[16384];
-    while (true) {
-        const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        text.append(chunk, static_cast<std::size_t>(got));
-    }
-}
-
 // The next blank-separated field of `line`, taken off its front.
 std::string_view NextField(std::string_view& line) {
     const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
