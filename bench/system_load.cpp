@@ -80,7 +80,7 @@ int Measure(const std::string& drive, int rounds) {
         held = system.RecordedPaths();
         bytes = system.RecordedBytes();
         start = std::chrono::steady_clock::now();
-        inUse = fs.FilesInUse().size();
+        inUse = fs.FilesInUse([] { return false; }).size();
         inUseSeconds.push_back(since(start));
     }
     std::sort(seconds.begin(), seconds.end());

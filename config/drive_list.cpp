@@ -55,6 +55,7 @@ struct Mount {
     int id = 0;
     int parent = 0;
     dev_t device = 0;
+    std::string root;  // the folder of its file system that the mount shows
     std::string target;
     std::string source;
     std::string fsType;
@@ -81,6 +82,7 @@ std::vector<Mount> ReadMountTable(const std::string& path) {
         mount.id = mnt_fs_get_id(fs);
         mount.parent = mnt_fs_get_parent_id(fs);
         mount.device = mnt_fs_get_devno(fs);
+        mount.root = Text(mnt_fs_get_root(fs));
         mount.source = Text(mnt_fs_get_source(fs));
         mount.fsType = Text(mnt_fs_get_fstype(fs));
         mounts.push_back(std::move(mount));
@@ -293,11 +295,31 @@ std::size_t FirstMalformedMountLine(std::string_view table) {
 std::vector<DriveEntry> ListDrives(const DriveSources& sources) {
     const std::vector<Mount> mounts = ReadMountTable(sources.mountInfo);
     const std::map<std::string, std::string> labels = LabelsByDevice(sources.byLabel);
-    std::vector<DriveEntry> drives;
+    std::vector<std::pair<const Mount*, int>> listed;
     for (const Mount* mount : VisibleMounts(mounts)) {
         if (IsSystemMount(mount->target)) continue;
         const int type = ClassifyMount(*mount, sources.sysfs);
-        if (type < kDriveRemovable) continue;
+        if (type >= kDriveRemovable) listed.emplace_back(mount, type);
+    }
+    // A bind mount of a folder of a listed file system (/etc bound at /mnt/etc) is no
+    // drive of its own: a run on it would walk that file system's folder under another
+    // name. A file system mounted whole twice is listed twice, as ever; of several
+    // binds of one folder, the first stays.
+    const auto folderOfAnother = [&listed](std::size_t at) {
+        const Mount& mount = *listed[at].first;
+        if (mount.root == "/") return false;
+        for (std::size_t other = 0; other < listed.size(); ++other) {
+            const Mount& shown = *listed[other].first;
+            if (other != at && shown.device == mount.device && IsUnder(mount.root, shown.root) &&
+                (shown.root != mount.root || other < at))
+                return true;
+        }
+        return false;
+    };
+    std::vector<DriveEntry> drives;
+    for (std::size_t at = 0; at < listed.size(); ++at) {
+        if (folderOfAnother(at)) continue;
+        const auto [mount, type] = listed[at];
         drives.push_back({EntryText(*mount, type, sources, labels), mount->target, type});
     }
     return drives;

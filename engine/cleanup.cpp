@@ -445,7 +445,8 @@ void LoadSystemFiles(RunContext& context, SystemFiles& system, const Drive& driv
         opened.emplace_back(fs, dir);
         places.push_back({RootOf(folder), dir});
     }
-    for (SystemFiles::Unread& unread : system.Load(fs, places))
+    for (SystemFiles::Unread& unread :
+         system.Load(fs, places, [&context] { return context.cancel.Requested(); }))
         NoteFailure(context, FailureKind::Examine, std::move(unread.path), unread.cause, nullptr);
     context.system = &system;
 }
@@ -520,9 +521,9 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     report.leftAlone.rootKeptBy = keep.CoveringPattern(drive.rootPath);
     const bool rootKept = !report.leftAlone.rootKeptBy.empty();
     RunContext context{fs,   options, observer, cancel,  report, log,
-                       keep, nullptr, nullptr,  nullptr, {}};
+                       keep, nullptr, nullptr,  nullptr, {},     {}};
     // Taken before anything is touched; a listing names them too.
-    const FilesInUse inUse(fs.FilesInUse());
+    const FilesInUse inUse(fs.FilesInUse([&cancel] { return cancel.Requested(); }));
     context.inUse = &inUse;
     const bool removing = options.Aggressiveness() > 0;
     if (!removing)
@@ -537,12 +538,15 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     ToolRecords tools;
     std::vector<OpenDir> toolPlaces;
     LoadToolRecords(context, tools, drive, cleanDefault, toolPlaces);
-    // A run to the trash whose trash cannot be used removes nothing at all.
-    bool mayRemove = true;
+    // A Cancel while the records and /proc were read ends the run before anything is
+    // walked: what they told is not whole. A run to the trash whose trash cannot be
+    // used removes nothing at all.
+    bool mayRemove = !cancel.Requested();
     context.trashFolders = TrashFoldersOf(fs, drive.root);
-    if (cleanDefault && !rootKept) EmptyTrashFolders(context, drive.root, drive.rootPath);
+    if (cleanDefault && !rootKept && mayRemove)
+        EmptyTrashFolders(context, drive.root, drive.rootPath);
     TrashCan trash;
-    if (report.kind == RunKind::ToTrash) {
+    if (report.kind == RunKind::ToTrash && mayRemove) {
         const std::error_code error = trash.Open(fs, drive.root, drive.rootPath, drive.rootStat);
         report.trash.path = trash.Path();
         report.trash.recycleBin = trash.IsRecycleBin();

@@ -63,11 +63,12 @@ std::uint32_t LiftedAt(int level) {
 }
 
 // Removes the entry as systemd's unlinkat_harder() does: the bits of `lift` it holds
-// are cleared first so that they do not stop the removal, and given back when the
-// removal fails. A read-only file goes only where `lift` holds read-only. A folder
-// that stays because it still holds entries gets back its read-only bit, which guards
-// what is in it (the walk goes in next and removes what that lets go); its other bits
-// stay cleared, as they would on any folder that stays.
+// that the system clears for a removal (Windows; none on POSIX, where a name goes
+// whatever the entry's mode) are cleared first so that they do not stop the removal,
+// and given back when the removal fails. A read-only file goes only where `lift`
+// holds read-only. A folder that stays because it still holds entries gets back its
+// read-only bit, which guards what is in it (the walk goes in next and removes what
+// that lets go); its other bits stay cleared, as they would on any folder that stays.
 //
 // The mode belongs to the inode: a file with a second name is removed as it is
 // (removing a name needs no write permission on the file), so that the other name,
@@ -77,7 +78,7 @@ std::error_code RemoveUnprotected(FileSystem& fs, const FoundEntry& entry, std::
     const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
     const std::uint32_t held =
         (entry.stat.readOnly ? kAttrReadOnly : 0) | entry.stat.otherAttributes;
-    const std::uint32_t lifted = held & lift;
+    const std::uint32_t lifted = held & lift & fs.AttributesClearedForRemoval();
     const bool unprotected = lifted != 0 && (isDirectory || entry.stat.links == 1) &&
                              !fs.SetAttributes(entry.directory, name, entry.stat, held & ~lifted);
     const std::error_code error =
@@ -105,6 +106,12 @@ enum class Pass { Main, TemporaryFolder, TrashFolder };
 void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry, Pass pass) {
     RunReport& report = context.report;
     if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return;
+    const FileId id{entry.stat.device, entry.stat.inode};
+    if (context.said.contains(id)) return;
+    // Only the default locations remember: the main pass is the run's last walk.
+    const auto remember = [&] {
+        if (pass != Pass::Main) context.said.insert(id);
+    };
     // An entry the run's report cannot hold is not acted on: the report never misses
     // what the run did.
     if (!context.observer.CanRecord(directory, entry.name)) {
@@ -120,6 +127,7 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         listing.bytes = SaturatingAdd(listing.bytes, entry.size);
         if (entry.stat.readOnly) listing.readOnly += 1;
         if (inUse) listing.inUse += 1;
+        remember();
         context.observer.Entry({EntryStatus::Listed,
                                 directory,
                                 entry.name,
@@ -134,6 +142,7 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     if (entry.stat.readOnly && !isDirectory && (lift & kAttrReadOnly) == 0) return;
     // As a removal the system refuses: the program would lose what it goes on writing.
     if (inUse) {
+        remember();
         NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
                     Refusal::InUse, &entry.stat);
         return;
@@ -143,9 +152,11 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         return;
     }
     if (const std::error_code error = RemoveUnprotected(context.fs, entry, lift)) {
-        if (!Expected(error, isDirectory))
+        if (!Expected(error, isDirectory)) {
+            remember();
             NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
                         error, &entry.stat);
+        }
         return;
     }
     // The default locations' emptied folders go quietly: only their files are logged.
@@ -186,7 +197,8 @@ bool IsKept(const RunContext& context, std::string_view directory, std::string_v
 // run's own log, written in such a folder, aside): one of its folders, not entered,
 // or an entry in one (a run on such a folder), ...
 bool InSystemFolder(RunContext& context, std::string_view directory, const FoundEntry& entry) {
-    if (context.system == nullptr || !context.system->InSystemFolder(directory, entry.name))
+    if (context.system == nullptr ||
+        !context.system->InSystemFolder(directory, entry.name, entry.stat))
         return false;
     if (!context.log.Is(entry.stat)) context.report.leftAlone.systemEntries += 1;
     return true;
@@ -292,7 +304,7 @@ void RunHandler::Failed(std::string_view path, WalkFailure what, std::error_code
 bool RunHandler::MayReadAhead(std::string_view directory, std::string_view name,
                               const EntryStat& stat) const {
     return !IsKept(context_, directory, name, stat, aheadJoined_) &&
-           (context_.system == nullptr || !context_.system->InSystemFolder(directory, name));
+           (context_.system == nullptr || !context_.system->InSystemFolder(directory, name, stat));
 }
 
 WalkAnswer RunHandler::UnlessCancelled(WalkAnswer answer) const {

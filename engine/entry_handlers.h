@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ struct RunContext {
     // The user's trash folders on the drive: the main pass never enters them, since
     // only the trash age decides what leaves them (a run to the trash stays undoable).
     std::vector<EntryStat> trashFolders;
+    // What the default locations listed or failed to remove: each entry is said once
+    // per run, however many of the run's walks meet it (TEMP and TMP naming one folder,
+    // the passes over a trashed folder, the main pass after them).
+    std::set<FileId> said;
     // What the tools in the user's home record as theirs; none when null.
     ToolRecords* tools = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -201,6 +202,13 @@ class FileSystem {
             (attributes & kAttrReadOnly) == 0 ? OwnerWrite::Allowed : OwnerWrite::Denied);
     }
 
+    // The attribute bits of kAttrReadOnly, kAttrHidden, kAttrSystem and kAttrArchive
+    // that a run clears on an entry before it removes it, as far as its level allows:
+    // every one on Windows, whose levels clear them as their first step; none where
+    // removing a name asks nothing of the entry's own mode (POSIX), so that a run cut
+    // short between the steps never leaves an entry it chose more open than it was.
+    virtual std::uint32_t AttributesClearedForRemoval() const { return 0; }
+
     // Removes `name` as a file. Refuses a directory and an entry that is no longer
     // `expected`; refuses a read-only entry unless told to remove it.
     virtual std::error_code RemoveFile(DirHandle dir, const char* name, const EntryStat& expected,
@@ -243,10 +251,16 @@ class FileSystem {
     // alone, and writes `content` into it. A file left part-written is removed.
     virtual std::error_code CreateNewFile(DirHandle dir, const char* name,
                                           std::string_view content);
-    // The plain files that running programs hold open, as far as the user may see
-    // them, in no particular order. Where the system itself refuses to remove an open
-    // file (Windows), or cannot tell, none.
-    virtual std::vector<FileId> FilesInUse() { return {}; }
+    // What running programs use, as far as the user may see them, in no particular
+    // order: the plain files they hold open, map into memory (libraries among them),
+    // run as their program or hold a lock on, and the folders they work in or see as
+    // their root. Where the system itself refuses to remove what is in use (Windows),
+    // or cannot tell, none. It gives up, with what it found so far, once `cancelled`
+    // says so.
+    virtual std::vector<FileId> FilesInUse(const std::function<bool()>& cancelled) {
+        (void)cancelled;
+        return {};
+    }
     // The system's own wastebasket for the drive whose root is `rootPath`, where a run
     // to the trash moves entries; errc::operation_not_supported where the system has
     // none (the engine keeps a freedesktop trash there), else why the drive's cannot
@@ -264,6 +278,10 @@ class FileSystem {
     virtual std::string RunningSystemRoot() { return {}; }
     // The path of the open folder `dir`, every link resolved.
     virtual std::error_code RealPathOf(DirHandle dir, std::string& path);
+    // The other paths by which the system reaches the open folder `dir`, each checked
+    // to lead to that very folder: where a bind mount shows a folder of a file system
+    // that is mounted elsewhere too. None where the system cannot tell.
+    virtual std::vector<std::string> OtherPathsOf(DirHandle) { return {}; }
     // Appends to `names` the names in the folder `relative` beneath `dir` ("" for `dir`
     // itself), each followed by a NUL, "." and ".." left out. The folder is reached as
     // OpenBeneath reaches one.

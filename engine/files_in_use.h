@@ -1,7 +1,8 @@
-// The files that running programs hold open as a run begins. Such a file is never
-// removed: it frees nothing while it is open, and the program loses what it goes on
-// writing (an active log). Taken once, before the run, as FileSystem::FilesInUse tells
-// it; looked up per entry without allocating.
+// What running programs use as a run begins: files held open, mapped, run or locked,
+// and folders they work in. Such a file is never removed: it frees nothing while it is
+// in use, and the program loses what it goes on writing (an active log) or reading.
+// Such a folder stays, while what lies in it is judged as ever. Taken once, before the
+// run, as FileSystem::FilesInUse tells it; looked up per entry without allocating.
 #pragma once
 
 #include <algorithm>
@@ -20,9 +21,9 @@ class FilesInUse {
         files_.erase(std::unique(files_.begin(), files_.end()), files_.end());
     }
 
-    // Only plain files count: a folder a program has open can still be emptied.
+    // A link's own identity is never what a program uses.
     bool Holds(const EntryStat& stat) const {
-        return stat.type == EntryType::File &&
+        return (stat.type == EntryType::File || stat.type == EntryType::Directory) &&
                std::binary_search(files_.begin(), files_.end(), FileId{stat.device, stat.inode});
     }
 

@@ -56,6 +56,68 @@ std::error_code StatOpen(int fd, uid_t euid, EntryStat& stat) {
     return {};
 }
 
+// One line of the mount table: which folder (`root`) of which file system (`device`,
+// as "major:minor") the mount shows, and where (`point`).
+struct MountLine {
+    std::uint64_t id = 0;
+    std::string device, root, point;
+};
+
+// A field of the mount table with its escapes ("\040" for a blank) decoded.
+std::string Unescaped(std::string_view field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() &&
+            field.substr(i + 1, 3).find_first_not_of("01234567") == std::string_view::npos) {
+            text.push_back(static_cast<char>(((field[i + 1] - '0') << 6) |
+                                             ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+            i += 3;
+        } else {
+            text.push_back(field[i]);
+        }
+    }
+    return text;
+}
+
+// The mount table of the process's own mount namespace; empty when it cannot be read.
+std::vector<MountLine> ReadMountTable() {
+    std::vector<MountLine> mounts;
+    std::string text;
+    if (!ReadProcFile(AT_FDCWD, "/proc/self/mountinfo", text)) return mounts;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        // mount ID, parent ID, major:minor, root, mount point, ...
+        std::string_view fields[5];
+        std::size_t count = 0;
+        for (; count < 5 && !line.empty(); ++count) {
+            const std::size_t blank = line.find(' ');
+            fields[count] = line.substr(0, blank);
+            line.remove_prefix(blank == std::string_view::npos ? line.size() : blank + 1);
+        }
+        if (count < 5) continue;
+        MountLine mount;
+        for (const char digit : fields[0]) mount.id = mount.id * 10 + (digit - '0');
+        mount.device = fields[2];
+        mount.root = Unescaped(fields[3]);
+        mount.point = Unescaped(fields[4]);
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
+}
+
+// Whether `path` is `prefix` or lies beneath it, by whole components; `rest` gets what
+// follows the prefix ("" or beginning with "/").
+bool Beneath(std::string_view path, std::string_view prefix, std::string_view& rest) {
+    if (prefix == "/") prefix = {};
+    if (!path.starts_with(prefix) || (path.size() > prefix.size() && path[prefix.size()] != '/'))
+        return false;
+    rest = path.substr(prefix.size());
+    return true;
+}
+
 // Tests run the engine once more with openat2 turned off, to walk the fallback.
 bool Openat2Allowed() {
     const char* off = std::getenv("SWEEPKIN_NO_OPENAT2");
@@ -76,6 +138,20 @@ void FillStat(const struct stat& st, EntryStat& stat) {
     stat.inode = st.st_ino;
     stat.mount = EntryStat::kNoMount;
     stat.links = st.st_nlink;
+}
+
+bool ReadProcFile(int at, const char* name, std::string& text) {
+    text.clear();
+    const UniqueFd fd(::openat(at, name, O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) return false;
+    char chunk[16384];
+    while (true) {
+        const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
 }
 
 std::string RealPath(const std::string& path) {
@@ -163,6 +239,37 @@ std::error_code PosixFileSystem::Stat(DirHandle dir, const char* name, EntryStat
 std::error_code PosixFileSystem::RealPathOf(DirHandle dir, std::string& path) {
     path = RealPath(FdPath(Fd(dir)).text);
     return path.empty() ? LastError() : std::error_code{};
+}
+
+// A bind mount shows folder `root` of a file system at `point`: the folder's path within
+// its file system is the same on every mount of it, and each other mount that shows
+// a folder above it gives another path, kept when it leads to the folder itself (a
+// mount over it hides it).
+std::vector<std::string> PosixFileSystem::OtherPathsOf(DirHandle dir) {
+    std::vector<std::string> paths;
+    EntryStat stat;
+    std::string real;
+    if (StatOpen(Fd(dir), euid_, stat) || stat.mount == EntryStat::kNoMount ||
+        RealPathOf(dir, real))
+        return paths;
+    const std::vector<MountLine> mounts = ReadMountTable();
+    const auto own = std::find_if(mounts.begin(), mounts.end(),
+                                  [&](const MountLine& mount) { return mount.id == stat.mount; });
+    std::string_view below;
+    if (own == mounts.end() || !Beneath(real, own->point, below)) return paths;
+    const std::string within = (own->root == "/" ? std::string() : own->root) + std::string(below);
+    for (const MountLine& mount : mounts) {
+        std::string_view rest;
+        if (mount.device != own->device || !Beneath(within, mount.root, rest)) continue;
+        std::string path = (mount.point == "/" ? std::string() : mount.point) + std::string(rest);
+        if (path.empty()) path = "/";
+        struct stat st;
+        if (path == real || ::stat(path.c_str(), &st) != 0 || st.st_dev != stat.device ||
+            st.st_ino != stat.inode || std::find(paths.begin(), paths.end(), path) != paths.end())
+            continue;
+        paths.push_back(std::move(path));
+    }
+    return paths;
 }
 
 std::error_code PosixFileSystem::ListNames(DirHandle dir, const char* relative,

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/file_system.h"
 #include "engine/unique_fd.h"
@@ -30,6 +32,17 @@ inline std::error_code LastError() {
 // The entry's type, read-only bit, size, times and identity from an lstat, for an
 // identity check alone: no mount ID.
 void FillStat(const struct stat& st, EntryStat& stat);
+
+// Appends the files a process's memory maps as /proc/PID/maps lists them, and the
+// files whose locks are held as /proc/locks lists them (flock, POSIX and open file
+// description locks, leases; not a waiter's).
+void AddMappedFiles(std::string_view maps, std::vector<FileId>& files);
+void AddLockedFiles(std::string_view locks, std::vector<FileId>& files);
+
+// The whole of a file of /proc, which tells no size beforehand, into `text`: `name`
+// relative to the folder `at` (AT_FDCWD for the current one); false when it cannot be
+// read.
+bool ReadProcFile(int at, const char* name, std::string& text);
 
 // realpath(3) of `path`; empty when it fails (errno says why).
 std::string RealPath(const std::string& path);
@@ -54,6 +67,7 @@ class PosixFileSystem final : public FileSystem {
     ListStep NextName(DirHandle dir, DirBatch& batch, std::string_view& name) override;
     std::error_code Stat(DirHandle dir, const char* name, EntryStat& stat) override;
     std::error_code RealPathOf(DirHandle dir, std::string& path) override;
+    std::vector<std::string> OtherPathsOf(DirHandle dir) override;
     std::error_code ListNames(DirHandle dir, const char* relative, std::string& names) override;
     std::error_code ReadFile(DirHandle dir, const char* relative, std::size_t limit,
                              std::string& content) override;
@@ -76,7 +90,7 @@ class PosixFileSystem final : public FileSystem {
                                   std::string_view content) override;
 
     // posix_places.cpp: the drive and the user's places.
-    std::vector<FileId> FilesInUse() override;
+    std::vector<FileId> FilesInUse(const std::function<bool()>& cancelled) override;
     std::string RunningSystemRoot() override { return "/"; }
     std::error_code QuerySpace(const std::string& path, DriveSpace& space) override;
     std::vector<std::string> DriveTrashFolders() override;

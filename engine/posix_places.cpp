@@ -30,11 +30,105 @@ void AddFilesHeldBy(int fds, DirBatch& descriptors, FileSystem& fs, std::vector<
     }
 }
 
+// What `link` of a process's folder leads to (its program, its working or root
+// folder), when it is `type` (S_IFREG, S_IFDIR).
+void AddLinkTarget(int process, const char* link, mode_t type, std::vector<FileId>& files) {
+    struct statx sx;
+    if (::statx(process, link, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &sx) == 0 &&
+        (sx.stx_mode & S_IFMT) == type)
+        files.push_back({makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino});
+}
+
+// The next blank-separated field of `line`, taken off its front.
+std::string_view NextField(std::string_view& line) {
+    const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+    line.remove_prefix(start);
+    const std::size_t end = std::min(line.find(' '), line.size());
+    const std::string_view field = line.substr(0, end);
+    line.remove_prefix(end);
+    return field;
+}
+
+// A number of `base` that is the whole of `text`.
+bool ParseNumber(std::string_view text, int base, std::uint64_t& value) {
+    value = 0;
+    if (text.empty()) return false;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : base;
+        if (digit >= base || value > (~std::uint64_t{0} - static_cast<unsigned>(digit)) / base)
+            return false;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+    }
+    return true;
+}
+
+// A file's identity as /proc writes it: the device's "major:minor" in hexadecimal
+// and the inode in decimal; false for anything else.
+bool ParseFileId(std::string_view device, std::string_view inode, FileId& id) {
+    const std::size_t colon = device.find(':');
+    std::uint64_t major = 0, minor = 0;
+    if (colon == std::string_view::npos || !ParseNumber(device.substr(0, colon), 16, major) ||
+        !ParseNumber(device.substr(colon + 1), 16, minor) || !ParseNumber(inode, 10, id.inode) ||
+        major > 0xfff || minor > 0xfffff)
+        return false;
+    id.device = makedev(static_cast<unsigned>(major), static_cast<unsigned>(minor));
+    return true;
+}
+
+// Calls `take` with each line of `text`.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        take(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
 }  // namespace
 
-std::vector<FileId> PosixFileSystem::FilesInUse() {
-    // Each /proc/PID/fd/N leads to the open file itself; what the user may not
-    // look at (another user's processes) is passed over, as it cannot be told.
+void AddMappedFiles(std::string_view maps, std::vector<FileId>& files) {
+    // address, permissions, offset, device, inode, path
+    ForEachLine(maps, [&](std::string_view line) {
+        for (int skipped = 0; skipped < 3; ++skipped) NextField(line);
+        const std::string_view device = NextField(line);
+        FileId id;
+        // Inode 0: memory of its own, no file.
+        if (!ParseFileId(device, NextField(line), id) || id.inode == 0) return;
+        // A file maps in pieces, one line each.
+        if (files.empty() || files.back() != id) files.push_back(id);
+    });
+}
+
+void AddLockedFiles(std::string_view locks, std::vector<FileId>& files) {
+    // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->"
+    // after the number and holds nothing.
+    ForEachLine(locks, [&](std::string_view line) {
+        NextField(line);
+        std::string_view type = NextField(line);
+        if (type == "->") return;
+        NextField(line);  // ADVISORY, MANDATORY
+        NextField(line);  // READ, WRITE
+        NextField(line);  // the holder's process, -1 for an open file's own lock
+        const std::string_view where = NextField(line);
+        const std::size_t last = where.rfind(':');
+        FileId id;
+        if (last != std::string_view::npos &&
+            ParseFileId(where.substr(0, last), where.substr(last + 1), id))
+            files.push_back(id);
+    });
+}
+
+std::vector<FileId> PosixFileSystem::FilesInUse(const std::function<bool()>& cancelled) {
+    // In one pass over the processes: the files each holds open (/proc/PID/fd/N leads
+    // to each), maps into its memory (a library, a file read by mapping it), runs as
+    // its program, and the folders it works in and sees as its root; then the files
+    // whose locks are held. What the user may not look at (another user's processes)
+    // is passed over, as it cannot be told.
     std::vector<FileId> files;
     const UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!proc.IsOpen()) return files;
@@ -42,15 +136,22 @@ std::vector<FileId> PosixFileSystem::FilesInUse() {
     processes.buffer.resize(32 * 1024);
     DirBatch descriptors;
     descriptors.buffer.resize(32 * 1024);
+    std::string text;
     std::string_view pid;
-    char fdFolder[64];
     while (NextName(DirHandle{proc.Get()}, processes, pid) == ListStep::Entry) {
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string_view::npos) continue;
-        std::snprintf(fdFolder, sizeof fdFolder, "%.*s/fd", static_cast<int>(pid.size()),
-                      pid.data());
-        const UniqueFd fds(::openat(proc.Get(), fdFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (cancelled()) return files;
+        const UniqueFd process(
+            ::openat(proc.Get(), std::string(pid).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!process.IsOpen()) continue;
+        const UniqueFd fds(::openat(process.Get(), "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (fds.IsOpen()) AddFilesHeldBy(fds.Get(), descriptors, *this, files);
+        if (ReadProcFile(process.Get(), "maps", text)) AddMappedFiles(text, files);
+        AddLinkTarget(process.Get(), "exe", S_IFREG, files);
+        AddLinkTarget(process.Get(), "cwd", S_IFDIR, files);
+        AddLinkTarget(process.Get(), "root", S_IFDIR, files);
     }
+    if (ReadProcFile(proc.Get(), "locks", text)) AddLockedFiles(text, files);
     return files;
 }
 

@@ -100,6 +100,12 @@ bool SystemFiles::InSystemFolder(std::string_view directory, std::string_view na
     return false;
 }
 
+bool SystemFiles::IsSystemFolder(const EntryStat& stat) const {
+    return stat.type == EntryType::Directory &&
+           std::binary_search(folderIds_.begin(), folderIds_.end(),
+                              FileId{stat.device, stat.inode});
+}
+
 bool SystemFiles::Recorded(std::string_view directory, std::string_view name) const {
     const auto at = std::partition_point(spans_.begin(), spans_.end(), [&](Span span) {
         return CompareJoined(At(span), directory, name) < 0;
@@ -107,9 +113,10 @@ bool SystemFiles::Recorded(std::string_view directory, std::string_view name) co
     return at != spans_.end() && CompareJoined(At(*at), directory, name) == 0;
 }
 
-std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
-                                                   const std::vector<Place>& places) {
+std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs, const std::vector<Place>& places,
+                                                   const std::function<bool()>& cancelled) {
     folders_.clear();
+    folderIds_.clear();
     paths_.clear();
     spans_.clear();
     std::vector<Unread> unread;
@@ -119,8 +126,34 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
         std::string real;
         return WithSeparator(fs.RealPathOf(dir, real) ? spelt : real);
     };
-    std::vector<std::string> realPlaces;
-    for (const Place& place : places) realPlaces.push_back(realPath(place.dir, place.path));
+    // Each place by every path that reaches it: a bind mount of a system's folder is
+    // that folder, whatever path the run was given.
+    std::vector<std::vector<std::string>> reachedAs;
+    for (const Place& place : places) {
+        std::vector<std::string>& paths = reachedAs.emplace_back();
+        paths.push_back(realPath(place.dir, place.path));
+        for (std::string& other : fs.OtherPathsOf(place.dir))
+            paths.push_back(WithSeparator(std::move(other)));
+    }
+    // The four folders' identities, for a path the strings above miss: the running
+    // system's by their paths (each may be a mount of its own), a drive's beneath it.
+    const auto noteFolders = [&](DirHandle root, const std::string& running) {
+        for (std::string_view folder : kSystemFolders) {
+            DirHandle dir;
+            EntryStat stat;
+            const std::string relative(WithoutSeparator(folder));
+            const bool failed =
+                running.empty()
+                    ? fs.OpenBeneath(root, relative.c_str(), dir) || fs.Stat(dir, ".", stat)
+                    : static_cast<bool>(fs.OpenRoot(WithSeparator(running) + relative, dir, stat));
+            if (failed) {
+                if (dir.IsOpen()) fs.Close(dir);
+                continue;
+            }
+            fs.Close(dir);
+            folderIds_.push_back({stat.device, stat.inode});
+        }
+    };
 
     std::vector<Installed> systems;
     std::vector<OpenDir> opened;
@@ -131,6 +164,7 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
             unread.push_back({running, error});
         } else {
             const OpenDir closer(fs, dir);
+            noteFolders(dir, running);
             Installed system;
             system.root = realPath(dir, running);
             system.shown = WithSeparator(running) + "var/lib/";
@@ -146,41 +180,50 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
     const auto holds = [&](const char* relative) {
         return SaysThere(fs.ReadFile(places.front().dir, relative, kLargestOsRelease, content));
     };
-    if ((systems.empty() || systems.front().root != realPlaces.front()) &&
+    const std::vector<std::string>& drive = reachedAs.front();
+    if ((systems.empty() ||
+         std::find(drive.begin(), drive.end(), systems.front().root) == drive.end()) &&
         (holds("etc/os-release") || holds("usr/lib/os-release"))) {
+        noteFolders(places.front().dir, {});
         Installed system;
-        system.root = realPlaces.front();
+        system.root = drive.front();
         system.records = places.front().dir;
         system.prefix = "var/lib/";
         system.shown = places.front().path + system.prefix;
         systems.push_back(std::move(system));
     }
+    std::sort(folderIds_.begin(), folderIds_.end());
 
     // The four folders first: records in them need no keeping of their own.
-    for (Installed& system : systems) {
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            const std::string& real = realPlaces[i];
-            const std::string& spelt = places[i].path;
-            if (real.starts_with(system.root)) {
-                const std::string_view within = std::string_view(real).substr(system.root.size());
-                bool whole = false;
-                for (std::string_view folder : kSystemFolders) {
-                    if (within.starts_with(folder)) {
-                        whole = true;
-                    } else if (folder.starts_with(within)) {
-                        folders_.emplace_back(
-                            WithoutSeparator(spelt + std::string(folder.substr(within.size()))));
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::string& spelt = places[i].path;
+        EntryStat stat;
+        if (!fs.Stat(places[i].dir, ".", stat) && IsSystemFolder(stat))
+            folders_.emplace_back(WithoutSeparator(spelt));
+        for (Installed& system : systems) {
+            for (const std::string& real : reachedAs[i]) {
+                if (real.starts_with(system.root)) {
+                    const std::string_view within =
+                        std::string_view(real).substr(system.root.size());
+                    bool whole = false;
+                    for (std::string_view folder : kSystemFolders) {
+                        if (within.starts_with(folder)) {
+                            whole = true;
+                        } else if (folder.starts_with(within)) {
+                            folders_.emplace_back(WithoutSeparator(
+                                spelt + std::string(folder.substr(within.size()))));
+                        }
                     }
+                    if (whole)
+                        folders_.emplace_back(WithoutSeparator(spelt));
+                    else
+                        system.mappings.push_back({std::string(within), spelt});
+                } else if (system.root.starts_with(real)) {
+                    const std::string at = spelt + system.root.substr(real.size());
+                    for (std::string_view folder : kSystemFolders)
+                        folders_.emplace_back(WithoutSeparator(at + std::string(folder)));
+                    system.mappings.push_back({std::string(), at});
                 }
-                if (whole)
-                    folders_.emplace_back(WithoutSeparator(spelt));
-                else
-                    system.mappings.push_back({std::string(within), spelt});
-            } else if (system.root.starts_with(real)) {
-                const std::string at = spelt + system.root.substr(real.size());
-                for (std::string_view folder : kSystemFolders)
-                    folders_.emplace_back(WithoutSeparator(at + std::string(folder)));
-                system.mappings.push_back({std::string(), at});
             }
         }
     }
@@ -212,6 +255,7 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
         }
     };
     const auto read = [&](const Installed& system, const std::string& relative) {
+        if (cancelled()) return false;
         const std::error_code error = fs.ReadFile(
             system.records, (system.prefix + relative).c_str(), kLargestRecords, content);
         if (error && storing && !SaysAbsent(error))
@@ -221,6 +265,7 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs,
     std::string names;
     const auto list = [&](const Installed& system, const std::string& relative) {
         names.clear();
+        if (cancelled()) return false;
         const std::error_code error =
             fs.ListNames(system.records, (system.prefix + relative).c_str(), names);
         if (error && storing && !SaysAbsent(error))

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -42,12 +43,24 @@ class SystemFiles {
 
     // Learns which paths beneath `places` belong to the running system or to a system
     // whose root is the first place (the drive). Records that cannot be read are
-    // returned; a system without a package manager's records is no failure.
-    std::vector<Unread> Load(FileSystem& fs, const std::vector<Place>& places);
+    // returned; a system without a package manager's records is no failure. Gives up
+    // between two records once `cancelled` says so: what it holds then keeps too
+    // little, and a run must not go on.
+    std::vector<Unread> Load(
+        FileSystem& fs, const std::vector<Place>& places,
+        const std::function<bool()>& cancelled = [] { return false; });
 
     // Whether `directory` + `name` is one of a system's folders etc, boot, usr and
     // var/lib, or lies in one: never selected, never entered.
     bool InSystemFolder(std::string_view directory, std::string_view name) const;
+
+    // Whether `stat` is that of one of those folders, whatever path reached it.
+    bool IsSystemFolder(const EntryStat& stat) const;
+    // Both of the above.
+    bool InSystemFolder(std::string_view directory, std::string_view name,
+                        const EntryStat& stat) const {
+        return IsSystemFolder(stat) || InSystemFolder(directory, name);
+    }
 
     // Whether a package manager records `directory` + `name` as installed.
     bool Recorded(std::string_view directory, std::string_view name) const;
@@ -65,6 +78,8 @@ class SystemFiles {
 
     // The four folders as the walk spells them, without a separator at the end.
     std::vector<std::string> folders_;
+    // The identities of the four folders, sorted.
+    std::vector<FileId> folderIds_;
     // The recorded paths, as the walk spells them, end to end, and where each lies,
     // sorted by path.
     std::string paths_;

@@ -469,6 +469,7 @@ class Win32FileSystem final : public FileSystem {
     }
 
     bool HasRecycleBin() const override { return true; }
+    std::uint32_t AttributesClearedForRemoval() const override { return ~std::uint32_t{0}; }
 
     std::string UserStateFolder() override {
         const std::string local = EnvironmentValue("LOCALAPPDATA");

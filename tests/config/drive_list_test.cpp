@@ -178,6 +178,29 @@ TEST_F(DriveListTest, OnlyTheVisibleMountOfAMountPointIsListed) {
                             DriveEntry{"/mnt/b/c/d", "/mnt/b/c/d", kDriveFixed}));
 }
 
+// A bind mount shows a folder of a file system under another name: where that file
+// system is listed, the bind is no drive of its own; btrfs subvolumes are not folders
+// of one another.
+TEST_F(DriveListTest, ABindMountOfAFolderOfAListedFileSystemIsLeftOut) {
+    const std::string table = WriteTable(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 8:1 /etc /mnt/etc rw - ext4 /dev/sda1 rw\n"
+        "3 1 8:1 /usr/share /srv/share rw - ext4 /dev/sda1 rw\n"
+        "4 1 0:40 / /tmp rw - tmpfs tmpfs rw\n"
+        "5 1 0:40 /x /mnt/t rw - tmpfs tmpfs rw\n"
+        "6 1 0:30 /@data /data rw - btrfs /dev/sda2 rw\n"
+        "7 1 0:30 /@home /home rw - btrfs /dev/sda2 rw\n"
+        "8 1 8:9 /pool /mnt/p1 rw - ext4 /dev/sda9 rw\n"
+        "9 1 8:9 /pool /mnt/p2 rw - ext4 /dev/sda9 rw\n"
+        "10 1 8:9 /pool/x /mnt/p3 rw - ext4 /dev/sda9 rw\n");
+    EXPECT_THAT(
+        ListDrives(Sources(table)),
+        ElementsAre(DriveEntry{"/", "/", kDriveFixed}, DriveEntry{"/data", "/data", kDriveFixed},
+                    DriveEntry{"/home", "/home", kDriveFixed},
+                    DriveEntry{"/mnt/p1", "/mnt/p1", kDriveFixed},
+                    DriveEntry{"/tmp", "/tmp", kDriveRamDisk}));
+}
+
 // Block devices of types the table does not name are no drives, whatever libmount
 // thinks of them.
 TEST_F(DriveListTest, OnlyTheNamedFileSystemTypesAreDrives) {

@@ -214,6 +214,7 @@ TEST_P(Hostile, FolderSwappedForALinkAtAChosenStepLeavesTheOutsideAlone) {
             testing::SwappingFileSystem fs;
             const std::string folder = own.Path("drive") + (*c.folder ? "/" : "") + c.folder;
             fs.SwapAt(c.call, nth, folder, own.Path("outside"));
+            fs.clearsAttributes = c.call == FsCall::SetWritable;
             const RunOutcome outcome = Run(3, fs);
 
             const std::string where = std::string("swap of '") + c.folder + "' before " +

@@ -13,9 +13,12 @@
 #include "engine/file_system.h"
 #include "tests/engine/cleanup_fixture.h"
 #include "tests/engine/plans.h"
+#include "tests/support/mounts.h"
 
 namespace sweepkin {
 namespace {
+
+using testing::Mounts;
 
 constexpr std::uint64_t kNone = EntryStat::kNoMount;
 
@@ -56,34 +59,6 @@ TEST(SameMount, MountIdsDecideWhereBothHaveOneAndDevicesElsewhere) {
                   c.same)
             << c.what;
 }
-
-// The mounts a test made, undone whatever happens; declared after the tree, so that
-// they go before it.
-class Mounts {
-  public:
-    Mounts() = default;
-    Mounts(const Mounts&) = delete;
-    Mounts& operator=(const Mounts&) = delete;
-    ~Mounts() {
-        for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
-            if (::umount2(it->c_str(), 0) != 0) ::umount2(it->c_str(), MNT_DETACH);
-    }
-
-    // Why the mount failed, empty when it succeeded.
-    std::string Mount(const std::string& source, const std::string& target, const char* type,
-                      unsigned long flags, const std::string& data) {
-        if (::mount(source.c_str(), target.c_str(), type, flags,
-                    data.empty() ? nullptr : data.c_str()) != 0)
-            return std::strerror(errno);
-        targets_.push_back(target);
-        // Keep the test's mounts from showing up in other mount namespaces.
-        ::mount(nullptr, target.c_str(), nullptr, MS_PRIVATE, nullptr);
-        return {};
-    }
-
-  private:
-    std::vector<std::string> targets_;
-};
 
 dev_t DeviceOf(const std::string& path) {
     struct stat st {};

@@ -6,14 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "engine/summary.h"
 #include "tests/engine/cleanup_fixture.h"
+#include "tests/support/fake_system.h"
 
 namespace sweepkin {
 namespace {
@@ -346,6 +350,144 @@ TEST_P(RunSafety, FilesHeldOpenStayAndAreSaidToBeInUse) {
     values.toTrash = false;
     Run();
     EXPECT_FALSE(tree.Exists("drive/open.tmp")) << "closed, it goes";
+}
+
+// Sees the modes of chosen entries before every call a run makes: what a kill at that
+// moment would leave of them.
+class ModeWatcher final : public testing::ForwardingFileSystem {
+  public:
+    std::vector<std::string> watched;
+    std::set<mode_t> seen;
+    std::mutex lock;
+
+  protected:
+    void Before(testing::FsCall) override {
+        const std::lock_guard<std::mutex> hold(lock);
+        for (const std::string& path : watched)
+            if (struct stat st{}; ::lstat(path.c_str(), &st) == 0) seen.insert(st.st_mode & 07777);
+    }
+};
+
+TEST_P(RunSafety, AReadOnlyEntryIsRemovedAsItIsNeverMadeWritableFirst) {
+    for (int level : {1, 2, 3}) {
+        tree.File("drive/ro.tmp", 3, 0444);
+        tree.Dir("drive/rofolder.tmp");
+        ASSERT_EQ(::chmod(tree.Path("drive/rofolder.tmp").c_str(), 0555), 0);
+        ModeWatcher watcher;
+        watcher.watched = {tree.Path("drive/ro.tmp"), tree.Path("drive/rofolder.tmp")};
+        values.aggressiveness = level;
+        cancel.Reset();
+        EXPECT_EQ(RunOn(watcher), RunOutcome::Finished) << level;
+        EXPECT_EQ(watcher.seen, (std::set<mode_t>{0444, 0555})) << level;
+        // Level 2 keeps a read-only file as it is.
+        EXPECT_EQ(tree.Exists("drive/ro.tmp"), level == 2) << level;
+        EXPECT_FALSE(tree.Exists("drive/rofolder.tmp")) << level;
+        EXPECT_EQ(state.counts.cleanedFiles, level == 2 ? 1 : 2) << level;
+        EXPECT_FALSE(state.failures.Any()) << level;
+        ::unlink(tree.Path("drive/ro.tmp").c_str());
+    }
+}
+
+// A trashed folder is gone over in passes, and TEMP and TMP often name one folder
+// that the main pass walks too: an entry that fails, or is listed, is said once.
+TEST_P(RunSafety, AnEntryIsListedAndCountedOncePerRun) {
+    const std::string files = "drive/.Trash-" + std::to_string(::getuid()) + "/files/";
+    values.cleanDefault = true;
+    values.temporary = values.unneeded = true;
+    tree.SetEnv("TEMP", tree.Path("drive/temp"));
+    tree.SetEnv("TMP", tree.Path("drive/temp"));
+    for (int level : {0, 1, 3}) {
+        tree.File(files + "old/deep/stuck.txt", 3);
+        tree.File("drive/temp/held.tmp", 0);
+        const int held = ::open(tree.Path("drive/temp/held.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        FailingFileSystem failing;
+        failing.unremovable = {"stuck.txt"};
+        values.aggressiveness = level;
+        display = RecordingDisplay{};
+        cancel.Reset();
+        EXPECT_EQ(RunOn(failing), RunOutcome::Finished) << level;
+        ::close(held);
+        if (level == 0) {
+            EXPECT_EQ(state.listing.entries, 4) << "old, deep, stuck.txt, held.tmp";
+            EXPECT_EQ(state.listing.inUse, 1);
+            continue;
+        }
+        EXPECT_EQ(state.failures.notRemoved, 2) << level;
+        for (const std::string& path :
+             {tree.Path(files + "old/deep/stuck.txt"), tree.Path("drive/temp/held.tmp")}) {
+            EXPECT_EQ(std::count_if(
+                          display.failures.begin(), display.failures.end(),
+                          [&](const std::string& line) { return line.starts_with(path + ": "); }),
+                      1)
+                << level << ": " << path;
+        }
+    }
+}
+
+// Cancels the run at a chosen moment of its start, and counts what it does after.
+class CancellingFileSystem final : public testing::ForwardingFileSystem {
+  public:
+    enum class When { Before, ReadingProcesses, ReadingRecords };
+    CancellingFileSystem(CancelToken& cancel, When when, std::string root)
+        : cancel_(cancel), when_(when), root_(std::move(root)) {}
+
+    std::atomic<int> listings{0}, readsAfter{0};
+
+    std::string RunningSystemRoot() override { return root_; }
+    std::vector<FileId> FilesInUse(const std::function<bool()>& c) override {
+        if (when_ == When::ReadingProcesses) cancel_.Request();
+        return fs_.FilesInUse(c);
+    }
+    std::error_code ListNames(DirHandle d, const char* r, std::string& n) override {
+        if (when_ == When::ReadingRecords) cancel_.Request();
+        return fs_.ListNames(d, r, n);
+    }
+    std::error_code ReadFile(DirHandle d, const char* r, std::size_t l, std::string& c) override {
+        if (cancel_.Requested()) readsAfter += 1;
+        return fs_.ReadFile(d, r, l, c);
+    }
+
+  protected:
+    void Before(testing::FsCall call) override {
+        if (call == testing::FsCall::NextName) listings += 1;
+    }
+
+  private:
+    CancelToken& cancel_;
+    When when_;
+    std::string root_;
+};
+
+// Reading the system's records and /proc takes a while before the walk: a Cancel then
+// ends the run before anything is walked, and the reading itself stops.
+TEST_P(RunSafety, CancelWhileTheRunStartsStopsItBeforeTheWalk) {
+    using When = CancellingFileSystem::When;
+    for (const When when : {When::Before, When::ReadingProcesses, When::ReadingRecords}) {
+        TempTree own;
+        const testing::FakeSystem made = testing::MakeFakeSystem(own, "root");
+        own.File("root/.Trash-" + std::to_string(::getuid()) + "/files/old.txt", 3);
+        own.SetEnv("TEMP", own.Path("root/tmp"));
+        own.SetEnv("TMP", own.Path("root/tmp"));
+        values.drive = own.Path("root");
+        values.cleanDefault = true;
+        values.temporary = values.unneeded = values.installation = true;
+        values.aggressiveness = 3;
+        cancel.Reset();
+        if (when == When::Before) cancel.Request();
+        CancellingFileSystem cancelling(cancel, when, own.Path("root"));
+        cancelling.SetReadAhead(GetParam());
+        const int what = static_cast<int>(when);
+        EXPECT_EQ(RunCleanup(FixedOptions(values), display, cancel, state, cancelling),
+                  RunOutcome::Cancelled)
+            << what;
+        EXPECT_EQ(cancelling.listings, 0) << what;
+        EXPECT_EQ(cancelling.readsAfter, 0) << what;
+        for (const std::vector<std::string>* junk : {&made.temporary, &made.unneeded})
+            for (const std::string& path : *junk) EXPECT_TRUE(own.Exists("root/" + path)) << what;
+        EXPECT_TRUE(own.Exists("root/.Trash-" + std::to_string(::getuid()) + "/files/old.txt"));
+        EXPECT_EQ(state.counts.cleanedFiles, 0) << what;
+    }
 }
 
 TEST_P(RunSafety, ReadOnlyFolderThatStaysKeepsItsMode) {

@@ -14,6 +14,7 @@
 #include "engine/summary.h"
 #include "tests/engine/cleanup_fixture.h"
 #include "tests/support/fake_system.h"
+#include "tests/support/mounts.h"
 
 namespace sweepkin {
 namespace {
@@ -200,6 +201,74 @@ TEST_F(SystemFilesTest, TheRunningSystemIsKeptWhateverFolderTheDriveIs) {
             EXPECT_FALSE(own.Exists(path)) << c.drive << ": " << path;
         EXPECT_EQ(state.leftAlone.systemEntries, c.systemKept) << c.drive;
     }
+}
+
+// A bind mount shows a folder of the system under a path of its own: the system is
+// told by identity, so a drive that is its folder, or lies in one, keeps what it keeps
+// however it was reached.
+TEST_F(SystemFilesTest, ABindMountOfTheSystemsFoldersKeepsTheSystem) {
+    if (const std::string why = testing::EnterOwnMountNamespace(); !why.empty())
+        GTEST_SKIP() << "no mount namespace of our own here: " << why;
+    struct Case {
+        std::string source;                   // relative to the system's root, bound at "drive"
+        std::vector<std::string> kept, gone;  // relative to the system's root
+    };
+    for (const Case& c : std::vector<Case>{
+             {"etc", {"etc/old.bak", "etc/.pwd.lock", "etc/apparmor.d/local/usr.bin.man"}, {}},
+             {"usr", {"usr/lib/x.tmp", "usr/include/python3.11/graminit.h"}, {}},
+             {"usr/share/doc", {"usr/share/doc/pkg/changelog.old"}, {}},
+             {"var/lib/foo", {"var/lib/foo/x.tmp", "var/lib/foo/empty"}, {}},
+             // The system's root: its four folders and its records, the junk goes.
+             {"", {"usr/lib/x.tmp", "srv/x/data.old", "opt/app/cache.tmp"}, {"srv/x/unpack_"}},
+             // A recorded folder: the records through it, the junk beside them goes.
+             {"srv", {"srv/x/data.old", "srv/pkg_/data.txt"}, {"srv/x/unpack_", "srv/x/~draft"}},
+         }) {
+        TempTree own;
+        const FakeSystem made = MakeFakeSystem(own, "root");
+        // No os-release: only the running system's identity can keep anything.
+        ::unlink(own.Path("root/etc/os-release").c_str());
+        ::unlink(own.Path("root/usr/lib/os-release").c_str());
+        own.Dir("drive");
+        testing::Mounts mounts;
+        if (const std::string why =
+                mounts.Mount(own.Path("root/" + c.source), own.Path("drive"), nullptr, MS_BIND, "");
+            !why.empty())
+            GTEST_SKIP() << "no bind mount here: " << why;
+        MovedSystemRoot moved;
+        moved.root = own.Path("root");
+        values.drive = own.Path("drive");
+        values.aggressiveness = 3;
+        values.temporary = values.unneeded = values.installation = true;
+        const std::string where = "a bind of root/" + c.source;
+        ASSERT_EQ(RunSeen(moved), RunOutcome::Finished) << where;
+        for (const std::string& path : c.kept)
+            EXPECT_TRUE(own.Exists("root/" + path)) << where << ": " << path;
+        for (const std::string& path : c.gone)
+            EXPECT_FALSE(own.Exists("root/" + path)) << where << ": " << path;
+        for (const std::string& path : made.system)
+            if (path != "etc/os-release") {
+                EXPECT_TRUE(own.Exists("root/" + path)) << where << ": " << path;
+            }
+        EXPECT_GT(state.leftAlone.systemEntries, 0) << where;
+        EXPECT_TRUE(seen.failed.empty()) << where;
+    }
+}
+
+TEST_F(SystemFilesTest, AListingOfABindMountOfTheRunningSystemsEtcListsNothing) {
+    if (const std::string why = testing::EnterOwnMountNamespace(); !why.empty())
+        GTEST_SKIP() << "no mount namespace of our own here: " << why;
+    // Read-only, and a listing: nothing of the machine's own /etc can change.
+    testing::Mounts mounts;
+    if (const std::string why = mounts.BindReadOnly("/etc", tree.Path("drive")); !why.empty())
+        GTEST_SKIP() << "no bind mount here: " << why;
+    values.aggressiveness = 0;
+    values.cleanDefault = false;
+    values.temporary = values.unneeded = values.installation = true;
+    fs.failTextFiles = 1;
+    ASSERT_EQ(RunSeen(), RunOutcome::Finished);
+    EXPECT_TRUE(seen.listed.empty());
+    EXPECT_EQ(state.listing.entries, 0);
+    EXPECT_GT(state.leftAlone.systemEntries, 0);
 }
 
 TEST_F(SystemFilesTest, PacmanRecordsAreRead) {

@@ -122,16 +122,22 @@ class ForwardingFileSystem : public FileSystem {
         Before(FsCall::CreateNewFile);
         return fs_.CreateNewFile(d, n, c);
     }
-    std::vector<FileId> FilesInUse() override { return fs_.FilesInUse(); }
+    std::vector<FileId> FilesInUse(const std::function<bool()>& c) override {
+        return fs_.FilesInUse(c);
+    }
     std::error_code OpenRecycleBin(const std::string& p, std::unique_ptr<RecycleBin>& b) override {
         return fs_.OpenRecycleBin(p, b);
     }
     bool HasRecycleBin() const override { return fs_.HasRecycleBin(); }
+    std::uint32_t AttributesClearedForRemoval() const override {
+        return fs_.AttributesClearedForRemoval();
+    }
     // Reading a system's records is no step of the walk: no hook sees it.
     std::string RunningSystemRoot() override { return fs_.RunningSystemRoot(); }
     std::error_code RealPathOf(DirHandle d, std::string& p) override {
         return fs_.RealPathOf(d, p);
     }
+    std::vector<std::string> OtherPathsOf(DirHandle d) override { return fs_.OtherPathsOf(d); }
     std::error_code ListNames(DirHandle d, const char* r, std::string& n) override {
         return fs_.ListNames(d, r, n);
     }

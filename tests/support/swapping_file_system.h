@@ -38,6 +38,13 @@ class SwappingFileSystem final : public ForwardingFileSystem {
     }
     std::string MovedTo() const { return folder_ + ".away"; }
 
+    // Clears the attributes before a removal as Windows does, so that the step where
+    // the mode is lifted can be raced where the system itself never lifts one.
+    bool clearsAttributes = false;
+    std::uint32_t AttributesClearedForRemoval() const override {
+        return clearsAttributes ? ~std::uint32_t{0} : fs_.AttributesClearedForRemoval();
+    }
+
   protected:
     // With the read-ahead on, the walk's thread and the read-ahead's both count: the
     // Nth call is the Nth either makes, and the thread that makes it swaps first.
