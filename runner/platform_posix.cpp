@@ -56,6 +56,14 @@ void CatchInterrupts(CancelToken& cancel) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void IgnoreBrokenPipes() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+bool StandardOutputIsOpen() {
+    return ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+}
+
 bool StartViewer(const std::string& path) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

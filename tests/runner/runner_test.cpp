@@ -1,6 +1,8 @@
 // sweepkin-run end to end: the real program on drives made by the test.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,18 +91,30 @@ TEST_F(RunnerTest, CleansAFixtureDriveWithEveryReportMode) {
     EXPECT_EQ(tree.Read("viewed"), tree.Path("drive/Sweepkin.log"));
 }
 
+// A command line that cannot be read gets the synopsis; any other refusal one line
+// and where to read more, so that a scheduled run's journal holds just the reason.
 TEST_F(RunnerTest, RefusesBadArgumentsAndDrivesThatAreNoFolders) {
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--drive", tree.Path("drive"), "--level", "9"}, "'9'"},
-        {{"--drive", tree.Path("drive/keep.txt")}, "not a directory"},
-        {{"--drive", tree.Path("missing")}, "not a directory"},
-        {{}, "no drive to clean"},
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+        bool usage;
+    } cases[] = {
+        {{"--drive", tree.Path("drive"), "--level", "9"}, "'9'", true},
+        {{"--quiet", "--quiet"}, "--quiet is given twice", true},
+        {{"--drive", tree.Path("drive/keep.txt")}, "not a directory", false},
+        {{"--drive", tree.Path("missing")}, "not a directory", false},
+        {{}, "no drive to clean", false},
     };
-    for (const auto& [args, message] : cases) {
-        const Result r = runner.Run(args);
+    for (const auto& c : cases) {
+        const Result r = runner.Run(c.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("usage: sweepkin-run"), std::string::npos);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.usage) {
+            EXPECT_NE(r.err.find("usage: sweepkin-run"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err.substr(r.err.find('\n') + 1),
+                      "Try 'sweepkin-run --help' for more information.\n");
+        }
         EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
     }
 }
@@ -150,23 +164,99 @@ TEST_F(RunnerTest, AJsonReportThatLostLinesExitsWithThree) {
     ASSERT_GE(lines, 4) << all;
     // Nothing reaches the output: every line is counted lost, but for those of entries
     // the run then left alone, as it acts on nothing its report misses.
-    for (const char* redirect : {" >/dev/full", " >&-"}) {
-        SCOPED_TRACE(redirect);
-        const Result r = testing::WaitAndReadBack(
-            testing::SpawnInto(tree, {"/bin/sh", "-c", run + redirect}), tree);
-        EXPECT_EQ(r.status, 3) << r.err;
-        std::smatch lost, alone;
-        ASSERT_TRUE(std::regex_search(
-            r.err, lost,
-            std::regex("(\\d+) lines? of the JSON report could not be written; the "
-                       "report is incomplete")))
-            << r.err;
-        const long leftAlone =
-            std::regex_search(r.err, alone, std::regex("(\\d+) entr(y was|ies were) left alone"))
-                ? std::stol(alone[1])
-                : 0;
-        EXPECT_EQ(std::stol(lost[1]) + leftAlone, lines) << r.err;
-    }
+    const Result r = testing::WaitAndReadBack(
+        testing::SpawnInto(tree, {"/bin/sh", "-c", run + " >/dev/full"}), tree);
+    EXPECT_EQ(r.status, 3) << r.err;
+    std::smatch lost, alone;
+    ASSERT_TRUE(
+        std::regex_search(r.err, lost,
+                          std::regex("(\\d+) lines? of the JSON report could not be written; the "
+                                     "report is incomplete")))
+        << r.err;
+    const long leftAlone =
+        std::regex_search(r.err, alone, std::regex("(\\d+) entr(y was|ies were) left alone"))
+            ? std::stol(alone[1])
+            : 0;
+    EXPECT_EQ(std::stol(lost[1]) + leftAlone, lines) << r.err;
+
+    // A removing run whose output is full removes nothing: its run line fails first.
+    const std::string removing = std::string(SWEEPKIN_RUN) + " --drive '" + tree.Path("drive") +
+                                 "' --kinds temporary,unneeded --level 3 --no-default --report "
+                                 "create --json -";
+    const Result full = testing::WaitAndReadBack(
+        testing::SpawnInto(tree, {"/bin/sh", "-c", removing + " >/dev/full"}), tree);
+    EXPECT_EQ(full.status, 3) << full.err;
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+    EXPECT_TRUE(tree.Exists("drive/sub/old.bak"));
+    ::unlink(tree.Path("drive/Sweepkin.log").c_str());
+
+    // A closed output is refused before anything is opened: the first file opened
+    // would take its place and get what the run prints.
+    const Result closed = testing::WaitAndReadBack(
+        testing::SpawnInto(tree, {"/bin/sh", "-c", removing + " >&-"}), tree);
+    EXPECT_EQ(closed.status, 2) << closed.err;
+    EXPECT_NE(closed.err.find("standard output is closed"), std::string::npos) << closed.err;
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+    EXPECT_FALSE(tree.Exists("drive/Sweepkin.log")) << "no run began";
+}
+
+// A FIFO nobody reads is refused before the run, and the message says so rather than
+// the system's "No such device or address".
+TEST_F(RunnerTest, AJsonFifoThatNobodyReadsIsRefusedSayingSo) {
+    ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+    const Result r = runner.Run({"--drive", tree.Path("drive"), "--level", "2", "--no-default",
+                                 "--json", tree.Path("fifo")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("'" + tree.Path("fifo") + "': it is a FIFO that nobody reads"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+}
+
+// A reader that goes away (--json - | head) is a failed write, not the end of the
+// run: it stops acting, says how many lines were lost, exits with 3 and closes its log
+// whole.
+TEST_F(RunnerTest, AJsonReaderThatGoesAwayStopsTheRunWithoutKillingIt) {
+    constexpr int kFiles = 3000;  // lines enough to fill the pipe many times
+    for (int i = 0; i < kFiles; ++i) tree.File("drive/many/f" + std::to_string(i) + ".tmp", 1);
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, tree.Path("stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> words = {SWEEPKIN_RUN, "--drive",      tree.Path("drive"), "--level",
+                                      "3",          "--kinds",      "temporary",        "--report",
+                                      "create",     "--no-default", "--json",           "-"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    // Like head -c 300: a little read, then the reader is gone.
+    char first[300];
+    ASSERT_GT(::read(pipe[0], first, sizeof first), 0);
+    ::close(pipe[0]);
+    const Result r = testing::WaitAndReadBack(pid, tree);
+
+    EXPECT_EQ(r.status, 3) << "not SIGPIPE's 141: " << r.err;
+    EXPECT_NE(r.err.find("of the JSON report could not be written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Sweepkin has finished the clean-up"), std::string::npos) << r.err;
+    int left = 0;
+    for (int i = 0; i < kFiles; ++i)
+        left += tree.Exists("drive/many/f" + std::to_string(i) + ".tmp");
+    EXPECT_GT(left, 0) << "the run stopped acting at the failed line";
+    // The log is whole: a line for each removal, and it ends with a whole line.
+    const std::string log = tree.Read("drive/Sweepkin.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n');
+    std::size_t removed = 0;
+    for (std::size_t at = 0; (at = log.find("/many/f", at)) != std::string::npos; ++at) ++removed;
+    EXPECT_EQ(removed, static_cast<std::size_t>(kFiles - left)) << log.substr(0, 2000);
 }
 
 TEST_F(RunnerTest, IncompleteWalkExitsWithThree) {
