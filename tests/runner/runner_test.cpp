@@ -778,10 +778,25 @@ TEST_F(RunnerTest, RestoreTakesNoPathOutOfTheDriveOrThroughALink) {
     std::ofstream(tree.Path("elsewhere.json")) << elsewhere;
     const Result fromElsewhere = runner.Run({"--restore", tree.Path("elsewhere.json")});
     EXPECT_EQ(fromElsewhere.status, 3);
-    EXPECT_NE(fromElsewhere.out.find("not your trash on this drive"), std::string::npos)
+    // The trash path is named as the fault, not the place the entry would go back to.
+    EXPECT_NE(fromElsewhere.out.find(tree.Path("drive/fake/files/junk.tmp") +
+                                     ": not your trash on this drive"),
+              std::string::npos)
         << fromElsewhere.out;
     EXPECT_TRUE(tree.Exists("drive/fake/files/junk.tmp"));
     EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+    for (const auto& [forgedTrash, why] :
+         {std::pair{tree.Path("outside/files/junk.tmp"), "not beneath the drive's root"},
+          std::pair{tree.Path("drive/fake/junk.tmp"), "not your trash on this drive"}}) {
+        std::string edited = report;
+        const std::size_t from = edited.find(trashPath);
+        edited.replace(from, edited.find("\"", from + trashPath.size()) - from,
+                       "\"trashPath\":\"" + forgedTrash);
+        std::ofstream(tree.Path("forged.json")) << edited;
+        const Result r = runner.Run({"--restore", tree.Path("forged.json")});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.out.find(forgedTrash + ": " + why), std::string::npos) << r.out;
+    }
 
     for (const std::string& path : forged) {
         SCOPED_TRACE(path);
