@@ -327,8 +327,7 @@ int RunWith(const OptionValues& values, const RunnerArguments& a, JsonPlan& plan
 
 // A clean-up or an --apply run: reads what the decision needs, decides, checks the
 // places the run will use, and runs.
-int Clean(const RunnerArguments& a, const DriveSources& sources,
-          std::chrono::steady_clock::time_point started) {
+int Clean(const RunnerArguments& a, std::chrono::steady_clock::time_point started) {
     const Choices choices = LoadSavedChoices();
     // The drive as far as it is known before the decision: the one the metrics of the
     // runs before were written for.
@@ -338,6 +337,9 @@ int Clean(const RunnerArguments& a, const DriveSources& sources,
     const auto refuse = [&](const std::string& message) {
         return RefuseRun(a, drive, message, started);
     };
+    DriveSources sources;
+    if (const std::string refusal = ReadDriveSources(a.mountTable, sources); !refusal.empty())
+        return refuse(refusal);
     JsonPlan plan;
     if (a.apply && !plan.Open(*a.apply))
         return refuse(RunnerMessage(Translated("Runner", "the plan %1 %2"),
@@ -350,8 +352,10 @@ int Clean(const RunnerArguments& a, const DriveSources& sources,
                          .choices = choices,
                          .plan = a.apply ? &plan.Run() : nullptr,
                          .drives = drives});
-    if (const RunRefusal* refusal = std::get_if<RunRefusal>(&decided))
-        return refuse(refusal->message);
+    if (const RunRefusal* refusal = std::get_if<RunRefusal>(&decided)) {
+        refuse(refusal->message);
+        return refusal->status;
+    }
     const OptionValues& values = std::get<OptionValues>(decided);
     drive = values.drive;
 
@@ -399,12 +403,13 @@ int Main(int argc, char** argv) {
             "Runner", "--metrics goes with a run; leave it out with --restore and --list-drives")));
     if (a.restore) return Restore(a);
 
-    DriveSources sources;
-    if (const std::string refusal = ReadDriveSources(a.mountTable, sources); !refusal.empty())
-        return a.listDrives ? Refuse(refusal)
-                            : RefuseRun(a, a.drive.value_or(""), refusal, started);
-    if (a.listDrives) return PrintDriveList(sources);
-    return Clean(a, sources, started);
+    if (a.listDrives) {
+        DriveSources sources;
+        if (const std::string refusal = ReadDriveSources(a.mountTable, sources); !refusal.empty())
+            return Refuse(refusal);
+        return PrintDriveList(sources);
+    }
+    return Clean(a, started);
 }
 
 }  // namespace

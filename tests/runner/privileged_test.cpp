@@ -418,6 +418,17 @@ TEST_F(PrivilegedRunTest, RefusesEverythingButTheWizardsChoices) {
          PrivilegedRunResult::Refused, "line 1 of the keep file"},
         {"keep file missing", [&] { std::filesystem::remove(keepFile); }, command,
          PrivilegedRunResult::Refused, "cannot be opened"},
+        {"keep file with CR LF line ends",
+         [&] { std::ofstream(keepFile) << tree.Path("drive/junk.tmp") << "\r\n"; }, command,
+         PrivilegedRunResult::Refused, "line 1 of the keep file: holds a carriage return"},
+        // The drive or the log would take descriptor 1 and get what the run prints.
+        {"standard output closed", [] {},
+         [&] {
+             std::vector<std::string> closed = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-"};
+             closed.insert(closed.end(), command.begin(), command.end());
+             return closed;
+         }(),
+         PrivilegedRunResult::Refused, "standard output is closed"},
         {"keep file of another user",
          [&] {
              if (root) ::chown(keepFile.c_str(), 65534, 65534);
