@@ -19,10 +19,10 @@ namespace sweepkin {
 // skipped entry as the run tells it, and an end line with the summary's figures and
 // notes. Each line is handed to the system (one write) as the run tells it, before
 // the run acts on the next entry, and a failed write refuses every later entry
-// (CanRecord): memory stays flat however large the drive, and no act goes
-// unreported beyond the one whose line failed. The stream of a privileged run (a run line with an
-// invoking user: version 3) also carries progress lines, at most one every tenth of a second, for
-// the wizard that shows it. Every call goes on to the display it wraps.
+// (CanRecord): memory stays flat however large the drive, and no act goes unreported
+// but the one whose line failed. The stream of a privileged run (a run line with an
+// invoking user: version 3) also carries progress lines, at most one every tenth of
+// a second, for the wizard that shows it. Every call goes on to the display it wraps.
 class JsonReport final : public RunObserver {
   public:
     // `identity`: the report file, when it could lie on the drive, for the run to
