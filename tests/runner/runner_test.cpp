@@ -58,6 +58,7 @@ class RunnerTest : public ::testing::Test {
         tree.File("bin/xdg-open", 1, 0755);
         std::ofstream(tree.Path("bin/xdg-open"))
             << "#!/bin/sh\n[ -n \"$VIEWED\" ] || exit 0\nprintf '%s' \"$1\" > \"$VIEWED.part\"\n"
+            << "grep SigIgn /proc/$$/status > \"$VIEWED.ignored\"\n"
             << "mv \"$VIEWED.part\" \"$VIEWED\"\n";
         tree.SetEnv("PATH", tree.Path("bin") + ":" + std::getenv("PATH"));
     }
@@ -89,6 +90,10 @@ TEST_F(RunnerTest, CleansAFixtureDriveWithEveryReportMode) {
     for (int i = 0; i < 100 && !tree.Exists("viewed"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(tree.Read("viewed"), tree.Path("drive/Sweepkin.log"));
+    // The runner ignores SIGPIPE for itself alone: the viewer gets it back.
+    const std::string ignored = tree.Read("viewed.ignored");
+    ASSERT_EQ(ignored.rfind("SigIgn:", 0), 0u) << ignored;
+    EXPECT_EQ(std::stoull(ignored.substr(7), nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << ignored;
 }
 
 // A command line that cannot be read gets the synopsis; any other refusal one line
