@@ -2,6 +2,8 @@
 
 #include <ctime>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/summary.h"
 #include "engine/text.h"
@@ -10,8 +12,6 @@
 namespace sweepkin {
 namespace {
 
-// What waits before it is handed to the system at once.
-constexpr std::size_t kFlushBytes = 64 * 1024;
 // The terminal's redraw rate: often enough for a bar to move smoothly, seldom enough
 // that a reader spends nothing on it.
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
@@ -70,8 +70,8 @@ JsonReport::JsonReport(std::FILE* out, const EntryStat* identity, JsonRunLine ru
       identity_(identity != nullptr ? *identity : EntryStat{}),
       run_(std::move(run)),
       display_(display) {
-    // Unbuffered, so that each write is handed to the system at once and its failure
-    // shows on it: lines are gathered here and counted exactly.
+    // Unbuffered, so that each line is handed to the system as it is written and its
+    // failure shows on it.
     std::setvbuf(out_, nullptr, _IONBF, 0);
 }
 
@@ -80,30 +80,14 @@ void JsonReport::Write() {
         lost_ += 1;
         return;
     }
-    try {
-        pending_.append(line_);
-        lineEnds_.push_back(pending_.size());
-    } catch (const std::bad_alloc&) {
+    // On an unbuffered stream a write that leaves no error behind has reached the
+    // system whole, so the lost lines are told exactly, and the run learns of a
+    // failure (CanRecord) before it acts on the next entry.
+    std::fwrite(line_.data(), 1, line_.size(), out_);
+    if (std::ferror(out_)) {
+        broken_ = true;
         lost_ += 1;
-        return;
     }
-    if (pending_.size() >= kFlushBytes) Flush();
-}
-
-void JsonReport::Flush() {
-    // Line by line: on an unbuffered stream a write that leaves no error behind has
-    // reached the system whole, so the lost lines are told exactly.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < lineEnds_.size() && !broken_; ++i) {
-        std::fwrite(pending_.data() + start, 1, lineEnds_[i] - start, out_);
-        if (std::ferror(out_)) {
-            broken_ = true;
-            lost_ += static_cast<std::int64_t>(lineEnds_.size() - i);
-        }
-        start = lineEnds_[i];
-    }
-    pending_.clear();
-    lineEnds_.clear();
 }
 
 bool JsonReport::CanRecord(std::string_view directory, std::string_view name) {
@@ -150,8 +134,6 @@ void JsonReport::Progress(int percent, std::string_view folder) {
                 lost_ += 1;
         }
     }
-    // The lines so far survive a kill, as the report log's do.
-    Flush();
     display_.Progress(percent, folder);
 }
 
@@ -196,7 +178,6 @@ void JsonReport::Finished(const RunReport& report) {
         Write();
     else
         lost_ += 1;
-    Flush();
     display_.Finished(report);
 }
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "engine/json_lines.h"
 #include "engine/run_observer.h"
@@ -18,10 +17,12 @@ namespace sweepkin {
 
 // Writes a run line when the run starts, a line per listed, removed, failed or
 // skipped entry as the run tells it, and an end line with the summary's figures and
-// notes; each line is handed to the system at once, so memory stays flat however
-// large the drive. The stream of a privileged run (a run line with an invoking user:
-// version 3) also carries progress lines, at most one every tenth of a second, for
-// the wizard that shows it. Every call goes on to the display it wraps.
+// notes. Each line is handed to the system (one write) as the run tells it, before
+// the run acts on the next entry, and a failed write refuses every later entry
+// (CanRecord): memory stays flat however large the drive, and no act goes unreported
+// but the one whose line failed. The stream of a privileged run (a run line with an
+// invoking user: version 3) also carries progress lines, at most one every tenth of
+// a second, for the wizard that shows it. Every call goes on to the display it wraps.
 class JsonReport final : public RunObserver {
   public:
     // `identity`: the report file, when it could lie on the drive, for the run to
@@ -42,13 +43,10 @@ class JsonReport final : public RunObserver {
     std::int64_t LostLines() const { return lost_; }
 
   private:
-    // Adds line_ to what waits to be written; hands it all to the system when enough
-    // waits.
+    // Hands line_ to the system. After a write fails nothing more is written (the
+    // file stays a clean run of whole lines but for the last), and every line from
+    // the first one not written whole on counts as lost.
     void Write();
-    // Hands what waits to the system. After a write fails nothing more is written
-    // (the file stays a clean run of whole lines but for the last), and every line
-    // from the first one not written whole on counts as lost.
-    void Flush();
 
     std::FILE* out_;
     bool hasIdentity_;
@@ -58,8 +56,6 @@ class JsonReport final : public RunObserver {
     JsonEntryLine entry_;
     JsonProgressLine progress_;
     std::string line_;
-    std::string pending_;
-    std::vector<std::size_t> lineEnds_;  // in pending_
     bool broken_ = false;
     std::int64_t lost_ = 0;
     std::chrono::steady_clock::time_point lastProgress_{};

@@ -189,10 +189,12 @@ std::string PosixFileSystem::HomeTrashBeneath(DirHandle root) {
     }
     std::string rootPath;
     if (base.empty() || RealPathOf(root, rootPath)) return {};
-    if (base == rootPath) return below;
+    // Told by the trash folder's own path, so that a drive that lies between the home
+    // folder and the data folder still finds it.
+    const std::string trash = (base == "/" ? std::string() : base) + "/" + below;
     const std::string prefix = rootPath == "/" ? rootPath : rootPath + "/";
-    if (!base.starts_with(prefix)) return {};
-    return base.substr(prefix.size()) + "/" + below;
+    if (!trash.starts_with(prefix)) return {};
+    return trash.substr(prefix.size());
 }
 
 std::string PosixFileSystem::UserStateFolder() {

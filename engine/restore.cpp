@@ -182,6 +182,10 @@ struct Tally {
                 trashGone.Add(item.path, cause, trash + ": " + cause.message());
                 break;
             }
+            // The trash path is at fault, not the place the entry would go back to.
+            case RestoreResult::TrashRefused:
+                failed.Add(item.path, cause, Escaped(item.trashPath) + ": " + cause.message());
+                break;
             case RestoreResult::Refused:
             case RestoreResult::Failed:
                 failed.Add(item.path, cause);

@@ -307,11 +307,17 @@ std::error_code TrashRestorer::OpenParent(std::string_view relative, bool make, 
 RestoreResult TrashRestorer::Restore(const TrashedEntry& entry, std::error_code& cause) {
     cause.clear();
     std::string_view folder, name, trashFolder, trashName;
-    if (!SplitBeneath(rootPath_, entry.path, folder, name) ||
-        !SplitBeneath(rootPath_, entry.trashPath, trashFolder, trashName) ||
-        !trashFolder.ends_with("/files/")) {
+    if (!SplitBeneath(rootPath_, entry.path, folder, name)) {
         cause = Refusal::OutsideDrive;
         return RestoreResult::Refused;
+    }
+    if (!SplitBeneath(rootPath_, entry.trashPath, trashFolder, trashName)) {
+        cause = Refusal::OutsideDrive;
+        return RestoreResult::TrashRefused;
+    }
+    if (!trashFolder.ends_with("/files/")) {
+        cause = Refusal::NotOwnTrash;
+        return RestoreResult::TrashRefused;
     }
     // A report is outside input: a forged one must not put anything into a trash (in
     // place of an info file, say), where a file manager and the next run trust what
@@ -323,7 +329,7 @@ RestoreResult TrashRestorer::Restore(const TrashedEntry& entry, std::error_code&
     const std::string_view trashTop = trashFolder.substr(0, trashFolder.size() - 7);
     if (const std::error_code error = OpenTrash(trashTop)) {
         cause = error;
-        return Gone(error) ? RestoreResult::TrashGone : RestoreResult::Refused;
+        return Gone(error) ? RestoreResult::TrashGone : RestoreResult::TrashRefused;
     }
     const std::string trashNameText(trashName);
     const std::string nameText(name);

@@ -122,7 +122,8 @@ enum class RestoreResult {
     Changed,        // the entry in the trash is another one now: left alone
     GoneFromTrash,  // no longer in the trash (emptied, or restored otherwise)
     TrashGone,      // the trash folder it went to is gone, or its files or info folder
-    Refused,        // a path that leaves the drive or its trash, or a link on the way
+    Refused,        // a path that leaves the drive, or a link on the way
+    TrashRefused,   // a trash path that leaves the drive or names no trash of the user's
     Failed,         // the system refused (see the cause)
 };
 

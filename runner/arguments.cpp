@@ -8,20 +8,18 @@
 namespace sweepkin {
 namespace {
 
+// Each kind once: a kind named twice is a slip the run would not show.
 std::optional<Kinds> ParseKinds(std::string_view list) {
     Kinds kinds;
     while (true) {
         const std::size_t comma = list.find(',');
         const std::string_view kind = list.substr(0, comma);
-        if (kind == "temporary") {
-            kinds.temporary = true;
-        } else if (kind == "unneeded") {
-            kinds.unneeded = true;
-        } else if (kind == "installation") {
-            kinds.installation = true;
-        } else {
-            return std::nullopt;
-        }
+        bool* chosen = kind == "temporary"      ? &kinds.temporary
+                       : kind == "unneeded"     ? &kinds.unneeded
+                       : kind == "installation" ? &kinds.installation
+                                                : nullptr;
+        if (chosen == nullptr || *chosen) return std::nullopt;
+        *chosen = true;
         if (comma == std::string_view::npos) return kinds;
         list.remove_prefix(comma + 1);
     }
@@ -68,9 +66,9 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
     ParsedArguments parsed;
     RunnerArguments& out = parsed.arguments;
     bool preview = false;
-    // Options that take one value, once: a second one would silently win.
+    // Every option but --keep once: a second value would silently win, a second
+    // switch does nothing.
     std::vector<std::string_view> given;
-    bool cleanDefaultGiven = false;
     for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
         // Named copies, not a structured binding: clang-tidy's clang 14 cannot take a
         // binding into a lambda.
@@ -92,7 +90,16 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             parsed.error = Refusal(Translated("Runner", "%1 takes no value"), {option});
             break;
         }
-        if (takesValue && option != "--keep") {
+        if (option == "--default" || option == "--no-default") {
+            const std::string_view other = option == "--default" ? "--no-default" : "--default";
+            if (std::find(given.begin(), given.end(), other) != given.end()) {
+                parsed.error = Refusal(Translated("Runner",
+                                                  "--default and --no-default contradict each "
+                                                  "other; give one of them"));
+                break;
+            }
+        }
+        if (option != "--keep") {
             if (std::find(given.begin(), given.end(), option) != given.end()) {
                 parsed.error =
                     Refusal(Translated("Runner", "%1 is given twice; give it once"), {option});
@@ -100,26 +107,16 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             }
             given.push_back(option);
         }
-        if (option == "--default" || option == "--no-default") {
-            const bool wanted = option == "--default";
-            if (cleanDefaultGiven && out.cleanDefault != wanted) {
-                parsed.error = Refusal(Translated("Runner",
-                                                  "--default and --no-default contradict each "
-                                                  "other; give one of them"));
-                break;
-            }
-            cleanDefaultGiven = true;
-        }
-
         if (option == "--drive") {
             if (auto v = value()) out.drive = std::string(*v);
         } else if (option == "--kinds") {
             if (auto v = value()) {
                 out.kinds = ParseKinds(*v);
                 if (!out.kinds)
-                    parsed.error = BadValue(
-                        option, *v,
-                        Translated("Runner", "a comma list of temporary, unneeded, installation"));
+                    parsed.error = BadValue(option, *v,
+                                            Translated("Runner",
+                                                       "a comma list of temporary, unneeded, "
+                                                       "installation, each once"));
             }
         } else if (option == "--level") {
             if (auto v = value()) {

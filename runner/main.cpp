@@ -100,15 +100,19 @@ constexpr std::string_view kMonitoringHelp = SWEEPKIN_TEXT(
     "  --schedule WHEN --metrics FILE\n"
     "                       every scheduled run writes FILE (an absolute path)\n");
 
-int Refuse(const std::string& message) {
+// A command line that cannot be read: the reason and the synopsis.
+int RefuseUsage(const std::string& message) {
     const std::string_view usage = TranslatedText("Runner", kRunnerUsage);
     std::fprintf(stderr, "%s\n%.*s", message.c_str(), static_cast<int>(usage.size()), usage.data());
     return ExitBadArguments;
 }
 
-int Refuse(const RunRefusal& refusal) {
-    Refuse(refusal.message);
-    return refusal.status;
+// Anything else refused: the reason on one line, and where the options are told.
+int Refuse(const std::string& message) {
+    const std::string_view help =
+        Translated("Runner", "Try 'sweepkin-run --help' for more information.");
+    std::fprintf(stderr, "%s\n%.*s\n", message.c_str(), static_cast<int>(help.size()), help.data());
+    return ExitBadArguments;
 }
 
 // The drive list comes from the system, or from the mount table the user named;
@@ -122,7 +126,7 @@ std::string ReadDriveSources(const std::optional<std::string>& mountTable, Drive
 #ifndef _WIN32
 // --schedule: writes or removes the user's timer and service (schedule.h).
 int Schedule(const ScheduleRequest& request) {
-    if (!request.error.empty()) return Refuse(request.error);
+    if (!request.error.empty()) return RefuseUsage(request.error);
     DriveSources sources;
     if (const std::string refusal = ReadDriveSources(request.mountTable, sources); !refusal.empty())
         return Refuse(refusal);
@@ -185,15 +189,15 @@ std::string CheckMetricsFile(const RunnerArguments& a, const std::string& drive)
 // Writes the --metrics file, if asked for, at the end of the run; false, said on
 // standard error, when it cannot be written.
 bool WriteMetrics(const std::optional<std::string>& path, const RunReport& report,
-                  std::chrono::steady_clock::time_point started) {
+                  std::chrono::steady_clock::time_point started, bool refused = false) {
     if (!path) return true;
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    const MetricsRun run{
-        .endedAt = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count(),
-        .durationMilliseconds =
-            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()};
+    const MetricsRun run{.endedAt = std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count(),
+                         .durationMilliseconds =
+                             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(),
+                         .refused = refused};
     const std::error_code error = WriteMetricsFile(*path, report, run);
     if (!error) return true;
     std::fprintf(stderr, "%s\n",
@@ -201,6 +205,20 @@ bool WriteMetrics(const std::optional<std::string>& path, const RunReport& repor
                                {QuotedPath(*path), error.message()})
                      .c_str());
     return false;
+}
+
+// Refuses a run whose options were read. With --metrics the file says so, for the
+// drive as far as it is known, so that the last run's result does not stand for this
+// one; a metrics file that is itself refused is left alone.
+int RefuseRun(const RunnerArguments& a, const std::string& drive, const std::string& message,
+              std::chrono::steady_clock::time_point started) {
+    Refuse(message);
+    if (a.metrics && CheckMetricsFile(a, drive).empty()) {
+        RunReport report;
+        report.drive = drive;
+        WriteMetrics(a.metrics, report, started, true);
+    }
+    return ExitBadArguments;
 }
 
 int ShowHelp() {
@@ -256,9 +274,17 @@ std::string OpenJsonReport(const std::optional<std::string>& path, const std::st
                                         "the JSON report %1 would take the report log's place; "
                                         "name another file"),
                              {QuotedPath(*path)});
-    if (const std::error_code error = json.Open(*path))
+    if (const std::error_code error = json.Open(*path)) {
+        // What the system says of a FIFO opened without waiting ("No such device or
+        // address") names no cause a user would look for.
+        if (error == std::errc::no_such_device_or_address)
+            return RunnerMessage(Translated("Runner",
+                                            "cannot write the JSON report %1: it is a FIFO that "
+                                            "nobody reads; start its reader first"),
+                                 {QuotedPath(*path)});
         return RunnerMessage(Translated("Runner", "cannot write the JSON report %1: %2"),
                              {QuotedPath(*path), error.message()});
+    }
     return {};
 }
 
@@ -301,12 +327,24 @@ int RunWith(const OptionValues& values, const RunnerArguments& a, JsonPlan& plan
 
 // A clean-up or an --apply run: reads what the decision needs, decides, checks the
 // places the run will use, and runs.
-int Clean(const RunnerArguments& a, const DriveSources& sources) {
+int Clean(const RunnerArguments& a, std::chrono::steady_clock::time_point started) {
     const Choices choices = LoadSavedChoices();
+    // The drive as far as it is known before the decision: the one the metrics of the
+    // runs before were written for.
+    std::string drive = a.drive                    ? *a.drive
+                        : choices.drive.mountPoint ? *choices.drive.mountPoint
+                                                   : std::string();
+    const auto refuse = [&](const std::string& message) {
+        return RefuseRun(a, drive, message, started);
+    };
+    DriveSources sources;
+    if (const std::string refusal = ReadDriveSources(a.mountTable, sources); !refusal.empty())
+        return refuse(refusal);
     JsonPlan plan;
     if (a.apply && !plan.Open(*a.apply))
-        return Refuse(RunnerMessage(Translated("Runner", "the plan %1 %2"),
+        return refuse(RunnerMessage(Translated("Runner", "the plan %1 %2"),
                                     {QuotedPath(*a.apply), plan.Error()}));
+    if (a.apply && !a.drive) drive = plan.Run().drive;
     const std::vector<DriveEntry> drives =
         ReadsDriveList(a, choices) ? ListDrives(sources) : std::vector<DriveEntry>();
     const std::variant<OptionValues, RunRefusal> decided =
@@ -314,21 +352,33 @@ int Clean(const RunnerArguments& a, const DriveSources& sources) {
                          .choices = choices,
                          .plan = a.apply ? &plan.Run() : nullptr,
                          .drives = drives});
-    if (const RunRefusal* refusal = std::get_if<RunRefusal>(&decided)) return Refuse(*refusal);
+    if (const RunRefusal* refusal = std::get_if<RunRefusal>(&decided)) {
+        refuse(refusal->message);
+        return refusal->status;
+    }
     const OptionValues& values = std::get<OptionValues>(decided);
+    drive = values.drive;
 
     if (!IsDirectory(values.drive))
-        return Refuse(
+        return refuse(
             RunnerMessage(Translated("Runner", "not a directory: %1"), {QuotedPath(values.drive)}));
     if (const std::string refusal = CheckMetricsFile(a, values.drive); !refusal.empty())
         return Refuse(refusal);
     JsonOutput json;
     if (const std::string refusal = OpenJsonReport(a.json, values.drive, json); !refusal.empty())
-        return Refuse(refusal);
+        return refuse(refusal);
     return RunWith(values, a, plan, sources, json);
 }
 
 int Main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    // In every mode: a reader that goes away (a pipe to head, the wizard of a privileged
+    // run) makes a failed write, which a run counts and stops acting on, rather than
+    // the end of the process part way.
+    IgnoreBrokenPipes();
+    if (!StandardOutputIsOpen())
+        return Refuse(RunnerMessage(Translated(
+            "Runner", "standard output is closed; give the run one (>/dev/null to discard it)")));
     const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
     std::vector<std::string_view> args(arguments.begin(), arguments.end());
 #ifndef _WIN32
@@ -340,7 +390,7 @@ int Main(int argc, char** argv) {
         return Schedule(schedule);
 #endif
     const ParsedArguments parsed = ParseRunnerArguments(args);
-    if (!parsed.error.empty()) return Refuse(parsed.error);
+    if (!parsed.error.empty()) return RefuseUsage(parsed.error);
     const RunnerArguments& a = parsed.arguments;
     if (a.help) return ShowHelp();
     if (a.version) {
@@ -349,15 +399,17 @@ int Main(int argc, char** argv) {
     }
     // Only a run has figures to write; the option is not dropped without a word.
     if (a.metrics && (a.restore || a.listDrives))
-        return Refuse(RunnerMessage(Translated(
+        return RefuseUsage(RunnerMessage(Translated(
             "Runner", "--metrics goes with a run; leave it out with --restore and --list-drives")));
     if (a.restore) return Restore(a);
 
-    DriveSources sources;
-    if (const std::string refusal = ReadDriveSources(a.mountTable, sources); !refusal.empty())
-        return Refuse(refusal);
-    if (a.listDrives) return PrintDriveList(sources);
-    return Clean(a, sources);
+    if (a.listDrives) {
+        DriveSources sources;
+        if (const std::string refusal = ReadDriveSources(a.mountTable, sources); !refusal.empty())
+            return Refuse(refusal);
+        return PrintDriveList(sources);
+    }
+    return Clean(a, started);
 }
 
 }  // namespace

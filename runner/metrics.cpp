@@ -144,15 +144,17 @@ std::string MetricsText(const RunReport& report, const MetricsRun& run,
                         const CarriedMetrics& carried) {
     Exposition out(report.drive);
     out.Family("sweepkin_run_result", "gauge",
-               "1 for how the last run ended (finished, cancelled, incomplete, failed), 0 for "
-               "the others.");
-    const std::string_view result = ResultName(report.outcome);
-    for (const std::string_view state : {"finished", "cancelled", "incomplete", "failed"})
+               "1 for how the last run ended (finished, cancelled, incomplete, failed, "
+               "refused), 0 for the others.");
+    const std::string_view result = run.refused ? "refused" : ResultName(report.outcome);
+    for (const std::string_view state :
+         {"finished", "cancelled", "incomplete", "failed", "refused"})
         out.Sample("sweepkin_run_result", "result=\"" + std::string(state) + "\"",
                    state == result ? "1" : "0");
 
     const std::optional<std::int64_t> lastSuccess =
-        report.outcome == RunOutcome::Finished ? std::optional(run.endedAt) : carried.lastSuccess;
+        report.outcome == RunOutcome::Finished && !run.refused ? std::optional(run.endedAt)
+                                                               : carried.lastSuccess;
     if (lastSuccess) {
         out.Family(kLastSuccess, "gauge",
                    "When a run on the drive last finished, in seconds since 1970.");

@@ -35,6 +35,9 @@ struct CarriedMetrics {
 struct MetricsRun {
     std::int64_t endedAt = 0;  // seconds since 1970
     std::int64_t durationMilliseconds = 0;
+    // Refused once its options were read (a saved drive gone, a drive that is no
+    // folder): result "refused", the figures nothing, the last success carried.
+    bool refused = false;
 };
 
 // The file's text for `report`: every sample labelled with the drive, the last

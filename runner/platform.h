@@ -25,6 +25,14 @@ int TerminalColumns();
 // the program the usual way.
 void CatchInterrupts(CancelToken& cancel);
 
+// A write to a pipe whose reader went away fails (EPIPE) instead of ending the
+// program, so that the run stops acting and says what it could not write.
+void IgnoreBrokenPipes();
+
+// Whether standard output is open: a closed one would be taken by the next file the
+// run opens (its drive, its log) and what the run prints would go there.
+bool StandardOutputIsOpen();
+
 // Starts the user's viewer on the report log, without waiting for it; false when it
 // could not be started.
 bool StartViewer(const std::string& path);

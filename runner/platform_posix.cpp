@@ -56,6 +56,14 @@ void CatchInterrupts(CancelToken& cancel) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void IgnoreBrokenPipes() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+bool StandardOutputIsOpen() {
+    return ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+}
+
 bool StartViewer(const std::string& path) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -64,8 +72,17 @@ bool StartViewer(const std::string& path) {
     char program[] = "xdg-open";
     std::string file = path;
     char* argv[] = {program, file.data(), nullptr};
+    // The viewer gets SIGPIPE back as programs expect it (IgnoreBrokenPipes).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipe);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid;
-    const bool started = posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0;
+    const bool started = posix_spawnp(&pid, program, &actions, &attributes, argv, environ) == 0;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return started;
 }

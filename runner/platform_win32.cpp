@@ -82,6 +82,15 @@ const char* ViewerName() {
     return "Notepad";
 }
 
+// No signal ends a program whose pipe lost its reader: the write fails.
+void IgnoreBrokenPipes() {}
+
+// The engine opens files as handles, never as C runtime descriptors, so a closed
+// standard output is never taken by a file of the run's.
+bool StandardOutputIsOpen() {
+    return true;
+}
+
 void LowerPriority() {
     ::SetPriorityClass(::GetCurrentProcess(), IDLE_PRIORITY_CLASS);
     // Background mode lowers the I/O priority too, where the system has it.

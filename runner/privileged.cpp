@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,9 +125,6 @@ class PrivilegedDisplay final : public RunObserver {
 
 // The run itself, once every check has passed.
 int RunPrivileged(const OptionValues& values, std::uint32_t invokingUser) {
-    // A wizard gone away closes the pipe: its writes then fail and are counted, and
-    // the run stops acting, instead of root's process dying part way.
-    ::signal(SIGPIPE, SIG_IGN);
     JsonOutput json;
     if (const std::error_code error = json.Open("-"))
         return Refuse(RunnerMessage(Translated("Runner", "cannot write the JSON report %1: %2"),
@@ -206,7 +202,8 @@ std::string PkexecRefusal(std::span<const std::string_view> args, const char* pk
 std::optional<std::uint32_t> InvokingUser(const char* pkexecUid, std::string& error) {
     const std::string_view value = pkexecUid != nullptr ? pkexecUid : "";
     std::uint64_t uid = 0;
-    bool digits = !value.empty() && value.size() <= 10;
+    // The canonical decimal form only: "04242" or "+4242" is no form pkexec writes.
+    bool digits = !value.empty() && value.size() <= 10 && (value == "0" || value[0] != '0');
     for (const char c : value) {
         digits = digits && c >= '0' && c <= '9';
         if (digits) uid = uid * 10 + static_cast<std::uint64_t>(c - '0');
@@ -238,6 +235,12 @@ std::string ParseKeepPatterns(std::string_view text, std::vector<std::string>& p
             problem = Translated("Runner", "is no UTF-8");
         else if (line.find('\0') != std::string_view::npos)
             problem = Translated("Runner", "holds a NUL byte");
+        // A line end of CR LF would leave the CR in the pattern, which then keeps
+        // nothing.
+        else if (line.find('\r') != std::string_view::npos)
+            problem = Translated("Runner",
+                                 "holds a carriage return (write the file with line feeds "
+                                 "alone)");
         else
             problem = KeepPatternProblem(line);
         if (!problem.empty())

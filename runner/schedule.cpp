@@ -1,6 +1,7 @@
 #include "runner/schedule.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +83,8 @@ int Systemctl(std::initializer_list<const char*> args, bool quiet = false) {
     const pid_t pid = ::fork();
     if (pid < 0) return 127;
     if (pid == 0) {
+        // SIGPIPE back as programs expect it (IgnoreBrokenPipes).
+        ::signal(SIGPIPE, SIG_DFL);
         if (quiet) {
             const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
             if (null >= 0) {

@@ -30,6 +30,12 @@ std::string CheckTrashArguments(const RunnerArguments& a, bool preview) {
                                       "--restore puts back what a run to the trash moved; it goes "
                                       "with --restore-parents and --quiet only"));
     }
+    // The trash age says what emptying the trash folders takes; a run that empties
+    // none would drop it without a word.
+    if (a.trashDays && ((a.cleanDefault && !*a.cleanDefault) || a.apply))
+        return Refusal(Translated("Runner",
+                                  "--trash-days says what emptying the trash folders takes, and "
+                                  "--no-default and --apply empty none; leave it out"));
     if (a.toTrash && (preview || (a.level && *a.level == 0)))
         return Refusal(Translated("Runner",
                                   "--to-trash moves what a run removes, and a listing run removes "

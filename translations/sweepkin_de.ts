@@ -274,7 +274,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
 <context>
     <name>DefaultLocations</name>
     <message>
-        <location filename="../engine/cleanup.cpp" line="+320"/>
+        <location filename="../engine/cleanup.cpp" line="+327"/>
         <source>it names the root of the drive %1</source>
         <translation>sie nennt die Wurzel des Laufwerks %1</translation>
     </message>
@@ -1215,12 +1215,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>und %1 weitere</translation>
     </message>
     <message>
-        <location line="+221"/>
+        <location line="+225"/>
         <source>the report &apos;%1&apos; %2</source>
         <translation>der Bericht &apos;%1&apos; %2</translation>
     </message>
     <message>
-        <location line="-207"/>
+        <location line="-211"/>
         <source>cannot be opened: %1</source>
         <translation>kann nicht geöffnet werden: %1</translation>
     </message>
@@ -1240,7 +1240,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>ist der Bericht eines Laufs, der nichts in den Papierkorb verschoben hat</translation>
     </message>
     <message>
-        <location line="+205"/>
+        <location line="+209"/>
         <source>is of a run that moved its entries to the Recycle Bin: restore them from the Recycle Bin itself</source>
         <translation>stammt von einem Lauf, der seine Einträge in den Papierkorb verschoben hat: stellen Sie sie im Papierkorb selbst wieder her</translation>
     </message>
@@ -1250,7 +1250,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>nennt das Laufwerk &apos;%1&apos;, das sich nicht öffnen lässt: %2</translation>
     </message>
     <message>
-        <location line="-167"/>
+        <location line="-171"/>
         <source>line %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>
@@ -1265,7 +1265,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>der Bericht endet vor seiner Schlusszeile</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+73"/>
         <source>Put back %1 of %2 entry that the run moved to the trash.</source>
         <translation>%1 von %2 Eintrag, den der Lauf in den Papierkorb verschoben hat, zurückgelegt.</translation>
     </message>
@@ -1592,14 +1592,14 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
 <context>
     <name>Runner</name>
     <message>
-        <location filename="../runner/arguments.cpp" line="+42"/>
+        <location filename="../runner/arguments.cpp" line="+40"/>
         <location filename="../runner/schedule.cpp" line="+255"/>
         <source>bad value for %1: &apos;%2&apos; (expected %3)</source>
         <translation>ungültiger Wert für %1: &apos;%2&apos; (erwartet: %3)</translation>
     </message>
     <message>
         <location line="+41"/>
-        <location filename="../runner/privileged.cpp" line="+170"/>
+        <location filename="../runner/privileged.cpp" line="+166"/>
         <location filename="../runner/schedule.cpp" line="-29"/>
         <source>%1 needs a value</source>
         <translation>%1 braucht einen Wert</translation>
@@ -1610,24 +1610,24 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>%1 nimmt keinen Wert</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+15"/>
         <location filename="../runner/privileged.cpp" line="-5"/>
         <location filename="../runner/schedule.cpp" line="-6"/>
         <source>%1 is given twice; give it once</source>
         <translation>%1 ist zweimal angegeben; geben Sie es nur einmal an</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-9"/>
         <source>--default and --no-default contradict each other; give one of them</source>
         <translation>--default und --no-default widersprechen sich; geben Sie nur eines davon an</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>a comma list of temporary, unneeded, installation</source>
-        <translation>eine Liste aus temporary, unneeded, installation, durch Kommas getrennt</translation>
+        <location line="+21"/>
+        <source>a comma list of temporary, unneeded, installation, each once</source>
+        <translation>eine Liste aus temporary, unneeded, installation, durch Kommas getrennt, jedes einmal</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>0, 1, 2 or 3</source>
         <translation>0, 1, 2 oder 3</translation>
     </message>
@@ -1662,7 +1662,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>--apply nimmt die Arten der Auflistung, die es ausführt, und leert keine Standardorte; lassen Sie --kinds, --default und --no-default weg</translation>
     </message>
     <message>
-        <location filename="../runner/platform_posix.cpp" line="+95"/>
+        <location filename="../runner/platform_posix.cpp" line="+103"/>
         <source>cannot read the mount table %1: %2</source>
         <translation>die Einhängetabelle %1 kann nicht gelesen werden: %2</translation>
     </message>
@@ -1818,7 +1818,12 @@ die letzten 20 Läufe).
 </translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+21"/>
+        <source>Try &apos;sweepkin-run --help&apos; for more information.</source>
+        <translation>Mehr dazu mit &apos;sweepkin-run --help&apos;.</translation>
+    </message>
+    <message>
+        <location line="+61"/>
         <source>cannot write the metrics file %1: it needs a file name in a folder that exists</source>
         <translation>die Metrikdatei %1 lässt sich nicht schreiben: sie braucht einen Dateinamen in einem vorhandenen Ordner</translation>
     </message>
@@ -1833,7 +1838,7 @@ die letzten 20 Läufe).
         <translation>die Metrikdatei %1 lässt sich nicht schreiben: %2</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+39"/>
         <source>no report of a run to the trash to put back in %1: %2</source>
         <translation>in %1 liegt kein Bericht eines Laufs in den Papierkorb zum Zurücklegen: %2</translation>
     </message>
@@ -1843,12 +1848,22 @@ die letzten 20 Läufe).
         <translation>Der neueste Lauf in den Papierkorb: %1</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+36"/>
+        <source>cannot write the JSON report %1: it is a FIFO that nobody reads; start its reader first</source>
+        <translation>der JSON-Bericht %1 kann nicht geschrieben werden: er ist ein FIFO, den niemand liest; starten Sie zuerst den Leser</translation>
+    </message>
+    <message>
+        <location line="+64"/>
         <source>the plan %1 %2</source>
         <translation>der Plan %1 %2</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+35"/>
+        <source>standard output is closed; give the run one (&gt;/dev/null to discard it)</source>
+        <translation>die Standardausgabe ist geschlossen; geben Sie dem Lauf eine (&gt;/dev/null, um sie zu verwerfen)</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <source>--metrics goes with a run; leave it out with --restore and --list-drives</source>
         <translation>--metrics gehört zu einem Lauf; lassen Sie es bei --restore und --list-drives weg</translation>
     </message>
@@ -1873,19 +1888,19 @@ die letzten 20 Läufe).
         <translation>kein Laufwerk zum Aufräumen: --drive ist leer</translation>
     </message>
     <message>
-        <location filename="../runner/main.cpp" line="-30"/>
-        <location filename="../runner/privileged.cpp" line="+202"/>
+        <location filename="../runner/main.cpp" line="-38"/>
+        <location filename="../runner/privileged.cpp" line="+209"/>
         <source>not a directory: %1</source>
         <translation>kein Ordner: %1</translation>
     </message>
     <message>
-        <location line="-67"/>
+        <location line="-91"/>
         <source>the JSON report %1 would take the report log&apos;s place; name another file</source>
         <translation>der JSON-Bericht %1 nähme den Platz des Protokolls ein; nennen Sie eine andere Datei</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location filename="../runner/privileged.cpp" line="-233"/>
+        <location line="+12"/>
+        <location filename="../runner/privileged.cpp" line="-240"/>
         <source>cannot write the JSON report %1: %2</source>
         <translation>der JSON-Bericht %1 kann nicht geschrieben werden: %2</translation>
     </message>
@@ -1900,7 +1915,7 @@ die letzten 20 Läufe).
         <translation>%1 Zeilen des JSON-Berichts konnten nicht geschrieben werden; der Bericht ist unvollständig</translation>
     </message>
     <message>
-        <location filename="../runner/main.cpp" line="+39"/>
+        <location filename="../runner/main.cpp" line="+40"/>
         <location filename="../runner/privileged.cpp" line="+16"/>
         <source>cannot open %1</source>
         <translation>%1 kann nicht geöffnet werden</translation>
@@ -1931,7 +1946,7 @@ die letzten 20 Läufe).
         <translation>das gespeicherte Laufwerk &apos;%1&apos; ist nicht mehr Eintrag %2 der Laufwerksliste, das ist jetzt &apos;%3&apos; (--list-drives)</translation>
     </message>
     <message>
-        <location filename="../runner/platform_win32.cpp" line="+99"/>
+        <location filename="../runner/platform_win32.cpp" line="+108"/>
         <source>--mount-table is for Linux; on Windows the drives are the drive letters</source>
         <translation>--mount-table gibt es nur unter Linux; unter Windows sind die Laufwerke die Laufwerksbuchstaben</translation>
     </message>
@@ -1956,7 +1971,12 @@ die letzten 20 Läufe).
         <translation>--restore legt zurück, was ein Lauf in den Papierkorb verschoben hat; es passt nur zu --restore-parents und --quiet</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
+        <source>--trash-days says what emptying the trash folders takes, and --no-default and --apply empty none; leave it out</source>
+        <translation>--trash-days sagt, was das Leeren der Papierkörbe nimmt, und --no-default und --apply leeren keinen; lassen Sie es weg</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>--to-trash moves what a run removes, and a listing run removes nothing; give it --level 1, 2 or 3</source>
         <translation>--to-trash verschiebt, was ein Lauf entfernt, und ein auflistender Lauf entfernt nichts; geben Sie dazu --level 1, 2 oder 3 an</translation>
     </message>
@@ -1982,7 +2002,7 @@ schützen.
 </translation>
     </message>
     <message>
-        <location filename="../runner/privileged.cpp" line="-115"/>
+        <location filename="../runner/privileged.cpp" line="-112"/>
         <source>usage: pkexec sweepkin-run --privileged-run --drive DIR --kinds LIST --level 0-3
                            --report disabled|create [--no-default] [--keep-file FILE]
 </source>
@@ -2026,7 +2046,7 @@ schützen.
         <translation>die Schutzlisten-Datei %1 %2</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+84"/>
         <source>a privileged run does not take &apos;%1&apos;</source>
         <translation>ein Lauf als Administrator nimmt &apos;%1&apos; nicht an</translation>
     </message>
@@ -2041,7 +2061,7 @@ schützen.
         <translation>%1 geht nur über pkexec (PKEXEC_UID ist nicht gesetzt)</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>PKEXEC_UID &apos;%1&apos; is no user of this system</source>
         <translation>PKEXEC_UID &apos;%1&apos; ist kein Benutzer dieses Systems</translation>
     </message>
@@ -2057,6 +2077,11 @@ schützen.
     </message>
     <message>
         <location line="+4"/>
+        <source>holds a carriage return (write the file with line feeds alone)</source>
+        <translation>enthält einen Wagenrücklauf (schreiben Sie die Datei nur mit Zeilenvorschüben)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>line %1 of the keep file: %2</source>
         <translation>Zeile %1 der Schutzlisten-Datei: %2</translation>
     </message>

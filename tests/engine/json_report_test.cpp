@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/engine/cleanup_fixture.h"
 
@@ -74,7 +77,6 @@ Written WriteReport(std::size_t lines, std::size_t extra) {
     EntryStat stat;
     for (int i = 0; i < 5; ++i) {
         report.Entry({EntryStatus::Listed, "/d/", "e" + std::to_string(i), &stat, {}, {}});
-        report.Progress(0, "/d/");  // hands each line over at once
     }
     report.Finished(RunReport{});
     const bool recordsAfter = report.CanRecord("/d/", "next");
@@ -134,6 +136,66 @@ TEST_F(Cleanup, AnEntryTheReportCannotHoldIsNotActedOn) {
                                       "not take its line"),
                   std::string::npos)
             << refusing.notes;
+    }
+}
+
+// An output that takes whole lines until line `failAt` (1: the run line), then fails
+// every write, and notes at each line it takes how many of the drive's files the run
+// has removed by then.
+struct WatchingStream {
+    std::string drive;
+    std::size_t failAt = 0;
+    std::vector<int> removedAtLine;
+
+    int Removed() const {
+        int left = 0;
+        if (DIR* dir = ::opendir(drive.c_str())) {
+            while (const dirent* entry = ::readdir(dir))
+                left += std::string_view(entry->d_name).ends_with(".tmp");
+            ::closedir(dir);
+        }
+        return kFiles - left;
+    }
+    static ssize_t Write(void* cookie, const char* data, std::size_t size) {
+        auto& stream = *static_cast<WatchingStream*>(cookie);
+        if (stream.removedAtLine.size() + 1 >= stream.failAt) return -1;
+        stream.removedAtLine.push_back(stream.Removed());
+        EXPECT_EQ(std::string_view(data, size).find('\n'), size - 1) << "one line a write";
+        return static_cast<ssize_t>(size);
+    }
+    std::FILE* Open() {
+        return ::fopencookie(this, "w", {nullptr, &WatchingStream::Write, nullptr, nullptr});
+    }
+
+    static constexpr int kFiles = 12;
+};
+
+// Each line reaches the system before the run acts on the next entry, the run line
+// before the first act; once a line fails, nothing more is acted on: at most the one
+// entry whose line failed goes unreported.
+TEST_F(Cleanup, ARunActsOnNothingAfterAFailedReportLine) {
+    constexpr int kFiles = WatchingStream::kFiles;
+    constexpr std::size_t kLastLine = kFiles + 2;  // the run line, the entries, the end line
+    for (const std::size_t failAt : {std::size_t{1}, std::size_t{10}, kLastLine - 1, kLastLine}) {
+        SCOPED_TRACE("failing from line " + std::to_string(failAt));
+        for (int i = 0; i < kFiles; ++i) tree.File("drive/f" + std::to_string(i) + ".tmp", 5);
+        values.aggressiveness = 3;
+        WatchingStream stream{.drive = tree.Path("drive"), .failAt = failAt, .removedAtLine = {}};
+        std::FILE* out = stream.Open();
+        JsonReport report(out, nullptr, JsonRunLine{}, display);
+        const RunOutcome outcome = RunCleanup(FixedOptions(values), report, cancel, state, fs);
+        std::fclose(out);
+
+        const std::size_t written = failAt - 1;
+        ASSERT_EQ(stream.removedAtLine.size(), written);
+        for (std::size_t line = 0; line < written; ++line)
+            EXPECT_EQ(stream.removedAtLine[line], static_cast<int>(line)) << "line " << line + 1;
+        // The entry whose line failed was removed before its line was written.
+        const int removed = std::min<int>(static_cast<int>(failAt) - 1, kFiles);
+        EXPECT_EQ(stream.Removed(), removed);
+        EXPECT_EQ(state.leftAlone.unrecorded, kFiles - removed);
+        EXPECT_EQ(report.LostLines(), failAt == kLastLine ? 1 : 2) << "that line and the end line";
+        EXPECT_EQ(outcome, removed < kFiles ? RunOutcome::Incomplete : RunOutcome::Finished);
     }
 }
 

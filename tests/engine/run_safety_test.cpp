@@ -105,6 +105,21 @@ TEST_P(RunSafety, HomeTrashThatIsALinkOrBelongsToAnotherUserIsLeftAlone) {
     EXPECT_TRUE(NoteSays("(belongs to another user)"));
 }
 
+// The home trash is found by the data folder's own path, also where the drive lies
+// between the home folder and the data folder.
+TEST_P(RunSafety, HomeTrashInADataFolderOnADriveInsideTheHomeIsEmptied) {
+    tree.SetEnv("HOME", tree.Root());
+    tree.SetEnv("XDG_DATA_HOME", tree.Path("drive/home/.local/share"));
+    tree.File("drive/home/.local/share/Trash/files/old.txt", 5);
+    tree.File("drive/documents/thesis.txt", 5);
+    values.cleanDefault = true;
+    values.aggressiveness = 2;
+    Run();
+    EXPECT_FALSE(tree.Exists("drive/home/.local/share/Trash/files/old.txt"));
+    EXPECT_TRUE(tree.Exists("drive/documents/thesis.txt"));
+    EXPECT_FALSE(state.failures.Any());
+}
+
 TEST_P(RunSafety, HomeTrashOffTheDriveIsNotEmptied) {
     tree.File("data/Trash/files/c.txt", 5);  // beside the drive, on the same file system
     values.cleanDefault = true;

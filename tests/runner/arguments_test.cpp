@@ -52,7 +52,7 @@ TEST(RunnerArguments, LeftOutOptionsKeepTheSavedChoice) {
     EXPECT_EQ(Parse({"--preview"}).arguments.level, 0);
     EXPECT_EQ(Parse({"--level", "0", "--preview"}).arguments.level, 0);
     EXPECT_EQ(Parse({"--preview", "--level=0"}).arguments.level, 0);
-    EXPECT_EQ(Parse({"--default", "--default"}).arguments.cleanDefault, true);
+    EXPECT_EQ(Parse({"--default"}).arguments.cleanDefault, true);
 }
 
 TEST(RunnerArguments, BadValuesAreNamed) {
@@ -69,7 +69,7 @@ TEST(RunnerArguments, BadValuesAreNamed) {
         // A listing run never becomes a removing one, whichever option comes last.
         {{"--level", "1", "--preview"}, "--preview only lists; it cannot go with --level 1"},
         {{"--preview", "--level", "2"}, "--preview only lists; it cannot go with --level 2"},
-        {{"--preview", "--level=3", "--preview"}, "cannot go with --level 3"},
+        {{"--preview", "--level=3"}, "cannot go with --level 3"},
         // Moving to the trash and putting back make sense only where they act.
         {{"--to-trash", "--preview"}, "a listing run removes nothing"},
         {{"--level", "0", "--to-trash"}, "a listing run removes nothing"},
@@ -91,6 +91,19 @@ TEST(RunnerArguments, BadValuesAreNamed) {
         {{"--mount-table", "a", "--mount-table=b"}, "--mount-table is given twice"},
         {{"--apply", "a", "--apply", "b"}, "--apply is given twice"},
         {{"--restore", "a", "--restore", "b"}, "--restore is given twice"},
+        // A second switch does nothing, nor does a kind named twice.
+        {{"--no-default", "--no-default"}, "--no-default is given twice; give it once"},
+        {{"--default", "--default"}, "--default is given twice"},
+        {{"--quiet", "--quiet"}, "--quiet is given twice"},
+        {{"--server", "--server"}, "--server is given twice"},
+        {{"--preview", "--preview"}, "--preview is given twice"},
+        {{"--to-trash", "--level", "1", "--to-trash"}, "--to-trash is given twice"},
+        {{"--kinds", "temporary,temporary"}, "bad value for --kinds: 'temporary,temporary'"},
+        {{"--kinds", "unneeded,installation,unneeded"}, "(expected a comma list of temporary"},
+        // Nor does a trash age where no trash folder is emptied.
+        {{"--trash-days", "3", "--no-default"}, "--trash-days says what emptying the trash"},
+        {{"--no-default", "--trash-days=0"}, "--no-default and --apply empty none"},
+        {{"--apply", "p.json", "--level", "1", "--trash-days", "3"}, "--trash-days says"},
         {{"--default", "--no-default"}, "--default and --no-default contradict each other"},
         {{"--no-default", "--default"}, "--default and --no-default contradict each other"},
         // The user's words are shown escaped: none acts on the terminal.

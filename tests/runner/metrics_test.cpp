@@ -459,6 +459,32 @@ TEST_F(MetricsRunTest, EachRunReplacesTheFileAndCarriesTheCountersOn) {
     EXPECT_EQ(Names(tree.Path("prom")), std::vector<std::string>{"sweepkin.prom"});
 }
 
+// A run refused once its options were read (its drive gone) says so, so that the last
+// run's "finished" does not stand for it; the last success and the counters go on.
+TEST_F(MetricsRunTest, ARefusedRunIsWrittenAsRefused) {
+    const std::string drive = tree.Path("drive");
+    const std::vector<std::string> args = {"--drive",  drive,          "--level",
+                                           "2",        "--no-default", "--report",
+                                           "disabled", "--metrics",    tree.Path("prom/s.prom")};
+    ASSERT_EQ(Run(args).status, 0);
+    const Exposition before(tree.Read("prom/s.prom"));
+    ASSERT_EQ(::rename(drive.c_str(), tree.Path("moved").c_str()), 0);
+
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "sweepkin-run: not a directory: '" + drive +
+                         "'\nTry 'sweepkin-run --help' for more information.\n");
+    const Exposition after(tree.Read("prom/s.prom"));
+    EXPECT_EQ(after.errors, std::vector<std::string>());
+    EXPECT_EQ(after.Value("sweepkin_run_result", drive, "result=refused"), "1");
+    EXPECT_EQ(after.Value("sweepkin_run_result", drive, "result=finished"), "0");
+    for (const char* carried :
+         {"sweepkin_run_last_success_timestamp_seconds", "sweepkin_entries_removed_total"}) {
+        EXPECT_TRUE(after.Value(carried, drive)) << carried;
+        EXPECT_EQ(after.Value(carried, drive), before.Value(carried, drive)) << carried;
+    }
+}
+
 // What can be told before the run is refused before it (status 2, nothing removed);
 // a file that cannot be written at the end is said, leaves what was there, and makes
 // a finished run exit with 3, as a JSON report that lost lines does.

@@ -7,19 +7,21 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/run_stream.h"
@@ -115,13 +117,16 @@ TEST(PrivilegedArguments, OnlyThroughPkexecAndThroughPkexecOnlyThis) {
 
     const std::string me = std::to_string(::getuid());
     for (const char* value : {static_cast<const char*>(nullptr), "", "abc", "-1", " 0", "0x0",
-                              "4294967295", "99999999999", "4294967290"}) {
+                              "4294967295", "99999999999", "4294967290",
+                              // Only the canonical decimal form, as pkexec writes it.
+                              "04242", "00", "+0"}) {
         std::string error;
         EXPECT_EQ(InvokingUser(value, error), std::nullopt) << (value ? value : "(unset)");
         EXPECT_NE(error.find("is no user of this system"), std::string::npos) << error;
     }
     std::string error;
     EXPECT_EQ(InvokingUser(me.c_str(), error), ::getuid());
+    EXPECT_EQ(InvokingUser("0", error), 0u);
 }
 
 TEST(PrivilegedArguments, KeepFileLinesArePatternsAsKeepTakesThem) {
@@ -133,6 +138,9 @@ TEST(PrivilegedArguments, KeepFileLinesArePatternsAsKeepTakesThem) {
         {"/srv/keep\nkeep\n", "line 2 of the keep file: a pattern matches full paths"},
         {std::string("/srv/k\0ep\n", 10), "line 1 of the keep file: holds a NUL byte"},
         {"/srv/\xff\n", "line 1 of the keep file: is no UTF-8"},
+        // A CR LF line end would leave a CR in the pattern, which keeps nothing.
+        {"/srv/keep.tmp\r\n", "line 1 of the keep file: holds a carriage return"},
+        {"/srv/keep\n/srv/a\rb\n", "line 2 of the keep file: holds a carriage return"},
     };
     for (const auto& [text, refusal] : cases) {
         std::vector<std::string> patterns;
@@ -410,6 +418,17 @@ TEST_F(PrivilegedRunTest, RefusesEverythingButTheWizardsChoices) {
          PrivilegedRunResult::Refused, "line 1 of the keep file"},
         {"keep file missing", [&] { std::filesystem::remove(keepFile); }, command,
          PrivilegedRunResult::Refused, "cannot be opened"},
+        {"keep file with CR LF line ends",
+         [&] { std::ofstream(keepFile) << tree.Path("drive/junk.tmp") << "\r\n"; }, command,
+         PrivilegedRunResult::Refused, "line 1 of the keep file: holds a carriage return"},
+        // The drive or the log would take descriptor 1 and get what the run prints.
+        {"standard output closed", [] {},
+         [&] {
+             std::vector<std::string> closed = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-"};
+             closed.insert(closed.end(), command.begin(), command.end());
+             return closed;
+         }(),
+         PrivilegedRunResult::Refused, "standard output is closed"},
         {"keep file of another user",
          [&] {
              if (root) ::chown(keepFile.c_str(), 65534, 65534);
@@ -440,11 +459,15 @@ TEST_F(PrivilegedRunTest, ClosingStandardInputCancels) {
     values.keep.clear();
     Child child = Start(Command(values), "", tree.Path("stderr"));
     ASSERT_GT(child.pid, 0);
-    // The first lines arrive once the run is well into the drive; it then waits on the
-    // full pipe, which is read only after the input is closed, so the run is still
-    // going when it is.
-    pollfd ready{child.output.Get(), POLLIN, 0};
-    ASSERT_EQ(::poll(&ready, 1, 20000), 1);
+    // Each line reaches the pipe as its entry is handled: once the pipe is full the run
+    // is well into the drive and waits on it, and it is read only after the input is
+    // closed, so the run is still going when it is.
+    int waiting = 0;
+    for (int i = 0; i < 2000 && waiting < 60 * 1024; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(::ioctl(child.output.Get(), FIONREAD, &waiting), 0);
+    }
+    ASSERT_GE(waiting, 60 * 1024) << "the pipe never filled";
     child.input = UniqueFd(-1);
     Seen seen;
     RunStreamReader reader(seen);

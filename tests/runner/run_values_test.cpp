@@ -73,16 +73,16 @@ TEST(RunValues, SavedChoicesOptionsAndPlanMerge) {
          [](OptionValues& v) { v.drive = "/srv/data"; },
          ""},
         {"each option overrides its choice; keep patterns add to the saved ones",
-         {"--drive", "/mnt/other", "--kinds", "installation", "--level", "3", "--no-default",
+         {"--drive", "/mnt/other", "--kinds", "installation", "--level", "3", "--default",
           "--report", "disabled", "--server", "--trash-days", "0", "--keep", "/mnt/other/k"},
-         nullptr,
+         [](Choices& c) { c.mode.cleanDefault = false; },
          std::nullopt,
          [](OptionValues& v) {
              v.drive = "/mnt/other";
              v.temporary = false;
              v.installation = true;
              v.aggressiveness = 3;
-             v.cleanDefault = false;
+             v.cleanDefault = true;
              v.report = ReportMode::Disabled;
              v.serverMode = true;
              v.trashDays = 0;

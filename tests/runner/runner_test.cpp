@@ -1,6 +1,8 @@
 // sweepkin-run end to end: the real program on drives made by the test.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +58,7 @@ class RunnerTest : public ::testing::Test {
         tree.File("bin/xdg-open", 1, 0755);
         std::ofstream(tree.Path("bin/xdg-open"))
             << "#!/bin/sh\n[ -n \"$VIEWED\" ] || exit 0\nprintf '%s' \"$1\" > \"$VIEWED.part\"\n"
+            << "grep SigIgn /proc/$$/status > \"$VIEWED.ignored\"\n"
             << "mv \"$VIEWED.part\" \"$VIEWED\"\n";
         tree.SetEnv("PATH", tree.Path("bin") + ":" + std::getenv("PATH"));
     }
@@ -87,20 +90,36 @@ TEST_F(RunnerTest, CleansAFixtureDriveWithEveryReportMode) {
     for (int i = 0; i < 100 && !tree.Exists("viewed"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(tree.Read("viewed"), tree.Path("drive/Sweepkin.log"));
+    // The runner ignores SIGPIPE for itself alone: the viewer gets it back.
+    const std::string ignored = tree.Read("viewed.ignored");
+    ASSERT_EQ(ignored.rfind("SigIgn:", 0), 0u) << ignored;
+    EXPECT_EQ(std::stoull(ignored.substr(7), nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << ignored;
 }
 
+// A command line that cannot be read gets the synopsis; any other refusal one line
+// and where to read more, so that a scheduled run's journal holds just the reason.
 TEST_F(RunnerTest, RefusesBadArgumentsAndDrivesThatAreNoFolders) {
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--drive", tree.Path("drive"), "--level", "9"}, "'9'"},
-        {{"--drive", tree.Path("drive/keep.txt")}, "not a directory"},
-        {{"--drive", tree.Path("missing")}, "not a directory"},
-        {{}, "no drive to clean"},
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+        bool usage;
+    } cases[] = {
+        {{"--drive", tree.Path("drive"), "--level", "9"}, "'9'", true},
+        {{"--quiet", "--quiet"}, "--quiet is given twice", true},
+        {{"--drive", tree.Path("drive/keep.txt")}, "not a directory", false},
+        {{"--drive", tree.Path("missing")}, "not a directory", false},
+        {{}, "no drive to clean", false},
     };
-    for (const auto& [args, message] : cases) {
-        const Result r = runner.Run(args);
+    for (const auto& c : cases) {
+        const Result r = runner.Run(c.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("usage: sweepkin-run"), std::string::npos);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.usage) {
+            EXPECT_NE(r.err.find("usage: sweepkin-run"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err.substr(r.err.find('\n') + 1),
+                      "Try 'sweepkin-run --help' for more information.\n");
+        }
         EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
     }
 }
@@ -150,23 +169,99 @@ TEST_F(RunnerTest, AJsonReportThatLostLinesExitsWithThree) {
     ASSERT_GE(lines, 4) << all;
     // Nothing reaches the output: every line is counted lost, but for those of entries
     // the run then left alone, as it acts on nothing its report misses.
-    for (const char* redirect : {" >/dev/full", " >&-"}) {
-        SCOPED_TRACE(redirect);
-        const Result r = testing::WaitAndReadBack(
-            testing::SpawnInto(tree, {"/bin/sh", "-c", run + redirect}), tree);
-        EXPECT_EQ(r.status, 3) << r.err;
-        std::smatch lost, alone;
-        ASSERT_TRUE(std::regex_search(
-            r.err, lost,
-            std::regex("(\\d+) lines? of the JSON report could not be written; the "
-                       "report is incomplete")))
-            << r.err;
-        const long leftAlone =
-            std::regex_search(r.err, alone, std::regex("(\\d+) entr(y was|ies were) left alone"))
-                ? std::stol(alone[1])
-                : 0;
-        EXPECT_EQ(std::stol(lost[1]) + leftAlone, lines) << r.err;
-    }
+    const Result r = testing::WaitAndReadBack(
+        testing::SpawnInto(tree, {"/bin/sh", "-c", run + " >/dev/full"}), tree);
+    EXPECT_EQ(r.status, 3) << r.err;
+    std::smatch lost, alone;
+    ASSERT_TRUE(
+        std::regex_search(r.err, lost,
+                          std::regex("(\\d+) lines? of the JSON report could not be written; the "
+                                     "report is incomplete")))
+        << r.err;
+    const long leftAlone =
+        std::regex_search(r.err, alone, std::regex("(\\d+) entr(y was|ies were) left alone"))
+            ? std::stol(alone[1])
+            : 0;
+    EXPECT_EQ(std::stol(lost[1]) + leftAlone, lines) << r.err;
+
+    // A removing run whose output is full removes nothing: its run line fails first.
+    const std::string removing = std::string(SWEEPKIN_RUN) + " --drive '" + tree.Path("drive") +
+                                 "' --kinds temporary,unneeded --level 3 --no-default --report "
+                                 "create --json -";
+    const Result full = testing::WaitAndReadBack(
+        testing::SpawnInto(tree, {"/bin/sh", "-c", removing + " >/dev/full"}), tree);
+    EXPECT_EQ(full.status, 3) << full.err;
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+    EXPECT_TRUE(tree.Exists("drive/sub/old.bak"));
+    ::unlink(tree.Path("drive/Sweepkin.log").c_str());
+
+    // A closed output is refused before anything is opened: the first file opened
+    // would take its place and get what the run prints.
+    const Result closed = testing::WaitAndReadBack(
+        testing::SpawnInto(tree, {"/bin/sh", "-c", removing + " >&-"}), tree);
+    EXPECT_EQ(closed.status, 2) << closed.err;
+    EXPECT_NE(closed.err.find("standard output is closed"), std::string::npos) << closed.err;
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+    EXPECT_FALSE(tree.Exists("drive/Sweepkin.log")) << "no run began";
+}
+
+// A FIFO nobody reads is refused before the run, and the message says so rather than
+// the system's "No such device or address".
+TEST_F(RunnerTest, AJsonFifoThatNobodyReadsIsRefusedSayingSo) {
+    ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+    const Result r = runner.Run({"--drive", tree.Path("drive"), "--level", "2", "--no-default",
+                                 "--json", tree.Path("fifo")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("'" + tree.Path("fifo") + "': it is a FIFO that nobody reads"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(tree.Exists("drive/junk.tmp"));
+}
+
+// A reader that goes away (--json - | head) is a failed write, not the end of the
+// run: it stops acting, says how many lines were lost, exits with 3 and closes its log
+// whole.
+TEST_F(RunnerTest, AJsonReaderThatGoesAwayStopsTheRunWithoutKillingIt) {
+    constexpr int kFiles = 3000;  // lines enough to fill the pipe many times
+    for (int i = 0; i < kFiles; ++i) tree.File("drive/many/f" + std::to_string(i) + ".tmp", 1);
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, tree.Path("stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> words = {SWEEPKIN_RUN, "--drive",      tree.Path("drive"), "--level",
+                                      "3",          "--kinds",      "temporary",        "--report",
+                                      "create",     "--no-default", "--json",           "-"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    // Like head -c 300: a little read, then the reader is gone.
+    char first[300];
+    ASSERT_GT(::read(pipe[0], first, sizeof first), 0);
+    ::close(pipe[0]);
+    const Result r = testing::WaitAndReadBack(pid, tree);
+
+    EXPECT_EQ(r.status, 3) << "not SIGPIPE's 141: " << r.err;
+    EXPECT_NE(r.err.find("of the JSON report could not be written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Sweepkin has finished the clean-up"), std::string::npos) << r.err;
+    int left = 0;
+    for (int i = 0; i < kFiles; ++i)
+        left += tree.Exists("drive/many/f" + std::to_string(i) + ".tmp");
+    EXPECT_GT(left, 0) << "the run stopped acting at the failed line";
+    // The log is whole: a line for each removal, and it ends with a whole line.
+    const std::string log = tree.Read("drive/Sweepkin.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n');
+    std::size_t removed = 0;
+    for (std::size_t at = 0; (at = log.find("/many/f", at)) != std::string::npos; ++at) ++removed;
+    EXPECT_EQ(removed, static_cast<std::size_t>(kFiles - left)) << log.substr(0, 2000);
 }
 
 TEST_F(RunnerTest, IncompleteWalkExitsWithThree) {
@@ -688,10 +783,25 @@ TEST_F(RunnerTest, RestoreTakesNoPathOutOfTheDriveOrThroughALink) {
     std::ofstream(tree.Path("elsewhere.json")) << elsewhere;
     const Result fromElsewhere = runner.Run({"--restore", tree.Path("elsewhere.json")});
     EXPECT_EQ(fromElsewhere.status, 3);
-    EXPECT_NE(fromElsewhere.out.find("not your trash on this drive"), std::string::npos)
+    // The trash path is named as the fault, not the place the entry would go back to.
+    EXPECT_NE(fromElsewhere.out.find(tree.Path("drive/fake/files/junk.tmp") +
+                                     ": not your trash on this drive"),
+              std::string::npos)
         << fromElsewhere.out;
     EXPECT_TRUE(tree.Exists("drive/fake/files/junk.tmp"));
     EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+    for (const auto& [forgedTrash, why] :
+         {std::pair{tree.Path("outside/files/junk.tmp"), "not beneath the drive's root"},
+          std::pair{tree.Path("drive/fake/junk.tmp"), "not your trash on this drive"}}) {
+        std::string edited = report;
+        const std::size_t from = edited.find(trashPath);
+        edited.replace(from, edited.find("\"", from + trashPath.size()) - from,
+                       "\"trashPath\":\"" + forgedTrash);
+        std::ofstream(tree.Path("forged.json")) << edited;
+        const Result r = runner.Run({"--restore", tree.Path("forged.json")});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.out.find(forgedTrash + ": " + why), std::string::npos) << r.out;
+    }
 
     for (const std::string& path : forged) {
         SCOPED_TRACE(path);
