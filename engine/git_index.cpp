@@ -30,6 +30,8 @@ std::error_code CopyIntoMemory(std::string_view content, UniqueFd& copy) {
     return {};
 }
 
+// Set up once for the process: libgit2's setting up loads the system's certificates,
+// some milliseconds, which a run over many repositories must not pay for each.
 struct Library {
     Library() { git_libgit2_init(); }
     ~Library() { git_libgit2_shutdown(); }
@@ -42,11 +44,11 @@ struct Library {
 std::error_code ReadGitIndex(std::string_view content, std::vector<std::string>& paths) {
     UniqueFd copy;
     if (const std::error_code error = CopyIntoMemory(content, copy)) return error;
-    const Library library;
+    static const Library library;
     git_index* index = nullptr;
     const std::string path = "/proc/self/fd/" + std::to_string(copy.Get());
-    if (git_index_open(&index, path.c_str()) != 0 || index == nullptr ||
-        git_index_read(index, 1) != 0) {
+    // Opening reads the index whole.
+    if (git_index_open(&index, path.c_str()) != 0 || index == nullptr) {
         git_index_free(index);
         return std::make_error_code(std::errc::illegal_byte_sequence);
     }

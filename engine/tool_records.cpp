@@ -184,14 +184,29 @@ void ToolRecords::NoteName(std::string_view directory, std::string_view name,
     if (const std::uint8_t mark = MarkOf(name, stat.type)) FolderAt(directory).marks |= mark;
 }
 
-// Lists the folder's own names once: the walk may hand its markers after the entry
-// being judged.
-void ToolRecords::Examine(std::string_view directory, DirHandle dir) {
+// The markers of a folder, once. The walk may hand the markers of the entry's own
+// folder after the entry being judged, so that folder is asked for the markers of
+// fixed names, and listed only where it may be a store or a Python site (a CURRENT in
+// it, or named as Python names its sites): listing every folder a run takes
+// something from would cost as much again as the walk's own listing. A folder the
+// walk never handed over is listed whole.
+void ToolRecords::Examine(std::string_view directory, DirHandle dir, Listing listing) {
     if (examined_ == directory) return;
     examined_.assign(directory);
+    EntryStat stat;
+    if (listing == Listing::WhereNeeded) {
+        bool storeOrSite = false;
+        for (const char* name : {".git", "pyvenv.cfg", "CURRENT"}) {
+            if (fs_->Stat(dir, name, stat)) continue;
+            NoteName(directory, name, stat);
+            storeOrSite = storeOrSite || std::string_view(name) == "CURRENT";
+        }
+        std::string_view own = directory.substr(0, directory.size() - 1);
+        own.remove_prefix(own.rfind(kPathSeparator) + 1);
+        if (!storeOrSite && own != "site-packages" && own != "dist-packages") return;
+    }
     std::string& names = names_;
     names.clear();
-    EntryStat stat;
     if (const std::error_code error = fs_->ListNames(dir, "", names)) {
         if (error != std::errc::operation_not_supported) {
             Unreadable(std::string(directory), error);
@@ -256,7 +271,7 @@ void ToolRecords::ExamineFromPlace(std::string_view directory, Reached reached) 
          end = directory.find(kPathSeparator, end + 1)) {
         const std::string_view folder = directory.substr(0, end + 1);
         OpenDir dir;
-        if (!OpenFolder(folder, dir)) Examine(folder, dir.Get());
+        if (!OpenFolder(folder, dir)) Examine(folder, dir.Get(), Listing::Whole);
         examinedDown_.assign(folder);
     }
 }
@@ -434,7 +449,7 @@ ToolRecord ToolRecords::Keeps(std::string_view directory, const FoundEntry& entr
                               Reached reached) {
     if (fs_ == nullptr) return ToolRecord::None;
     ExamineFromPlace(directory, reached);
-    Examine(directory, entry.directory);
+    Examine(directory, entry.directory, Listing::WhereNeeded);
     while (!chain_.empty() && !IsPrefix(chain_.back()->path, directory)) chain_.pop_back();
 
     joined_.assign(directory).append(entry.name);

@@ -19,9 +19,9 @@
 // pyvenv.cfg, *.dist-info, node_modules) are remembered for the folder that holds
 // them while the walk is beneath it, which costs nothing for a folder without one.
 // Only for an entry the run would take does Keeps read a record, once per folder
-// that holds markers, and the folder of the entry itself is listed once, since the
-// walk may not have handed its markers yet. A record that cannot be read keeps all it
-// could have named, and is reported.
+// that holds markers, and the folder of the entry itself is asked for its markers
+// once, since the walk may not have handed them yet. A record that cannot be read
+// keeps all it could have named, and is reported.
 #pragma once
 
 #include <cstdint>
@@ -89,7 +89,8 @@ class ToolRecords {
 
     Folder& FolderAt(std::string_view path);
     void NoteName(std::string_view directory, std::string_view name, const EntryStat& stat);
-    void Examine(std::string_view directory, DirHandle dir);
+    enum class Listing { Whole, WhereNeeded };
+    void Examine(std::string_view directory, DirHandle dir, Listing listing);
     void ExamineFromPlace(std::string_view directory, Reached reached);
     std::error_code OpenFolder(std::string_view path, OpenDir& dir);
     void LoadRecords(Folder& folder);

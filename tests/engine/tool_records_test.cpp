@@ -92,16 +92,16 @@ MadeHome MakeHome(TempTree& tree, const std::string& root) {
     keep("venv/lib/python3.11/site-packages/pkg-1.0.dist-info/REQUESTED");
     keep("venv/pip-selfcheck.old", "{}");
     junk("venv/lib/python3.11/site-packages/pkg/__pycache__/mod.tmp", "x");
-    put("site/foo-1.0.dist-info/RECORD",
+    put("site-packages/foo-1.0.dist-info/RECORD",
         "foo/__init__.py,,\n\"foo/a,b.txt\",sha256=x,0\nfoo-1.0.dist-info/RECORD,,\n");
-    keep("site/foo/a,b.txt");
-    keep("site/foo-1.0.dist-info/INSTALLER");
-    junk("site/foo/debug.log", "x");
-    put("site/bar-2.0.egg-info/top_level.txt", "bar\n");
-    keep("site/bar-2.0.egg-info/requires.txt");
-    keep("site/bar-2.0.egg-info/not-zip-safe");
-    keep("site/bar/data.old", "x");
-    keep("site/bar.tmp", "x");  // named like the import name "bar"
+    keep("site-packages/foo/a,b.txt");
+    keep("site-packages/foo-1.0.dist-info/INSTALLER");
+    junk("site-packages/foo/debug.log", "x");
+    put("site-packages/bar-2.0.egg-info/top_level.txt", "bar\n");
+    keep("site-packages/bar-2.0.egg-info/requires.txt");
+    keep("site-packages/bar-2.0.egg-info/not-zip-safe");
+    keep("site-packages/bar/data.old", "x");
+    keep("site-packages/bar.tmp", "x");  // named like the import name "bar"
 
     // Databases: a LevelDB store keeps its write-ahead log, an SQLite database its
     // journal; a CURRENT without a MANIFEST, or a journal without its database, is no
@@ -209,8 +209,10 @@ TEST_F(ToolRecordsTest, ARecordThatCannotBeReadKeepsAllItCouldNameAndSaysSo) {
     };
     const Case cases[] = {
         {"damaged index", "proj/.git/index", "DIRC garbage", "proj/build.log"},
-        {"RECORD with an open quote", "site/x-1.dist-info/RECORD", "\"x/a.py,,\n", "site/x/a.log"},
-        {"dist-info without RECORD", "site/y-1.dist-info/METADATA", "Name: y\n", "site/z.log"},
+        {"RECORD with an open quote", "site-packages/x-1.dist-info/RECORD", "\"x/a.py,,\n",
+         "site-packages/x/a.log"},
+        {"dist-info without RECORD", "site-packages/y-1.dist-info/METADATA", "Name: y\n",
+         "site-packages/z.log"},
         {"lockfile cut short", "app/node_modules/.package-lock.json", "{\"packages\":{",
          "app/src/old.log"},
     };
