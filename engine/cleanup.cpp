@@ -429,14 +429,11 @@ struct Drive {
     EntryStat rootStat;
 };
 
-// What belongs to the installed system, learnt afresh for this run, beneath the drive
-// and the temporary folders its default pass empties: a package installed since the
-// last run counts. Records that cannot be read count as entries not examined.
-void LoadSystemFiles(RunContext& context, SystemFiles& system, const Drive& drive,
-                     bool cleanDefault) {
-    FileSystem& fs = context.fs;
-    std::vector<SystemFiles::Place> places{{drive.rootPath, drive.root}};
-    std::vector<OpenDir> opened;
+// The folders a run's protections look beneath: the drive, and the temporary folders
+// its default pass empties; the handles stay open in `opened`.
+std::vector<WalkedFolder> PlacesOfRun(FileSystem& fs, const Drive& drive, bool cleanDefault,
+                                      std::vector<OpenDir>& opened) {
+    std::vector<WalkedFolder> places{{drive.rootPath, drive.root}};
     for (const char* variable : {"TEMP", "TMP"}) {
         const std::string folder = EnvironmentValue(variable);
         DirHandle dir;
@@ -445,29 +442,18 @@ void LoadSystemFiles(RunContext& context, SystemFiles& system, const Drive& driv
         opened.emplace_back(fs, dir);
         places.push_back({RootOf(folder), dir});
     }
-    for (SystemFiles::Unread& unread :
-         system.Load(fs, places, [&context] { return context.cancel.Requested(); }))
-        NoteFailure(context, FailureKind::Examine, std::move(unread.path), unread.cause, nullptr);
-    context.system = &system;
+    return places;
 }
 
-// What the tools in the user's home record as theirs, beneath the drive and the
-// temporary folders, read as the run meets it; the folders stay open in `opened`
-// while the run lasts.
-void LoadToolRecords(RunContext& context, ToolRecords& tools, const Drive& drive, bool cleanDefault,
-                     std::vector<OpenDir>& opened) {
-    FileSystem& fs = context.fs;
-    std::vector<ToolRecords::Place> places{{drive.rootPath, drive.root}};
-    for (const char* variable : {"TEMP", "TMP"}) {
-        const std::string folder = EnvironmentValue(variable);
-        DirHandle dir;
-        EntryStat stat;
-        if (!cleanDefault || !IsAbsolutePath(folder) || fs.OpenRoot(folder, dir, stat)) continue;
-        opened.emplace_back(fs, dir);
-        places.push_back({RootOf(folder), dir});
-    }
-    tools.Load(fs, places);
-    context.tools = &tools;
+// What belongs to the installed system, learnt afresh for this run, beneath `places`:
+// a package installed since the last run counts. Records that cannot be read count as
+// entries not examined.
+void LoadSystemFiles(RunContext& context, SystemFiles& system,
+                     const std::vector<WalkedFolder>& places) {
+    for (SystemFiles::Unread& unread :
+         system.Load(context.fs, places, [&context] { return context.cancel.Requested(); }))
+        NoteFailure(context, FailureKind::Examine, std::move(unread.path), unread.cause, nullptr);
+    context.system = &system;
 }
 
 // The records that could not be read, for the summary: what they would have named was
@@ -533,11 +519,14 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     report.trashAge.days = options.TrashDays();
     const bool cleanDefault =
         defaultLocations == DefaultLocations::AsChosen && options.CleanDefault();
+    std::vector<OpenDir> openPlaces;
+    const std::vector<WalkedFolder> places = PlacesOfRun(fs, drive, cleanDefault, openPlaces);
     SystemFiles system;
-    LoadSystemFiles(context, system, drive, cleanDefault);
+    LoadSystemFiles(context, system, places);
+    // What the tools in the user's home record as theirs is read as the run meets it.
     ToolRecords tools;
-    std::vector<OpenDir> toolPlaces;
-    LoadToolRecords(context, tools, drive, cleanDefault, toolPlaces);
+    tools.Load(fs, places);
+    context.tools = &tools;
     // A Cancel while the records and /proc were read ends the run before anything is
     // walked: what they told is not whole. A run to the trash whose trash cannot be
     // used removes nothing at all.

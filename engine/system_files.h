@@ -24,17 +24,13 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "engine/walk.h"
 
 namespace sweepkin {
 
 class SystemFiles {
   public:
-    // A folder a run walks: its path as the walk spells it (ending in kPathSeparator)
-    // and its open handle.
-    struct Place {
-        std::string path;
-        DirHandle dir;
-    };
+    using Place = WalkedFolder;
     // A record that could not be read, and why.
     struct Unread {
         std::string path;

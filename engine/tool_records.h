@@ -52,12 +52,8 @@ enum class Reached { ByWalk, Alone };
 
 class ToolRecords {
   public:
-    // A folder a run walks or looks beneath: its path as the run spells it (ending
-    // in kPathSeparator) and its open handle, which stays open while the run lasts.
-    struct Place {
-        std::string path;
-        DirHandle dir;
-    };
+    // Its handle stays open while the run lasts.
+    using Place = WalkedFolder;
     // A record that could not be read, and why: what it would have named is kept.
     struct Unread {
         std::string path;

@@ -21,6 +21,13 @@ struct FoundEntry {
     DirHandle directory;    // the directory that listed it: change the entry through it
 };
 
+// A folder a run walks or looks beneath: its path as the walk spells it (ending in
+// kPathSeparator) and its open handle.
+struct WalkedFolder {
+    std::string path;
+    DirHandle dir;
+};
+
 // The attribute bits of an entry with this stat and name.
 std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name);
 
