@@ -44,7 +44,7 @@ struct Library {
 std::error_code ReadGitIndex(std::string_view content, std::vector<std::string>& paths) {
     UniqueFd copy;
     if (const std::error_code error = CopyIntoMemory(content, copy)) return error;
-    static const Library library;
+    static Library library;
     git_index* index = nullptr;
     const std::string path = "/proc/self/fd/" + std::to_string(copy.Get());
     // Opening reads the index whole.

@@ -8,15 +8,13 @@
 namespace sweepkin {
 namespace {
 
-// What a folder's own names say of it.
-enum Mark : std::uint8_t {
-    kGit = 1,            // .git: the top of a working tree
-    kVenv = 2,           // pyvenv.cfg: a Python virtual environment
-    kPythonSite = 4,     // *.dist-info, *.egg-info: distributions installed here
-    kNpmProject = 8,     // node_modules: packages installed for this folder
-    kStoreCurrent = 16,  // CURRENT and MANIFEST-*: a LevelDB or RocksDB store
-    kStoreManifest = 32,
-};
+// What a folder's own names say of it, as bits.
+constexpr std::uint8_t kGit = 1;             // .git: the top of a working tree
+constexpr std::uint8_t kVenv = 2;            // pyvenv.cfg: a Python virtual environment
+constexpr std::uint8_t kPythonSite = 4;      // *.dist-info, *.egg-info: distributions here
+constexpr std::uint8_t kNpmProject = 8;      // node_modules: packages installed for it
+constexpr std::uint8_t kStoreCurrent = 16;   // CURRENT and MANIFEST-*: a LevelDB or
+constexpr std::uint8_t kStoreManifest = 32;  // RocksDB store
 
 // The largest record read; a bigger one is taken as damaged.
 constexpr std::size_t kMaxRecordBytes = std::size_t{64} << 20;
