@@ -7,6 +7,9 @@
 //         ReportLogWriter         the report log's lines (report_log.h)
 //         SystemFiles             what belongs to the installed system, never
 //                                 selected (system_files.h)
+//         ToolRecords             what version control, package managers, databases
+//                                 and applications record as theirs in a home,
+//                                 never selected (tool_records.h)
 //   FileSystem (file_system.h)    every operating-system call, with a POSIX
 //                                 implementation; a Win32 one can take its place
 //
@@ -28,5 +31,6 @@
 #include "engine/run_report.h"
 #include "engine/summary.h"
 #include "engine/system_files.h"
+#include "engine/tool_records.h"
 #include "engine/translate.h"
 #include "engine/walk.h"
