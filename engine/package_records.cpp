@@ -38,7 +38,7 @@ bool NextCsvField(std::string_view line, std::size_t& at, std::string& field) {
 // Calls `take` for each line of `content` without its end (LF or CRLF), empty ones
 // left out; false when the text holds a NUL, which no record does.
 template <typename Take>
-bool ForEachLine(std::string_view content, Take take) {
+bool ForEachRecordLine(std::string_view content, Take take) {
     if (content.find('\0') != std::string_view::npos) return false;
     for (std::size_t at = 0; at < content.size();) {
         std::size_t end = content.find('\n', at);
@@ -229,7 +229,7 @@ class LockfileReader {
 
 std::error_code ReadPythonRecord(std::string_view content, std::vector<std::string>& paths) {
     std::string field;
-    const bool read = ForEachLine(content, [&](std::string_view line) {
+    const bool read = ForEachRecordLine(content, [&](std::string_view line) {
         std::size_t at = 0;
         if (!NextCsvField(line, at, field) || field.empty()) return false;
         paths.push_back(field);
@@ -239,7 +239,7 @@ std::error_code ReadPythonRecord(std::string_view content, std::vector<std::stri
 }
 
 std::error_code ReadRecordLines(std::string_view content, std::vector<std::string>& lines) {
-    const bool read = ForEachLine(content, [&](std::string_view line) {
+    const bool read = ForEachRecordLine(content, [&](std::string_view line) {
         lines.emplace_back(line);
         return true;
     });

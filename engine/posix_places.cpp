@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/posix_file_system.h"
+#include "engine/text.h"
 
 namespace sweepkin::posix {
 namespace {
@@ -76,17 +77,6 @@ bool ParseFileId(std::string_view device, std::string_view inode, FileId& id) {
         return false;
     id.device = makedev(static_cast<unsigned>(major), static_cast<unsigned>(minor));
     return true;
-}
-
-// Calls `take` with each line of `text`.
-template <typename Take>
-void ForEachLine(std::string_view text, Take take) {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        take(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
 }
 
 }  // namespace

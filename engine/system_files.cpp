@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/text.h"
+
 namespace sweepkin {
 namespace {
 
@@ -62,17 +64,6 @@ std::string_view Relative(std::string_view line) {
     while (!line.empty() && line.front() == '/') line.remove_prefix(1);
     while (!line.empty() && line.back() == '/') line.remove_suffix(1);
     return line == "." ? std::string_view{} : line;
-}
-
-// Calls `take` with each line of `text`.
-template <typename Take>
-void ForEachLine(std::string_view text, Take take) {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        take(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
 }
 
 // An installed system: where its root is, with every link resolved, and where its

@@ -23,6 +23,17 @@ void AppendEscaped(std::string& out, std::string_view text);
 // The same, as a string of its own.
 std::string Escaped(std::string_view text);
 
+// Calls `take` with each line of `text`, without its '\n'.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        take(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
 // Shortens `text` from byte `from` on to at most `width` characters, keeping its end
 // ("..." and the last characters) and never splitting a UTF-8 sequence; where even
 // that does not fit, that part goes. Returns the characters left from `from` on.
