@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/caches.h"
 #include "engine/entry_handlers.h"
 #include "engine/report_log.h"
 #include "engine/translate.h"
@@ -25,18 +26,6 @@ constexpr std::int64_t kFallbackUsedKBytes = 2000000;
 std::int64_t NowMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void NoteWalk(RunReport& report, WalkResult result) {
-    WalkResult& cutShort = report.failures.cutShort;
-    if (cutShort == WalkResult::Done &&
-        (result == WalkResult::ListFull || result == WalkResult::NoMemory))
-        cutShort = result;
-}
-
-// Server mode keeps the run to one thread, at its low priority.
-ReadAhead WalkReadAhead(const RunContext& context) {
-    return context.options.ServerMode() ? ReadAhead::Off : ReadAhead::Allowed;
 }
 
 // Where the report log went, so that it can be removed after the run.
@@ -81,68 +70,7 @@ std::optional<EntryStat> IdentityOf(FileSystem& fs, const std::string& path) {
     return stat;
 }
 
-// Counts the entries a walk hands over, so that a pass over a trashed folder can tell
-// whether it got any further than the pass before.
-class CountingHandler final : public WalkHandler {
-  public:
-    explicit CountingHandler(WalkHandler& inner) : inner_(inner) {}
-    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
-        seen += 1;
-        return inner_(directory, entry);
-    }
-    void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
-        inner_.Failed(path, what, cause);
-    }
-
-    std::int64_t seen = 0;
-
-  private:
-    WalkHandler& inner_;
-};
-
-// A trashed folder deeper than this goes over several runs.
-constexpr int kMostPassesPerEntry = 100;
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-
-// Removes the entry `name` of the open folder `dir` (its path `dirPath`, ending in
-// "/") as the default pass removes: a file at once, a folder with all beneath it. A
-// walk meets a folder before what it holds, so a folder emptied by one pass goes in
-// the next; the passes end when the entry is gone or one got no further than the one
-// before (a kept or read-only entry, a failure, a listing run). True when it is gone.
-bool RemoveWhole(RunContext& context, CleanDefaultEntry& handler, DirHandle dir,
-                 const std::string& dirPath, const std::string& name) {
-    FileSystem& fs = context.fs;
-    std::int64_t seenBefore = -1;
-    for (int pass = 0; pass < kMostPassesPerEntry && !context.cancel.Requested(); ++pass) {
-        FoundEntry entry;
-        if (const std::error_code error = fs.Stat(dir, name.c_str(), entry.stat)) {
-            if (!Gone(error)) handler.Failed(dirPath + name, WalkFailure::Examine, error);
-            return Gone(error);
-        }
-        const bool isDirectory = entry.stat.type == EntryType::Directory;
-        entry.name = name;
-        entry.size = isDirectory ? 0 : entry.stat.size;
-        entry.attributes = AttributesOf(entry.stat, name);
-        entry.directory = dir;
-        if (handler(dirPath, entry) == WalkAnswer::SkipFolder) return false;
-        EntryStat now;
-        const std::error_code error = fs.Stat(dir, name.c_str(), now);
-        if (Gone(error)) return true;
-        if (error || !isDirectory || !SameFile(now, entry.stat)) return false;
-        DirHandle folder;
-        if (const std::error_code opened = fs.OpenBeneath(dir, name.c_str(), folder)) {
-            if (!Gone(opened)) handler.Failed(dirPath + name, WalkFailure::Enter, opened);
-            continue;
-        }
-        const OpenDir closer(fs, folder);
-        CountingHandler counting(handler);
-        NoteWalk(context.report, WalkTree(fs, folder, dirPath + name + kPathSeparator, counting,
-                                          WalkReadAhead(context)));
-        if (counting.seen == seenBefore) return false;
-        seenBefore = counting.seen;
-    }
-    return false;
-}
 
 // The names a folder lists, "." and ".." left out; a listing that fails part way is
 // counted, and what it gave so far is kept.
@@ -546,7 +474,11 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
         mayRemove = !error;
     }
     if (cleanDefault) {
-        if (mayRemove) CleanTemporaryFolders(context, drive.root, drive.rootPath, drive.rootStat);
+        if (mayRemove) {
+            CleanTemporaryFolders(context, drive.root, drive.rootPath, drive.rootStat);
+            if (!cancel.Requested()) CleanCaches(context, drive.root, drive.rootPath);
+        }
+        context.findCacheTags = true;
         observer.DefaultLocationsDone();
     }
 
@@ -558,6 +490,9 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     const std::int64_t start = NowMilliseconds();
     // A Cancel during the default locations ends the run before the main pass.
     if (!cancel.Requested() && mayRemove && !rootKept) mainPass(context, drive, cleanDefault);
+    // The folders the main pass found tagged as caches, as the default locations' last.
+    if (!cancel.Requested() && !context.taggedFolders.empty())
+        CleanTaggedCaches(context, drive.root, drive.rootPath);
     report.counts.elapsedMilliseconds = NowMilliseconds() - start;
     // The log's new lines, rounded up to whole blocks of 4 KBytes, and one more block
     // for the rounding of the drive's own figure.

@@ -26,27 +26,45 @@ bool Expected(std::error_code error, bool isDirectory) {
            (isDirectory && error == std::errc::directory_not_empty);
 }
 
-// A run to the trash moves the entry there as it is, protection and all, so that it
-// comes back unchanged: a folder only when it is empty, as a removal would take it
-// only then. The walk enters a folder that stays, as it enters one not removed.
-void MoveToTrash(RunContext& context, std::string_view directory, const FoundEntry& entry) {
-    const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
-    if (isDirectory && !IsEmptyFolder(context.fs, entry.directory, entry.name.data())) return;
+// Counts a cached file the run listed, removed or moved, and its location once.
+void CountCached(RunReport& report, std::string_view location, std::int64_t bytes) {
+    if (location.empty()) return;
+    CachedFiles& cached = report.cached;
+    cached.entries += 1;
+    cached.bytes = SaturatingAdd(cached.bytes, bytes);
+    if (std::find(cached.locations.rbegin(), cached.locations.rend(), location) ==
+        cached.locations.rend())
+        cached.locations.emplace_back(location);
+}
+
+// Moves the entry into the run's trash as it is, protection and all, so that it comes
+// back unchanged; `bytes` is what it holds.
+void Trash(RunContext& context, DirHandle dir, std::string_view directory, std::string_view name,
+           const EntryStat& stat, std::int64_t bytes, std::string_view cacheLocation) {
     std::string trashedAs;
-    if (const std::error_code error =
-            context.trash->Move(entry.directory, directory, entry.name, entry.stat, trashedAs)) {
+    if (const std::error_code error = context.trash->Move(dir, directory, name, stat, trashedAs)) {
         if (!Expected(error, false))
-            NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
-                        error, &entry.stat);
+            NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error,
+                        &stat);
         return;
     }
     RunReport& report = context.report;
-    context.log.Write(LogStatus::Trashed, directory, entry.name, entry.size);
+    context.log.Write(LogStatus::Trashed, directory, name, bytes);
     context.observer.Entry(
-        {EntryStatus::Trashed, directory, entry.name, &entry.stat, {}, trashedAs});
+        {EntryStatus::Trashed, directory, name, &stat, {}, trashedAs, cacheLocation});
     report.counts.cleanedFiles += 1;
     report.trash.entries += 1;
-    report.counts.bytesFreed = SaturatingAdd(report.counts.bytesFreed, entry.size);
+    report.counts.bytesFreed = SaturatingAdd(report.counts.bytesFreed, bytes);
+    CountCached(report, cacheLocation, bytes);
+}
+
+// A run to the trash moves a folder only when it is empty, as a removal would take it
+// only then. The walk enters a folder that stays, as it enters one not removed.
+void MoveToTrash(RunContext& context, std::string_view directory, const FoundEntry& entry,
+                 std::string_view cacheLocation) {
+    const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
+    if (isDirectory && !IsEmptyFolder(context.fs, entry.directory, entry.name.data())) return;
+    Trash(context, entry.directory, directory, entry.name, entry.stat, entry.size, cacheLocation);
 }
 
 // The attribute bits a level clears before removal: level 1 read-only and system,
@@ -97,20 +115,21 @@ std::error_code RemoveUnprotected(FileSystem& fs, const FoundEntry& entry, std::
 // Where an entry is handled: the main pass (or a plan) logs every entry it removes;
 // a default location removes emptied folders quietly, and a trash folder removes its
 // entries even in a run to the trash (that is how the trash is emptied).
-enum class Pass { Main, TemporaryFolder, TrashFolder };
+enum class Pass { Main, TemporaryFolder, TrashFolder, Cache };
 
 // A listing run lists; the others unprotect as far as the level allows, try to
 // remove, and log only what went. Levels 1 and 3 lift read-only, level 2 keeps
 // read-only files; the hidden, system and archive bits count only where the system
 // keeps them (Windows), and on POSIX read-only is the owner's write bit.
-void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry, Pass pass) {
+void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry, Pass pass,
+             std::string_view cacheLocation = {}) {
     RunReport& report = context.report;
     if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return;
     const FileId id{entry.stat.device, entry.stat.inode};
     if (context.said.contains(id)) return;
-    // Only the default locations remember: the main pass is the run's last walk.
+    // The main pass remembers only where the tagged caches come after it.
     const auto remember = [&] {
-        if (pass != Pass::Main) context.said.insert(id);
+        if (pass != Pass::Main || context.findCacheTags) context.said.insert(id);
     };
     // An entry the run's report cannot hold is not acted on: the report never misses
     // what the run did.
@@ -128,12 +147,14 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         if (entry.stat.readOnly) listing.readOnly += 1;
         if (inUse) listing.inUse += 1;
         remember();
+        CountCached(report, cacheLocation, entry.size);
         context.observer.Entry({EntryStatus::Listed,
                                 directory,
                                 entry.name,
                                 &entry.stat,
                                 inUse ? make_error_code(Refusal::InUse) : std::error_code{},
-                                {}});
+                                {},
+                                cacheLocation});
         return;
     }
 
@@ -148,7 +169,7 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         return;
     }
     if (context.trash != nullptr && pass != Pass::TrashFolder) {
-        MoveToTrash(context, directory, entry);
+        MoveToTrash(context, directory, entry, cacheLocation);
         return;
     }
     if (const std::error_code error = RemoveUnprotected(context.fs, entry, lift)) {
@@ -162,9 +183,11 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
     // The default locations' emptied folders go quietly: only their files are logged.
     if (pass != Pass::Main && isDirectory) return;
     context.log.Write(LogStatus::Deleted, directory, entry.name, entry.size);
-    context.observer.Entry({EntryStatus::Removed, directory, entry.name, &entry.stat, {}, {}});
+    context.observer.Entry(
+        {EntryStatus::Removed, directory, entry.name, &entry.stat, {}, {}, cacheLocation});
     report.counts.cleanedFiles += 1;
     report.counts.bytesFreed = SaturatingAdd(report.counts.bytesFreed, entry.size);
+    CountCached(report, cacheLocation, entry.size);
 }
 
 // An empty file that means something by being there: a dot file (.hushlogin,
@@ -355,6 +378,8 @@ void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
 WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     CountAndReport(directory, entry.size);
     if (context_.tools != nullptr) context_.tools->Note(directory, entry);
+    if (context_.findCacheTags && entry.stat.type == EntryType::File && entry.name == kCacheTagName)
+        NoteCacheTag(directory, entry);
     // Kept entries, the system's folders and the trash a run moves into are passed over
     // whole; a recorded entry is walked, never taken.
     const bool isDirectory = entry.stat.type == EntryType::Directory;
@@ -366,6 +391,14 @@ WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEn
         !IsToolsOwn(context_, directory, entry, Reached::ByWalk))
         Dispose(context_, directory, entry, Pass::Main);
     return UnlessCancelled();
+}
+
+// Its folder is judged once the main pass is over: what the tag says, and whose it is,
+// is read then.
+void CleanFoundEntry::NoteCacheTag(std::string_view directory, const FoundEntry& entry) {
+    EntryStat folder;
+    if (!context_.fs.Stat(entry.directory, ".", folder))
+        context_.taggedFolders.push_back({std::string(directory), folder});
 }
 
 ApplyPlannedEntry::ApplyPlannedEntry(RunContext& context, DirHandle root, std::string rootPath,
@@ -476,16 +509,153 @@ WalkAnswer ApplyPlannedEntry::operator()(std::string_view directory, const Found
 WalkAnswer CleanDefaultEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     ReportWhenDue(directory);
     // Only the trash age decides what leaves a trash folder.
-    const bool temporary = location_ == DefaultLocation::TemporaryFolder;
-    if (temporary && context_.tools != nullptr) context_.tools->Note(directory, entry);
+    const bool trash = location_ == DefaultLocation::TrashFolder;
+    if (!trash && context_.tools != nullptr) context_.tools->Note(directory, entry);
     const bool isDirectory = entry.stat.type == EntryType::Directory;
     if (IsKept(context_, directory, entry.name, entry.stat, joined_) ||
         InSystemFolder(context_, directory, entry))
         return UnlessCancelled(isDirectory ? WalkAnswer::SkipFolder : WalkAnswer::GoOn);
-    if (!NeverTouched(entry) && !IsRecorded(context_, directory, entry) &&
-        !(temporary && IsToolsOwn(context_, directory, entry, Reached::ByWalk)))
-        Dispose(context_, directory, entry, temporary ? Pass::TemporaryFolder : Pass::TrashFolder);
+    if (NeverTouched(entry) || IsRecorded(context_, directory, entry) ||
+        (!trash && IsToolsOwn(context_, directory, entry, Reached::ByWalk)))
+        return UnlessCancelled();
+    switch (location_) {
+        case DefaultLocation::TemporaryFolder:
+            Dispose(context_, directory, entry, Pass::TemporaryFolder);
+            break;
+        case DefaultLocation::TrashFolder:
+            Dispose(context_, directory, entry, Pass::TrashFolder);
+            break;
+        case DefaultLocation::Cache:
+            Dispose(context_, directory, entry, Pass::Cache, cacheLocation_);
+            break;
+    }
     return UnlessCancelled();
+}
+
+CacheScan::CacheScan(RunContext& context) : RunHandler(context) {}
+
+void CacheScan::Start() {
+    newest = 0;
+    bytes = 0;
+    inUse = false;
+    mustStay = false;
+}
+
+void CacheScan::Add(const EntryStat& stat) {
+    newest = std::max({newest, stat.modified, stat.changed});
+    if (stat.type != EntryType::Directory) bytes = SaturatingAdd(bytes, stat.size);
+}
+
+WalkAnswer CacheScan::operator()(std::string_view directory, const FoundEntry& entry) {
+    ReportWhenDue(directory);
+    Add(entry.stat);
+    if (context_.tools != nullptr) context_.tools->Note(directory, entry);
+    if (context_.inUse != nullptr && context_.inUse->Holds(entry.stat)) {
+        inUse = true;
+        return WalkAnswer::Stop;
+    }
+    // A part that could not go at the run's level keeps the entry whole as well.
+    const bool keptReadOnly = entry.stat.readOnly && entry.stat.type != EntryType::Directory &&
+                              (LiftedAt(context_.options.Aggressiveness()) & kAttrReadOnly) == 0;
+    if (NeverTouched(entry) || keptReadOnly ||
+        IsKept(context_, directory, entry.name, entry.stat, joined_) ||
+        (context_.system != nullptr &&
+         (context_.system->InSystemFolder(directory, entry.name, entry.stat) ||
+          context_.system->Recorded(directory, entry.name))) ||
+        (context_.tools != nullptr &&
+         context_.tools->Keeps(directory, entry, false, Reached::ByWalk) != ToolRecord::None))
+        mustStay = true;
+    return UnlessCancelled();
+}
+
+void CacheScan::Failed(std::string_view, WalkFailure, std::error_code) {
+    mustStay = true;
+}
+
+void NoteWalk(RunReport& report, WalkResult result) {
+    WalkResult& cutShort = report.failures.cutShort;
+    if (cutShort == WalkResult::Done &&
+        (result == WalkResult::ListFull || result == WalkResult::NoMemory))
+        cutShort = result;
+}
+
+ReadAhead WalkReadAhead(const RunContext& context) {
+    return context.options.ServerMode() ? ReadAhead::Off : ReadAhead::Allowed;
+}
+
+namespace {
+
+// Counts the entries a walk hands over, so that a pass over a trashed folder can tell
+// whether it got any further than the pass before.
+class CountingHandler final : public WalkHandler {
+  public:
+    explicit CountingHandler(WalkHandler& inner) : inner_(inner) {}
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
+        seen += 1;
+        return inner_(directory, entry);
+    }
+    void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
+        inner_.Failed(path, what, cause);
+    }
+
+    std::int64_t seen = 0;
+
+  private:
+    WalkHandler& inner_;
+};
+
+// A trashed folder deeper than this goes over several runs.
+constexpr int kMostPassesPerEntry = 100;
+
+}  // namespace
+
+// A walk meets a folder before what it holds, so a folder emptied by one pass goes in
+// the next; the passes end when the entry is gone or one got no further than the one
+// before (a kept or read-only entry, a failure, a listing run).
+bool RemoveWhole(RunContext& context, CleanDefaultEntry& handler, DirHandle dir,
+                 const std::string& dirPath, const std::string& name) {
+    FileSystem& fs = context.fs;
+    std::int64_t seenBefore = -1;
+    for (int pass = 0; pass < kMostPassesPerEntry && !context.cancel.Requested(); ++pass) {
+        FoundEntry entry;
+        if (const std::error_code error = fs.Stat(dir, name.c_str(), entry.stat)) {
+            if (!Gone(error)) handler.Failed(dirPath + name, WalkFailure::Examine, error);
+            return Gone(error);
+        }
+        const bool isDirectory = entry.stat.type == EntryType::Directory;
+        entry.name = name;
+        entry.size = isDirectory ? 0 : entry.stat.size;
+        entry.attributes = AttributesOf(entry.stat, name);
+        entry.directory = dir;
+        if (handler(dirPath, entry) == WalkAnswer::SkipFolder) return false;
+        EntryStat now;
+        const std::error_code error = fs.Stat(dir, name.c_str(), now);
+        if (Gone(error)) return true;
+        if (error || !isDirectory || !SameFile(now, entry.stat)) return false;
+        DirHandle folder;
+        if (const std::error_code opened = fs.OpenBeneath(dir, name.c_str(), folder)) {
+            if (!Gone(opened)) handler.Failed(dirPath + name, WalkFailure::Enter, opened);
+            continue;
+        }
+        const OpenDir closer(fs, folder);
+        CountingHandler counting(handler);
+        NoteWalk(context.report, WalkTree(fs, folder, dirPath + name + kPathSeparator, counting,
+                                          WalkReadAhead(context)));
+        if (counting.seen == seenBefore) return false;
+        seenBefore = counting.seen;
+    }
+    return false;
+}
+
+void MoveWholeToTrash(RunContext& context, DirHandle dir, const std::string& dirPath,
+                      const std::string& name, const EntryStat& stat, std::int64_t bytes,
+                      const std::string& cacheLocation) {
+    if (context.log.Is(stat) || context.observer.Keeps(stat)) return;
+    if (!context.observer.CanRecord(dirPath, name)) {
+        context.report.leftAlone.unrecorded += 1;
+        return;
+    }
+    Trash(context, dir, dirPath, name, stat, bytes, cacheLocation);
 }
 
 }  // namespace sweepkin

@@ -29,6 +29,12 @@
 
 namespace sweepkin {
 
+// A folder the main pass found holding a cache tag, as it was then.
+struct TaggedFolder {
+    std::string path;  // ends in kPathSeparator
+    EntryStat stat;
+};
+
 // What both handlers work on during one run.
 struct RunContext {
     FileSystem& fs;
@@ -53,6 +59,10 @@ struct RunContext {
     std::set<FileId> said;
     // What the tools in the user's home record as theirs; none when null.
     ToolRecords* tools = nullptr;
+    // Whether the main pass notes the folders it finds tagged as caches, in
+    // `taggedFolders`, for the cached files' step after it.
+    bool findCacheTags = false;
+    std::vector<TaggedFolder> taggedFolders = {};
 };
 
 // The last four characters of a full name, upper-cased (a to z only), and the rules
@@ -118,22 +128,72 @@ class CleanFoundEntry final : public RunHandler {
         percent_ = shownPercent;
     }
     WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
+
+  private:
+    void NoteCacheTag(std::string_view directory, const FoundEntry& entry);
 };
 
+// The name of the file that tags its folder as a cache.
+inline constexpr std::string_view kCacheTagName = "CACHEDIR.TAG";
+
 // A default location: a temporary folder, whose entries go as the run's entries go
-// (into the trash, in a run to the trash), or a trash folder, whose entries are
-// removed even in a run to the trash (that is how the trash is emptied).
-enum class DefaultLocation { TemporaryFolder, TrashFolder };
+// (into the trash, in a run to the trash), a trash folder, whose entries are removed
+// even in a run to the trash (that is how the trash is emptied), or a cache, whose
+// entries go as a temporary folder's do, counted as cached files.
+enum class DefaultLocation { TemporaryFolder, TrashFolder, Cache };
 
 class CleanDefaultEntry final : public RunHandler {
   public:
     CleanDefaultEntry(RunContext& context, DefaultLocation location)
         : RunHandler(context), location_(location) {}
     WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
+    // The cache location the entries handed over next lie in (DefaultLocation::Cache).
+    void SetCacheLocation(std::string location) { cacheLocation_ = std::move(location); }
 
   private:
     DefaultLocation location_;
+    std::string cacheLocation_;
 };
+
+// Looks through one cache entry before anything of it goes, since it goes whole or not
+// at all: what it holds, when anything in it last changed, whether a program uses a
+// part of it, and whether a part must stay (the keep list, the installed system, a
+// tool's record, a socket or mount point, a read-only file at a level that keeps it, a
+// part that could not be examined). Counts nothing in the report.
+class CacheScan final : public RunHandler {
+  public:
+    explicit CacheScan(RunContext& context);
+    // Begins an entry: the entry itself is handed over first, then what a folder holds.
+    void Start();
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
+    void Failed(std::string_view path, WalkFailure what, std::error_code cause) override;
+
+    std::int64_t newest = 0;  // seconds since 1970
+    std::int64_t bytes = 0;
+    bool inUse = false;
+    bool mustStay = false;
+
+  private:
+    void Add(const EntryStat& stat);
+};
+
+// Notes how a walk ended in the report: a walk cut short leaves the run incomplete.
+void NoteWalk(RunReport& report, WalkResult result);
+// Server mode keeps the run to one thread, at its low priority.
+ReadAhead WalkReadAhead(const RunContext& context);
+
+// Removes the entry `name` of the open folder `dir` (its path `dirPath`, ending in the
+// separator) as a default location removes: a file at once, a folder with all beneath
+// it, every entry through `handler`. True when it is gone.
+bool RemoveWhole(RunContext& context, CleanDefaultEntry& handler, DirHandle dir,
+                 const std::string& dirPath, const std::string& name);
+
+// Moves the cache entry `name` of the open folder `dir` into the run's trash in one
+// piece, a folder with all it holds; `bytes` is what it holds. Logged and counted as
+// one entry of `cacheLocation`.
+void MoveWholeToTrash(RunContext& context, DirHandle dir, const std::string& dirPath,
+                      const std::string& name, const EntryStat& stat, std::int64_t bytes,
+                      const std::string& cacheLocation);
 
 // One entry of a listing run's report, as a run that applies it reads it.
 struct PlannedEntry {

@@ -79,6 +79,15 @@ std::error_code FileSystem::ListNames(DirHandle, const char*, std::string&) {
 std::error_code FileSystem::ReadFile(DirHandle, const char*, std::size_t, std::string&) {
     return NotSupported();
 }
+std::error_code FileSystem::ReadFileStart(DirHandle, const char*, std::size_t, std::string&) {
+    return NotSupported();
+}
+std::error_code FileSystem::StatPath(const std::string&, EntryStat&) {
+    return NotSupported();
+}
+std::optional<std::string> FileSystem::PathBeneath(DirHandle, const std::string&) {
+    return std::nullopt;
+}
 
 std::error_code make_error_code(Refusal refusal) {
     static const RefusalCategory kCategory;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -51,6 +52,9 @@ struct EntryStat {
     bool ownedByUser = false;   // belongs to the user running the program
     std::int64_t size = 0;      // bytes, never following a link
     std::int64_t modified = 0;  // seconds since 1970
+    // When the entry itself last changed (its content, name, links or mode), seconds
+    // since 1970: an archive unpacked today keeps old modification times, not this.
+    std::int64_t changed = 0;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     // The mount that holds the entry (Linux's mount ID, the volume serial number on
@@ -292,6 +296,17 @@ class FileSystem {
     // most `limit` bytes (errc::file_too_large).
     virtual std::error_code ReadFile(DirHandle dir, const char* relative, std::size_t limit,
                                      std::string& content);
+    // As ReadFile, but a longer file is no failure: `content` holds its first `limit`
+    // bytes.
+    virtual std::error_code ReadFileStart(DirHandle dir, const char* relative, std::size_t limit,
+                                          std::string& content);
+    // Examines the entry the absolute `path` names, never following a link at its end;
+    // a path of another program's choosing (a thumbnail's original) is only examined.
+    virtual std::error_code StatPath(const std::string& path, EntryStat& stat);
+    // The absolute `path`, its links resolved, relative to the open folder `root` when
+    // it lies beneath it ("" for `root` itself); nullopt when it does not, or cannot be
+    // resolved. The result is for OpenBeneath.
+    virtual std::optional<std::string> PathBeneath(DirHandle root, const std::string& path);
 
     // Space of the file system that holds `path`.
     virtual std::error_code QuerySpace(const std::string& path, DriveSpace& space) = 0;

@@ -19,6 +19,8 @@ constexpr std::string_view kReportModes[] = {"disabled", "create", "view"};
 constexpr std::string_view kStatuses[] = {"listed", "removed", "failed", "skipped", "trashed"};
 constexpr std::string_view kResults[] = {"finished", "cancelled", "incomplete"};
 constexpr std::string_view kKinds[] = {"temporary", "unneeded", "installation"};
+// The kind of an entry line that is a cached file.
+constexpr std::string_view kCachedKind = "cached";
 
 bool CarriesCause(JsonEntryStatus status) {
     return status == JsonEntryStatus::Failed || status == JsonEntryStatus::Skipped;
@@ -273,6 +275,11 @@ bool AppendJsonEntryLine(std::string& out, const JsonEntryLine& line) {
             out.push_back(',');
             WritePath(out, "trashPath", line.trashPath);
         }
+        if (!line.cacheLocation.empty()) {
+            json_write::Quoted(out, "kind", kCachedKind);
+            out.push_back(',');
+            WritePath(out, "location", line.cacheLocation);
+        }
         out.push_back('}');
     });
 }
@@ -394,6 +401,12 @@ JsonResult<JsonEntryLine> ParseEntryLine(const JsonObject& object) {
             if (!fields.Path("trashPath", line.trashPath)) return false;
             if (line.trashPath.empty())
                 return fields.Fail(SWEEPKIN_TEXT("JsonReport", "\"trashPath\" is empty"));
+        }
+        if (fields.Find("kind") != nullptr) {
+            if (!fields.Is("kind", kCachedKind) || !fields.Path("location", line.cacheLocation))
+                return false;
+            if (line.cacheLocation.empty())
+                return fields.Fail(SWEEPKIN_TEXT("JsonReport", "\"location\" is empty"));
         }
         if (CarriesCause(line.status) ||
             (line.status == JsonEntryStatus::Listed && fields.Find("cause") != nullptr))

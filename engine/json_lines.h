@@ -9,6 +9,9 @@
 //    "report":"create","started":"2026-12-13T13:30:00Z"}
 //   {"type":"entry","path":"/home/a�.tmp","pathBase64":"L2hvbWUvYYAudG1w",
 //    "status":"listed","size":123,"device":2049,"inode":1234,"modified":1700000000}
+//   {"type":"entry","path":"/home/a/.cache/pip/http-v2/f","status":"listed","size":9,
+//    "device":2049,"inode":1240,"modified":1700000000,"kind":"cached",
+//    "location":"/home/a/.cache/pip/"}
 //   {"type":"end","result":"finished","processedFiles":1,"kBytesProcessed":0,
 //    "cleanedFiles":0,"kBytesFreed":0,"errorsFound":0,"elapsedSeconds":2,"notes":[]}
 //
@@ -84,6 +87,9 @@ struct JsonEntryLine {
     std::int64_t modified = 0;  // seconds since 1970
     std::string cause;          // written for Failed and Skipped only
     std::string trashPath;      // bytes; written for Trashed only: where it is now
+    // Bytes; for a cached file (caches.h) the cache location it lies in, written as
+    // "kind":"cached","location":"..."; empty for every other entry.
+    std::string cacheLocation;
 };
 
 enum class JsonRunResult { Finished, Cancelled, Incomplete };

@@ -151,6 +151,7 @@ void JsonReport::Entry(const EntryEvent& event) {
         (event.status == EntryStatus::Listed && event.cause))
         entry_.cause = event.cause.message();
     entry_.trashPath.assign(event.trashPath);
+    entry_.cacheLocation.assign(event.cacheLocation);
     line_.clear();
     if (AppendJsonEntryLine(line_, entry_))
         Write();

@@ -15,7 +15,8 @@ OptionValues ValuesOf(const CleanOptions& options) {
             .serverMode = options.ServerMode(),
             .toTrash = options.ToTrash(),
             .keep = options.KeepPatterns(),
-            .trashDays = options.TrashDays()};
+            .trashDays = options.TrashDays(),
+            .cacheDays = options.CacheDays()};
 }
 
 ListingCollector::ListingCollector(const CleanOptions& options, RunObserver& display)

@@ -30,7 +30,7 @@ EntryType TypeOf(mode_t mode) {
 
 // What Stat asks statx for.
 constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_UID | STATX_SIZE |
-                                STATX_INO | STATX_MTIME | STATX_MNT_ID;
+                                STATX_INO | STATX_MTIME | STATX_CTIME | STATX_MNT_ID;
 
 void FillStat(const struct statx& sx, uid_t euid, EntryStat& stat) {
     stat.type = TypeOf(sx.stx_mode);
@@ -41,6 +41,7 @@ void FillStat(const struct statx& sx, uid_t euid, EntryStat& stat) {
     stat.size = static_cast<std::int64_t>(
         std::min<std::uint64_t>(sx.stx_size, std::numeric_limits<std::int64_t>::max()));
     stat.modified = sx.stx_mtime.tv_sec;
+    stat.changed = sx.stx_ctime.tv_sec;
     stat.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     stat.inode = sx.stx_ino;
     // Kernels before 5.8 give no mount ID: the device tells mounts apart there.
@@ -134,6 +135,7 @@ void FillStat(const struct stat& st, EntryStat& stat) {
     stat.ownedByUser = st.st_uid == ::geteuid();
     stat.size = st.st_size;
     stat.modified = st.st_mtim.tv_sec;
+    stat.changed = st.st_ctim.tv_sec;
     stat.device = st.st_dev;
     stat.inode = st.st_ino;
     stat.mount = EntryStat::kNoMount;
@@ -236,6 +238,25 @@ std::error_code PosixFileSystem::Stat(DirHandle dir, const char* name, EntryStat
     return {};
 }
 
+std::error_code PosixFileSystem::StatPath(const std::string& path, EntryStat& stat) {
+    struct statx sx;
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) !=
+        0)
+        return LastError();
+    FillStat(sx, euid_, stat);
+    return {};
+}
+
+std::optional<std::string> PosixFileSystem::PathBeneath(DirHandle root, const std::string& path) {
+    std::string rootPath;
+    const std::string real = RealPath(path);
+    if (real.empty() || RealPathOf(root, rootPath)) return std::nullopt;
+    if (real == rootPath) return std::string();
+    const std::string prefix = rootPath == "/" ? rootPath : rootPath + "/";
+    if (!real.starts_with(prefix)) return std::nullopt;
+    return real.substr(prefix.size());
+}
+
 std::error_code PosixFileSystem::RealPathOf(DirHandle dir, std::string& path) {
     path = RealPath(FdPath(Fd(dir)).text);
     return path.empty() ? LastError() : std::error_code{};
@@ -288,6 +309,16 @@ std::error_code PosixFileSystem::ListNames(DirHandle dir, const char* relative,
 
 std::error_code PosixFileSystem::ReadFile(DirHandle dir, const char* relative, std::size_t limit,
                                           std::string& content) {
+    return Read(dir, relative, limit, Longer::Fails, content);
+}
+
+std::error_code PosixFileSystem::ReadFileStart(DirHandle dir, const char* relative,
+                                               std::size_t limit, std::string& content) {
+    return Read(dir, relative, limit, Longer::Cut, content);
+}
+
+std::error_code PosixFileSystem::Read(DirHandle dir, const char* relative, std::size_t limit,
+                                      Longer longer, std::string& content) {
     const std::string_view path(relative);
     const std::size_t slash = path.rfind('/');
     UniqueFd parent;
@@ -308,12 +339,12 @@ std::error_code PosixFileSystem::ReadFile(DirHandle dir, const char* relative, s
     struct stat st;
     if (::fstat(pinned.Get(), &st) != 0) return LastError();
     if (!S_ISREG(st.st_mode)) return Refusal::NotPlainFile;
-    if (static_cast<std::uint64_t>(st.st_size) > limit)
+    if (static_cast<std::uint64_t>(st.st_size) > limit && longer == Longer::Fails)
         return std::make_error_code(std::errc::file_too_large);
     const UniqueFd fd(::open(FdPath(pinned.Get()).text, O_RDONLY | O_CLOEXEC));
     if (!fd.IsOpen()) return LastError();
     // Up to the size it had when it was examined, so the limit holds while it grows.
-    content.resize(static_cast<std::size_t>(st.st_size));
+    content.resize(std::min(static_cast<std::size_t>(st.st_size), limit));
     std::size_t filled = 0;
     std::error_code error;
     while (filled < content.size()) {

@@ -71,6 +71,10 @@ class PosixFileSystem final : public FileSystem {
     std::error_code ListNames(DirHandle dir, const char* relative, std::string& names) override;
     std::error_code ReadFile(DirHandle dir, const char* relative, std::size_t limit,
                              std::string& content) override;
+    std::error_code ReadFileStart(DirHandle dir, const char* relative, std::size_t limit,
+                                  std::string& content) override;
+    std::error_code StatPath(const std::string& path, EntryStat& stat) override;
+    std::optional<std::string> PathBeneath(DirHandle root, const std::string& path) override;
 
     // posix_file_changes.cpp: changing, removing, creating.
     std::error_code SetWritable(DirHandle dir, const char* name, const EntryStat& expected,
@@ -99,6 +103,10 @@ class PosixFileSystem final : public FileSystem {
     std::string HomeFolder() override { return UserHomeFolder(); }
 
   private:
+    // What ReadFile does with a file longer than its limit.
+    enum class Longer { Fails, Cut };
+    std::error_code Read(DirHandle dir, const char* relative, std::size_t limit, Longer longer,
+                         std::string& content);
     std::error_code OpenPiece(int base, const char* path, UniqueFd& fd);
     std::error_code OpenByComponents(int base, const char* path, UniqueFd& fd);
 

@@ -37,6 +37,9 @@ struct EntryEvent {
     const EntryStat* stat = nullptr;  // null where the entry could not be examined
     std::error_code cause;            // for Failed and Skipped
     std::string_view trashPath;       // for Trashed: where the entry is now
+    // For cached files (caches.h): the cache location the entry lies in; empty for
+    // every other entry.
+    std::string_view cacheLocation = {};
 };
 
 class RunObserver {

@@ -33,6 +33,11 @@ class CleanOptions {
     // Emptying a trash takes only the entries that went to it more than this many days
     // ago, so that a run to the trash can still be put back; 0 takes every entry.
     virtual int TrashDays() const { return 0; }
+    // Cached files go when nothing in their cache entry changed for longer than this
+    // many days; 0 takes every entry.
+    virtual int CacheDays() const { return kDefaultCacheDays; }
+
+    static constexpr int kDefaultCacheDays = 7;
 
   protected:
     ~CleanOptions() = default;
@@ -51,6 +56,7 @@ struct OptionValues {
     bool toTrash = false;
     std::vector<std::string> keep;
     int trashDays = 0;
+    int cacheDays = CleanOptions::kDefaultCacheDays;
 };
 
 class FixedOptions final : public CleanOptions {
@@ -68,6 +74,7 @@ class FixedOptions final : public CleanOptions {
     bool ToTrash() const override { return values_.toTrash; }
     std::vector<std::string> KeepPatterns() const override { return values_.keep; }
     int TrashDays() const override { return values_.trashDays; }
+    int CacheDays() const override { return values_.cacheDays; }
 
   private:
     OptionValues values_;

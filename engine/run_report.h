@@ -125,6 +125,20 @@ struct TrashAge {
     std::int64_t firstDue = 0;
 };
 
+// Cached files (caches.h) the run listed, removed or moved to the trash, and the
+// cache locations they lay in (an application's folder in the user's cache folder, a
+// tagged folder, a package manager's archives), each named once.
+struct CachedFiles {
+    std::int64_t entries = 0;
+    std::int64_t bytes = 0;
+    std::vector<std::string> locations;
+    // Cache entries left whole although old enough: something in them is in use (all
+    // of its application's folder stays then) or must stay (kept, a tool's record, a
+    // part that could not be examined or would not go at this level).
+    std::int64_t inUse = 0;
+    std::int64_t held = 0;
+};
+
 // What the run left alone on purpose, outside a plan's own reasons.
 struct LeftAlone {
     // Entries kept as the installed system's (system_files.h): each of its folders
@@ -173,6 +187,7 @@ struct RunReport {
     PlanRecord plan;
     TrashRecord trash;
     TrashAge trashAge;
+    CachedFiles cached;
     KeptReport keptReport;
 };
 

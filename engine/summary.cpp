@@ -373,6 +373,31 @@ void AppendTrashLeft(std::string& notes, const TrashAge& age) {
         {Number(age.entriesLeft), days, due}));
 }
 
+// What the cached files' step found, and the old cache entries it left whole.
+void AppendCached(std::string& notes, const CachedFiles& cached) {
+    if (!cached.locations.empty()) {
+        const auto count = static_cast<std::int64_t>(cached.locations.size());
+        NewNote(notes).append(FormatText(
+            Translated("Summary", "Cached files: %1 in %2"),
+            {HumanSize(cached.bytes), CountOf(count, Translated("Summary", "%1 location"),
+                                              Translated("Summary", "%1 locations"))}));
+    }
+    const auto note = [&notes](std::int64_t count, std::string_view one, std::string_view many) {
+        if (count > 0) NewNote(notes).append(CountOf(count, one, many));
+    };
+    note(cached.inUse,
+         Translated("Summary", "%1 old cache entry was left whole: a program was using its cache."),
+         Translated("Summary",
+                    "%1 old cache entries were left whole: a program was using their cache."));
+    note(cached.held,
+         Translated("Summary",
+                    "%1 old cache entry was left whole: a part of it is kept, recorded by a "
+                    "tool, in use or could not be examined."),
+         Translated("Summary",
+                    "%1 old cache entries were left whole: a part of each is kept, recorded by "
+                    "a tool, in use or could not be examined."));
+}
+
 void AppendSkippedLocations(std::string& notes, const LeftAlone& leftAlone) {
     for (const std::string& skipped : leftAlone.skippedLocations)
         AppendEscaped(NewNote(notes), skipped);
@@ -417,6 +442,7 @@ std::string FormatRunNotes(const RunReport& report) {
     AppendPlanError(notes, report.plan);
     AppendRootKept(notes, report.leftAlone);
     AppendTrashLeft(notes, report.trashAge);
+    AppendCached(notes, report.cached);
     AppendSkippedLocations(notes, report.leftAlone);
     AppendLogPlacement(notes, report.log);
     return notes;

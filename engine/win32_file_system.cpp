@@ -188,6 +188,8 @@ std::error_code StatHandle(HANDLE handle, EntryStat& stat) {
                                           info.nFileSizeLow);
     if (stat.size < 0) stat.size = INT64_MAX;
     stat.modified = UnixSeconds(info.ftLastWriteTime);
+    // Windows keeps no change time; a file copied or unpacked here is created anew.
+    stat.changed = UnixSeconds(info.ftCreationTime);
     stat.device = info.dwVolumeSerialNumber;
     // A volume is mounted once; its serial number names the mount.
     stat.mount = info.dwVolumeSerialNumber;

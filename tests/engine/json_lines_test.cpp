@@ -456,6 +456,26 @@ TEST(JsonLines, TrashRunsAreVersionTwoWithTheirTrashPaths) {
         ParseEntryLine(entryHead + R"("status":"listed","trashPath":"/t/files/a"})").value);
 }
 
+TEST(JsonLines, CachedEntriesNameTheirLocation) {
+    JsonEntryLine cached;
+    cached.path = "/home/a/.cache/pip/http-v2";
+    cached.cacheLocation = "/home/a/.cache/p\xFFp/";
+    std::string line;
+    ASSERT_TRUE(AppendJsonEntryLine(line, cached));
+    EXPECT_NE(line.find(R"("kind":"cached","location":)"), std::string::npos) << line;
+    const JsonResult<JsonEntryLine> read = ParseEntryLine(WithoutLineFeed(line));
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->cacheLocation, cached.cacheLocation);
+
+    const std::string head =
+        R"({"type":"entry","path":"/a","status":"listed","size":0,"device":1,"inode":2,)"
+        R"("modified":3)";
+    EXPECT_FALSE(ParseEntryLine(head + R"(,"kind":"temporary","location":"/c/"})").value);
+    EXPECT_FALSE(ParseEntryLine(head + R"(,"kind":"cached"})").value);
+    EXPECT_FALSE(ParseEntryLine(head + R"(,"kind":"cached","location":""})").value);
+    EXPECT_FALSE(ParseEntryLine(head + R"(,"location":"/c/"})").value);
+}
+
 TEST(JsonLines, Base64IsStandardAndDecodesOnlyItsCanonicalForm) {
     const std::pair<std::string, std::string> vectors[] = {
         {"", ""},

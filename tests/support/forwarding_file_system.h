@@ -144,6 +144,16 @@ class ForwardingFileSystem : public FileSystem {
     std::error_code ReadFile(DirHandle d, const char* r, std::size_t l, std::string& c) override {
         return fs_.ReadFile(d, r, l, c);
     }
+    std::error_code ReadFileStart(DirHandle d, const char* r, std::size_t l,
+                                  std::string& c) override {
+        return fs_.ReadFileStart(d, r, l, c);
+    }
+    std::error_code StatPath(const std::string& p, EntryStat& s) override {
+        return fs_.StatPath(p, s);
+    }
+    std::optional<std::string> PathBeneath(DirHandle r, const std::string& p) override {
+        return fs_.PathBeneath(r, p);
+    }
     std::vector<std::string> DriveTrashFolders() override { return fs_.DriveTrashFolders(); }
     std::string HomeTrashBeneath(DirHandle r) override { return fs_.HomeTrashBeneath(r); }
     std::string UserStateFolder() override { return fs_.UserStateFolder(); }

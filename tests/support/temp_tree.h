@@ -35,11 +35,13 @@ class TempTree {
         std::string pattern = base + "/sweepkin-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         root_ = pattern;
-        for (const char* folder : {"home", "config", "data", "state", "temp"}) Dir(folder);
+        for (const char* folder : {"home", "config", "data", "state", "cache", "temp"})
+            Dir(folder);
         SetEnv("HOME", Path("home"));
         SetEnv("XDG_CONFIG_HOME", Path("config"));
         SetEnv("XDG_DATA_HOME", Path("data"));
         SetEnv("XDG_STATE_HOME", Path("state"));
+        SetEnv("XDG_CACHE_HOME", Path("cache"));
         SetEnv("TEMP", Path("temp"));
         UnsetEnv("TMP");
     }

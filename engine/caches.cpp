@@ -1,0 +1,472 @@
+#include "engine/caches.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "engine/cleanup.h"
+#include "engine/text.h"
+
+namespace sweepkin {
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+// A thumbnail names its original before its image data, in its first few KBytes.
+constexpr std::size_t kThumbnailHead = 64 * 1024;
+constexpr std::size_t kLongestCacheTag = 4096;
+
+// The thumbnail sizes of the freedesktop rules, each a folder of PNG files.
+constexpr std::array<std::string_view, 4> kThumbnailSizes = {"normal", "large", "x-large",
+                                                             "xx-large"};
+
+std::uint32_t BigEndian32(std::string_view bytes) {
+    std::uint32_t value = 0;
+    for (const char byte : bytes.substr(0, 4))
+        value = (value << 8) | static_cast<unsigned char>(byte);
+    return value;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The names in the open folder `dir`; a listing that fails is counted.
+std::vector<std::string> NamesIn(RunContext& context, RunHandler& handler, DirHandle dir,
+                                 const std::string& path) {
+    std::string joined;
+    if (const std::error_code error = context.fs.ListNames(dir, "", joined)) {
+        if (!Gone(error)) handler.Failed(path, WalkFailure::List, error);
+        return {};
+    }
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < joined.size();) {
+        const std::size_t end = joined.find('\0', at);
+        names.emplace_back(joined, at, end - at);
+        at = end + 1;
+    }
+    return names;
+}
+
+// One run's cached files' step: how old an entry must be, and the handlers that look
+// through an entry and then take it.
+class CacheStep {
+  public:
+    explicit CacheStep(RunContext& context)
+        : context_(context),
+          scan_(context),
+          remover_(context, DefaultLocation::Cache),
+          keepFor_(static_cast<std::int64_t>(std::max(context.options.CacheDays(), 0)) *
+                   kSecondsPerDay),
+          now_(static_cast<std::int64_t>(std::time(nullptr))) {}
+
+    RunContext& Context() { return context_; }
+    RunHandler& Handler() { return remover_; }
+    bool Cancelled() const { return context_.cancel.Requested(); }
+
+    // Opens the folder at the absolute `place` where it lies beneath the drive's root,
+    // reached with no link on the way and not kept; `path` becomes its path, ending in
+    // the separator. An absent folder, or one on another file system, is no failure.
+    bool OpenLocation(DirHandle root, const std::string& rootPath, const std::string& place,
+                      OpenDir& folder, std::string& path) {
+        const std::optional<std::string> relative = context_.fs.PathBeneath(root, place);
+        // The drive's root itself is never taken for a cache.
+        if (!relative || relative->empty()) return false;
+        path = rootPath + *relative + kPathSeparator;
+        if (Kept(path)) return false;
+        DirHandle dir;
+        if (const std::error_code error = context_.fs.OpenBeneath(root, relative->c_str(), dir)) {
+            if (!Gone(error) && error != std::errc::cross_device_link)
+                remover_.Failed(path, WalkFailure::Enter, error);
+            return false;
+        }
+        folder = OpenDir(context_.fs, dir);
+        return true;
+    }
+
+    bool Kept(const std::string& folderPath) const {
+        return !context_.keep.Empty() && !context_.keep.CoveringPattern(folderPath).empty();
+    }
+
+    // Looks through the entry `name` of `dir`; false when it is gone or cannot be
+    // examined (then counted).
+    bool Scan(DirHandle dir, const std::string& dirPath, const std::string& name, EntryStat& stat) {
+        if (const std::error_code error = context_.fs.Stat(dir, name.c_str(), stat)) {
+            if (!Gone(error)) remover_.Failed(dirPath + name, WalkFailure::Examine, error);
+            return false;
+        }
+        scan_.Start();
+        FoundEntry entry;
+        entry.name = name;
+        entry.stat = stat;
+        entry.size = stat.type == EntryType::Directory ? 0 : stat.size;
+        entry.attributes = AttributesOf(stat, name);
+        entry.directory = dir;
+        scan_(dirPath, entry);
+        if (stat.type != EntryType::Directory || stat.mountPoint || scan_.inUse) return true;
+        DirHandle folder;
+        if (const std::error_code error = context_.fs.OpenBeneath(dir, name.c_str(), folder)) {
+            scan_.Failed(dirPath + name, WalkFailure::Enter, error);
+            return true;
+        }
+        const OpenDir closer(context_.fs, folder);
+        WalkTree(context_.fs, folder, dirPath + name + kPathSeparator, scan_,
+                 WalkReadAhead(context_));
+        return true;
+    }
+
+    const CacheScan& Scanned() const { return scan_; }
+
+    bool OldEnough() const {
+        return keepFor_ == 0 || scan_.newest <= now_ - std::min(keepFor_, now_);
+    }
+
+    // Takes the scanned entry when the rules let it go: `whateverAge` for an entry
+    // that is junk at any age (a thumbnail of a gone original, a package archive).
+    void GoIfDue(DirHandle dir, const std::string& dirPath, const std::string& name,
+                 const EntryStat& stat, const std::string& location, bool whateverAge = false) {
+        if (!whateverAge && !OldEnough()) return;
+        CachedFiles& cached = context_.report.cached;
+        if (scan_.inUse) {
+            cached.inUse += 1;
+            return;
+        }
+        if (scan_.mustStay) {
+            cached.held += 1;
+            return;
+        }
+        Take(dir, dirPath, name, stat, scan_.bytes, location);
+    }
+
+    void Take(DirHandle dir, const std::string& dirPath, const std::string& name,
+              const EntryStat& stat, std::int64_t bytes, const std::string& location) {
+        if (context_.trash != nullptr && context_.options.Aggressiveness() > 0) {
+            MoveWholeToTrash(context_, dir, dirPath, name, stat, bytes, location);
+            return;
+        }
+        remover_.SetCacheLocation(location);
+        RemoveWhole(context_, remover_, dir, dirPath, name);
+    }
+
+  private:
+    RunContext& context_;
+    CacheScan scan_;
+    CleanDefaultEntry remover_;
+    std::int64_t keepFor_;
+    std::int64_t now_;
+};
+
+// A folder whose top-level entries are cache entries of one location, judged by age.
+// With `wholeWhenInUse`, a part in use keeps every entry of the folder (an
+// application's cache, which it may read as one).
+void CleanCacheFolder(CacheStep& step, DirHandle dir, const std::string& path,
+                      const std::string& location, bool wholeWhenInUse) {
+    struct Candidate {
+        std::string name;
+        EntryStat stat;
+        std::int64_t bytes;
+    };
+    std::vector<Candidate> due;
+    CachedFiles& cached = step.Context().report.cached;
+    for (const std::string& name : NamesIn(step.Context(), step.Handler(), dir, path)) {
+        if (step.Cancelled()) return;
+        EntryStat stat;
+        if (!step.Scan(dir, path, name, stat)) continue;
+        const CacheScan& scanned = step.Scanned();
+        if (scanned.inUse && wholeWhenInUse) {
+            cached.inUse += 1;
+            return;
+        }
+        if (!wholeWhenInUse) {
+            step.GoIfDue(dir, path, name, stat, location);
+        } else if (step.OldEnough()) {
+            if (scanned.mustStay)
+                cached.held += 1;
+            else
+                due.push_back({name, stat, scanned.bytes});
+        }
+    }
+    for (const Candidate& entry : due) {
+        if (step.Cancelled()) return;
+        step.Take(dir, path, entry.name, entry.stat, entry.bytes, location);
+    }
+}
+
+// Whether the thumbnail `name` of `dir` is of a local original that is gone.
+bool OriginalGone(CacheStep& step, DirHandle dir, const std::string& name) {
+    FileSystem& fs = step.Context().fs;
+    std::string head;
+    if (fs.ReadFileStart(dir, name.c_str(), kThumbnailHead, head)) return false;
+    const std::optional<std::string> original = LocalPathOfUri(ThumbnailUri(head));
+    EntryStat stat;
+    return original && Gone(fs.StatPath(*original, stat));
+}
+
+// The thumbnail cache: in each size's folder a thumbnail of a gone original goes
+// whatever its age, the others by age; the entries of fail/ (one folder for each
+// program that failed to make thumbnails) and whatever else it holds go by age.
+void CleanThumbnails(CacheStep& step, DirHandle dir, const std::string& path) {
+    RunContext& context = step.Context();
+    for (const std::string& name : NamesIn(context, step.Handler(), dir, path)) {
+        if (step.Cancelled()) return;
+        EntryStat stat;
+        const bool isSize = std::find(kThumbnailSizes.begin(), kThumbnailSizes.end(), name) !=
+                            kThumbnailSizes.end();
+        const std::string folderPath = path + name + kPathSeparator;
+        DirHandle folder;
+        if ((!isSize && name != "fail") || context.fs.Stat(dir, name.c_str(), stat) ||
+            stat.type != EntryType::Directory || stat.mountPoint || step.Kept(folderPath) ||
+            context.fs.OpenBeneath(dir, name.c_str(), folder)) {
+            if (step.Scan(dir, path, name, stat)) step.GoIfDue(dir, path, name, stat, path);
+            continue;
+        }
+        const OpenDir closer(context.fs, folder);
+        if (!isSize) {
+            CleanCacheFolder(step, folder, folderPath, path, false);
+            continue;
+        }
+        for (const std::string& thumbnail : NamesIn(context, step.Handler(), folder, folderPath)) {
+            if (step.Cancelled()) return;
+            if (!step.Scan(folder, folderPath, thumbnail, stat)) continue;
+            step.GoIfDue(folder, folderPath, thumbnail, stat, path,
+                         stat.type == EntryType::File && OriginalGone(step, folder, thumbnail));
+        }
+    }
+}
+
+// The user's cache folder: each application's folder is a location of its own, and
+// what lies at the top beside them one more.
+void CleanUserCacheFolder(CacheStep& step, DirHandle root, const std::string& rootPath) {
+    RunContext& context = step.Context();
+    OpenDir cache;
+    std::string path;
+    if (!step.OpenLocation(root, rootPath, UserFolder("XDG_CACHE_HOME", "/.cache"), cache, path))
+        return;
+    for (const std::string& name : NamesIn(context, step.Handler(), cache.Get(), path)) {
+        if (step.Cancelled()) return;
+        EntryStat stat;
+        const std::string appPath = path + name + kPathSeparator;
+        DirHandle app;
+        if (context.fs.Stat(cache.Get(), name.c_str(), stat) || stat.type != EntryType::Directory ||
+            stat.mountPoint || step.Kept(appPath) ||
+            context.fs.OpenBeneath(cache.Get(), name.c_str(), app)) {
+            if (!step.Scan(cache.Get(), path, name, stat)) continue;
+            step.GoIfDue(cache.Get(), path, name, stat, path);
+            continue;
+        }
+        const OpenDir closer(context.fs, app);
+        if (context.inUse != nullptr && context.inUse->Holds(stat)) {
+            context.report.cached.inUse += 1;
+        } else if (name == "thumbnails") {
+            CleanThumbnails(step, app, appPath);
+        } else {
+            CleanCacheFolder(step, app, appPath, appPath, true);
+        }
+    }
+}
+
+// A folder that is one cache entry as a whole (npm's content-addressed cache, whose
+// index and contents belong together).
+void CleanWholeCache(CacheStep& step, DirHandle root, const std::string& rootPath,
+                     const std::string& place) {
+    const std::size_t slash = place.rfind(kPathSeparator);
+    if (slash == std::string::npos || slash == 0) return;
+    OpenDir parent;
+    std::string path;
+    if (!step.OpenLocation(root, rootPath, place.substr(0, slash), parent, path)) return;
+    const std::string name = place.substr(slash + 1);
+    EntryStat stat;
+    if (step.Kept(path + name + kPathSeparator)) return;
+    if (!step.Scan(parent.Get(), path, name, stat) || stat.type != EntryType::Directory) return;
+    step.GoIfDue(parent.Get(), path, name, stat, path + name + kPathSeparator);
+}
+
+// Downloaded package archives, for the administrator alone: the folder must be the
+// running user's. `isArchive` says which of its files are archives that may go.
+template <typename IsArchive>
+void CleanPackageArchives(CacheStep& step, DirHandle root, const std::string& rootPath,
+                          const std::string& place, const IsArchive& isArchive) {
+    RunContext& context = step.Context();
+    OpenDir folder;
+    std::string path;
+    EntryStat own;
+    if (!step.OpenLocation(root, rootPath, place, folder, path) ||
+        context.fs.Stat(folder.Get(), ".", own) || !own.ownedByUser)
+        return;
+    struct Archive {
+        std::string name;
+        EntryStat stat;
+    };
+    std::vector<Archive> archives;
+    for (const std::string& name : NamesIn(context, step.Handler(), folder.Get(), path)) {
+        if (step.Cancelled()) return;
+        EntryStat stat;
+        if (!isArchive(name) || !step.Scan(folder.Get(), path, name, stat) ||
+            stat.type != EntryType::File)
+            continue;
+        // The package manager at work holds its lock on a file beside them: all stay.
+        if (step.Scanned().inUse) {
+            context.report.cached.inUse += 1;
+            return;
+        }
+        if (step.Scanned().mustStay)
+            context.report.cached.held += 1;
+        else
+            archives.push_back({name, stat});
+    }
+    EntryStat lock;
+    if (context.inUse != nullptr && !context.fs.Stat(folder.Get(), "lock", lock) &&
+        context.inUse->Holds(lock)) {
+        context.report.cached.inUse += 1;
+        return;
+    }
+    for (const Archive& archive : archives) {
+        if (step.Cancelled()) return;
+        step.Take(folder.Get(), path, archive.name, archive.stat, archive.stat.size, path);
+    }
+}
+
+// The names of pacman's installed packages, as its local database's folders; nullopt
+// where that cannot be read (then no archive goes).
+std::optional<std::set<std::string>> PacmanInstalled(CacheStep& step, DirHandle root) {
+    FileSystem& fs = step.Context().fs;
+    const std::optional<std::string> local = fs.PathBeneath(root, "/var/lib/pacman/local");
+    std::string joined;
+    if (!local || fs.ListNames(root, local->c_str(), joined)) return std::nullopt;
+    std::set<std::string> names;
+    for (std::size_t at = 0; at < joined.size();) {
+        const std::size_t end = joined.find('\0', at);
+        names.emplace(joined, at, end - at);
+        at = end + 1;
+    }
+    return names;
+}
+
+void CleanAdministratorCaches(CacheStep& step, DirHandle root, const std::string& rootPath) {
+    CleanPackageArchives(
+        step, root, rootPath, "/var/cache/apt/archives",
+        [](std::string_view name) { return name.size() > 4 && name.ends_with(".deb"); });
+    if (step.Cancelled()) return;
+    if (const auto installed = PacmanInstalled(step, root)) {
+        CleanPackageArchives(step, root, rootPath, "/var/cache/pacman/pkg",
+                             [&installed](std::string_view name) {
+                                 const std::string package = PacmanPackageOf(name);
+                                 return !package.empty() && !installed->contains(package);
+                             });
+    }
+}
+
+}  // namespace
+
+std::string ThumbnailUri(std::string_view png) {
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    constexpr std::string_view kKey = "Thumb::URI";
+    if (!png.starts_with(kSignature)) return {};
+    for (std::size_t at = kSignature.size(); png.size() - at >= 12;) {
+        const std::uint32_t length = BigEndian32(png.substr(at, 4));
+        const std::string_view type = png.substr(at + 4, 4);
+        if (type == "IDAT" || type == "IEND" || length > png.size() - at - 12) return {};
+        const std::string_view data = png.substr(at + 8, length);
+        // tEXt: keyword, NUL, text.
+        if (type == "tEXt" && data.size() > kKey.size() && data.starts_with(kKey) &&
+            data[kKey.size()] == '\0')
+            return std::string(data.substr(kKey.size() + 1));
+        at += 12 + length;
+    }
+    return {};
+}
+
+std::optional<std::string> LocalPathOfUri(std::string_view uri) {
+    constexpr std::string_view kScheme = "file://";
+    if (uri.size() <= kScheme.size() ||
+        !std::equal(kScheme.begin(), kScheme.end(), uri.begin(),
+                    [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); }))
+        return std::nullopt;
+    uri.remove_prefix(kScheme.size());
+    // An empty host or "localhost" is this machine.
+    if (uri.starts_with("localhost/")) uri.remove_prefix(9);
+    if (uri.empty() || uri.front() != '/') return std::nullopt;
+    std::string path;
+    path.reserve(uri.size());
+    for (std::size_t at = 0; at < uri.size(); ++at) {
+        char c = uri[at];
+        if (c == '?' || c == '#') return std::nullopt;
+        if (c == '%') {
+            if (uri.size() - at < 3) return std::nullopt;
+            const int high = HexValue(uri[at + 1]);
+            const int low = HexValue(uri[at + 2]);
+            if (high < 0 || low < 0) return std::nullopt;
+            c = static_cast<char>(high * 16 + low);
+            at += 2;
+        }
+        if (c == '\0') return std::nullopt;
+        path.push_back(c);
+    }
+    return path;
+}
+
+std::string PacmanPackageOf(std::string_view fileName) {
+    if (fileName.ends_with(".sig")) fileName.remove_suffix(4);
+    const std::size_t suffix = fileName.rfind(".pkg.tar");
+    if (suffix == std::string_view::npos || suffix == 0) return {};
+    fileName = fileName.substr(0, suffix);
+    // name-version-release-architecture: the architecture goes, and three parts must stay.
+    const std::size_t arch = fileName.rfind('-');
+    if (arch == std::string_view::npos) return {};
+    const std::string_view package = fileName.substr(0, arch);
+    const std::size_t release = package.rfind('-');
+    if (release == std::string_view::npos || release == 0) return {};
+    const std::size_t version = package.rfind('-', release - 1);
+    if (version == std::string_view::npos || version == 0) return {};
+    return std::string(package);
+}
+
+void CleanCaches(RunContext& context, DirHandle root, const std::string& rootPath) {
+    CacheStep step(context);
+    CleanUserCacheFolder(step, root, rootPath);
+    if (step.Cancelled()) return;
+    if (const std::string home = UserHomeFolder(); !home.empty())
+        CleanWholeCache(step, root, rootPath, home + "/.npm/_cacache");
+    if (step.Cancelled()) return;
+    CleanAdministratorCaches(step, root, rootPath);
+}
+
+void CleanTaggedCaches(RunContext& context, DirHandle root, const std::string& rootPath) {
+    CacheStep step(context);
+    const std::string home = RootOf(UserHomeFolder());
+    for (const TaggedFolder& tagged : context.taggedFolders) {
+        if (step.Cancelled()) return;
+        // A tag on the drive's root or the home folder would make a cache of everything.
+        if (tagged.path == rootPath || tagged.path == home || !tagged.path.starts_with(rootPath))
+            continue;
+        const std::string relative = tagged.path.substr(rootPath.size());
+        DirHandle dir;
+        if (context.fs.OpenBeneath(root, relative.c_str(), dir)) continue;
+        const OpenDir closer(context.fs, dir);
+        EntryStat now;
+        EntryStat tag;
+        std::string content;
+        // Still the folder the main pass found, and a tag its owner wrote: a tag that
+        // another user planted in a folder they may write to steers nothing.
+        if (context.fs.Stat(dir, ".", now) || !SameFile(now, tagged.stat) || !now.ownedByUser ||
+            context.fs.Stat(dir, std::string(kCacheTagName).c_str(), tag) || !tag.ownedByUser ||
+            context.fs.ReadFileStart(dir, std::string(kCacheTagName).c_str(), kLongestCacheTag,
+                                     content) ||
+            !IsValidCacheTag(content))
+            continue;
+        for (const std::string& name : NamesIn(context, step.Handler(), dir, tagged.path)) {
+            if (step.Cancelled()) return;
+            EntryStat stat;
+            if (name == kCacheTagName || !step.Scan(dir, tagged.path, name, stat)) continue;
+            step.GoIfDue(dir, tagged.path, name, stat, tagged.path);
+        }
+    }
+}
+
+}  // namespace sweepkin

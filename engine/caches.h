@@ -1,0 +1,61 @@
+// Cached files: what programs keep only to be spared fetching or working it out again,
+// found by the standards that say what a cache is, never by a guess from a name:
+//
+// - the user's cache folder ($XDG_CACHE_HOME, else ~/.cache), non-essential by the XDG
+//   base-directory rules: each application's folder there is one cache location, and
+//   each of its top-level entries one cache entry;
+// - thumbnails by the freedesktop thumbnail rules: one whose original is gone goes
+//   whatever its age;
+// - folders tagged with a valid CACHEDIR.TAG (the Cache Directory Tagging
+//   Specification) that the main pass meets, the tag itself aside;
+// - npm's content-addressed cache (~/.npm/_cacache), one entry;
+// - for the administrator, the package managers' downloaded archives (apt's *.deb,
+//   pacman's packages other than the installed version), installation files whatever
+//   their age.
+//
+// A cache entry goes whole or not at all: a half-removed entry can break its program,
+// where a whole one is only fetched again. CacheScan (entry_handlers.h) looks through it
+// first; it goes when nothing in it changed for longer than the cache age, nothing in it
+// is in use and nothing in it must stay (the keep list, the installed system, the
+// tools' records). An application folder with a part in use stays whole. A listing run
+// lists what would go; a run to the trash moves each entry there in one piece.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/entry_handlers.h"
+
+namespace sweepkin {
+
+// What a valid cache tag begins with.
+inline constexpr std::string_view kCacheTagSignature =
+    "Signature: 8a477f597d28d172789f06886806bc55";
+
+inline bool IsValidCacheTag(std::string_view content) {
+    return content.starts_with(kCacheTagSignature);
+}
+
+// The Thumb::URI a PNG thumbnail names its original by (a tEXt chunk before the image
+// data); empty when it names none or is no PNG.
+std::string ThumbnailUri(std::string_view png);
+
+// The local path a "file://" URI names, its %-escapes decoded; nullopt for any other
+// URI, one naming another host, a relative or malformed one, or one holding NUL.
+std::optional<std::string> LocalPathOfUri(std::string_view uri);
+
+// The installed-package name a pacman archive's file name is of ("name-version-
+// release", as pacman's local database names its folders); empty for any other name.
+std::string PacmanPackageOf(std::string_view fileName);
+
+// The cached files' step before the main pass: the user's cache folder, npm's cache
+// and the package managers' archives, where they lie beneath the drive's root.
+void CleanCaches(RunContext& context, DirHandle root, const std::string& rootPath);
+
+// The step after the main pass: the folders it found tagged as caches
+// (RunContext::taggedFolders), each still the folder it found and still tagged by its
+// owner.
+void CleanTaggedCaches(RunContext& context, DirHandle root, const std::string& rootPath);
+
+}  // namespace sweepkin
