@@ -19,6 +19,7 @@ constexpr ChoiceKey kAggressiveness{"Options", "Agressivity"};
 constexpr ChoiceKey kReport{"Options", "Report"};
 constexpr ChoiceKey kToTrash{"Options", "Trash"};
 constexpr ChoiceKey kTrashDays{"Options", "TrashDays"};
+constexpr ChoiceKey kCacheDays{"Options", "CacheDays"};
 constexpr ChoiceKey kKeepCount{"Keep", "Count"};
 constexpr std::string_view kKeepSection = "Keep";
 constexpr std::string_view kKeepPatternKey = "Pattern";
@@ -28,21 +29,10 @@ constexpr ChoiceKey kShowConfiguration{"Configuration", "Show"};
 constexpr ChoiceKey kServerMode{"Configuration", "Server"};
 
 constexpr ChoiceKey kEveryKey[] = {
-    kDrive,
-    kMountPoint,
-    kTemporary,
-    kUnneeded,
-    kInstallation,
-    kCleanDefault,
-    kAggressiveness,
-    kReport,
-    kToTrash,
-    kTrashDays,
-    kShowWelcome,
-    kShowClosing,
-    kShowConfiguration,
-    kServerMode,
-    kKeepCount,
+    kDrive,        kMountPoint,        kTemporary,      kUnneeded,
+    kInstallation, kCleanDefault,      kAggressiveness, kReport,
+    kToTrash,      kTrashDays,         kCacheDays,      kShowWelcome,
+    kShowClosing,  kShowConfiguration, kServerMode,     kKeepCount,
 };
 
 constexpr int kLowestLevel = 0;
@@ -142,6 +132,9 @@ Choices LoadSavedChoices() {
     mode.trashDays = ReadInteger(kTrashDays, defaults.mode.trashDays);
     if (mode.trashDays < 0 || mode.trashDays > kMostTrashDays)
         mode.trashDays = defaults.mode.trashDays;
+    mode.cacheDays = ReadInteger(kCacheDays, defaults.mode.cacheDays);
+    if (mode.cacheDays < 0 || mode.cacheDays > kMostCacheDays)
+        mode.cacheDays = defaults.mode.cacheDays;
 
     ConfigurationSwitches& switches = choices.configuration;
     for (const ShowSwitch& show : kShowSwitches) switches.*show.field = LoadShowSwitch(show.page);
@@ -177,7 +170,7 @@ std::vector<std::string> DefaultKeepPatterns() {
     // Keys and credentials: gpg keeps its only automatic backup of the keyring as
     // pubring.kbx~, which the unneeded kind would take.
     return {"/var/lib/dpkg", "/var/lib/rpm", "/var/lib/pacman", "**/.git",
-            "**/.hg",        "**/.svn",     "**/.gnupg",       "**/.ssh"};
+            "**/.hg",        "**/.svn",      "**/.gnupg",       "**/.ssh"};
 }
 
 std::vector<std::string> LoadKeepList() {
@@ -230,6 +223,7 @@ OptionValues RunValues(const Choices& choices) {
         .toTrash = choices.mode.toTrash,
         .keep = choices.keep,
         .trashDays = choices.mode.trashDays,
+        .cacheDays = choices.mode.cacheDays,
     };
 }
 

@@ -56,6 +56,9 @@ struct CleaningMode {
     // Set in the file or by sweepkin-run --trash-days; no page shows it, and the
     // page's save leaves it as it is.
     int trashDays = 7;
+    // Cached files go when nothing in their cache entry changed for longer than this
+    // many days (0: all). Set in the file or by sweepkin-run --cache-days, as above.
+    int cacheDays = CleanOptions::kDefaultCacheDays;
 
     bool operator==(const CleaningMode&) const = default;
 };
@@ -131,6 +134,7 @@ OptionValues RunValues(const Choices& choices);
 // The trash age a run takes: 0 to this many days. A value in the file outside that,
 // or no number, reads as the default.
 inline constexpr int kMostTrashDays = 3650;
+inline constexpr int kMostCacheDays = 3650;
 
 // Where a choice lives in the file.
 struct ChoiceKey {

@@ -64,6 +64,12 @@ int LivePageOptions::TrashDays() const {
     return reading ? reading->mode.trashDays : LoadSavedChoices().mode.trashDays;
 }
 
+// With no page to ask, the saved cache age.
+int LivePageOptions::CacheDays() const {
+    const auto reading = ReadMode();
+    return reading ? reading->mode.cacheDays : LoadSavedChoices().mode.cacheDays;
+}
+
 PageRunEnd RunKeepingReport(const CleanOptions& options, RunObserver& display, RunReport& report,
                             const std::function<RunOutcome(RunObserver&)>& run) {
     std::optional<KeptRunReport> kept;

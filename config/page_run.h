@@ -34,6 +34,7 @@ class LivePageOptions : public CleanOptions {
     bool ToTrash() const final;
     std::vector<std::string> KeepPatterns() const final;
     int TrashDays() const final;
+    int CacheDays() const final;
 
   protected:
     ~LivePageOptions() = default;
@@ -51,7 +52,8 @@ class LivePageOptions : public CleanOptions {
                          .aggressiveness = page.Aggressiveness(),
                          .report = page.Report(),
                          .toTrash = page.ToTrash(),
-                         .trashDays = page.TrashDays()},
+                         .trashDays = page.TrashDays(),
+                         .cacheDays = page.CacheDays()},
                 .keep = page.KeepPatterns()};
     }
     // Each nullopt once its page has been released.

@@ -32,7 +32,7 @@ _sweepkin_run() {
             COMPREPLY=($(compgen -f -- "$cur") $(compgen -W last -- "$cur"))
             return
             ;;
-        --trash-days)
+        --trash-days | --cache-days)
             # A number of days: nothing to offer.
             COMPREPLY=()
             return
@@ -76,7 +76,7 @@ _sweepkin_run() {
     esac
 
     if [[ $cur == -* || -z $cur ]]; then
-        COMPREPLY=($(compgen -W $'--drive\n--kinds\n--level\n--preview\n--default\n--no-default\n--report\n--server\n--quiet\n--list-drives\n--json\n--metrics\n--apply\n--to-trash\n--trash-days\n--keep\n--restore\n--restore-parents\n--mount-table\n--schedule\n--help\n--version' -- "$cur"))
+        COMPREPLY=($(compgen -W $'--drive\n--kinds\n--level\n--preview\n--default\n--no-default\n--report\n--server\n--quiet\n--list-drives\n--json\n--metrics\n--apply\n--to-trash\n--trash-days\n--cache-days\n--keep\n--restore\n--restore-parents\n--mount-table\n--schedule\n--help\n--version' -- "$cur"))
     fi
 }
 complete -F _sweepkin_run sweepkin-run

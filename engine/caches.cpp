@@ -64,7 +64,10 @@ class CacheStep {
           remover_(context, DefaultLocation::Cache),
           keepFor_(static_cast<std::int64_t>(std::max(context.options.CacheDays(), 0)) *
                    kSecondsPerDay),
-          now_(static_cast<std::int64_t>(std::time(nullptr))) {}
+          now_(static_cast<std::int64_t>(std::time(nullptr))) {
+        scan_.ContinueProgress();
+        remover_.ContinueProgress();
+    }
 
     RunContext& Context() { return context_; }
     RunHandler& Handler() { return remover_; }

@@ -350,21 +350,31 @@ void RunHandler::ReportWhenDue(std::string_view directory) {
         ReportProgress(directory);
 }
 
+// How far the main pass has come, as a percentage of the base.
+int PercentOf(const RunCounts& counts) {
+    // Past INT_MAX percent the bar is long full; the product would overflow first.
+    if (counts.usedKBytes <= 0) return 0;
+    return counts.kBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100
+               ? INT_MAX
+               : static_cast<int>(std::min<std::int64_t>(
+                     counts.kBytesProcessed * 100 / counts.usedKBytes, INT_MAX));
+}
+
+void RunHandler::ContinueProgress() {
+    percent_ = PercentOf(context_.report.counts);
+}
+
 void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
     RunCounts& counts = context_.report.counts;
     // Held at the ceiling of the byte counts (KBytes Freed, the listing's KBytes), so
     // that figures of the same files never disagree.
     counts.kBytesProcessed = std::min(SaturatingAdd(counts.kBytesProcessed, size >> 10),
                                       std::numeric_limits<std::int64_t>::max() >> 10);
-    // Past INT_MAX percent the bar is long full; the product would overflow first.
-    const std::int64_t percent =
-        counts.kBytesProcessed > std::numeric_limits<std::int64_t>::max() / 100
-            ? INT_MAX
-            : std::min<std::int64_t>(counts.kBytesProcessed * 100 / counts.usedKBytes, INT_MAX);
+    const int percent = PercentOf(counts);
     counts.processedFiles += 1;
 
     if (percent != percent_) {
-        percent_ = static_cast<int>(percent);
+        percent_ = percent;
         ReportProgress(directory);
     } else if (context_.options.ServerMode()) {
         // Server mode gives way to the other programs at every entry.

@@ -94,6 +94,9 @@ class RunHandler : public WalkHandler {
     void Failed(std::string_view path, WalkFailure what, std::error_code cause) override;
     bool MayReadAhead(std::string_view directory, std::string_view name,
                       const EntryStat& stat) const override;
+    // Takes the percentage where the main pass left it, so that a step after it does
+    // not move the progress back.
+    void ContinueProgress();
 
   protected:
     explicit RunHandler(RunContext& context);

@@ -89,7 +89,7 @@ struct JsonEntryLine {
     std::string trashPath;      // bytes; written for Trashed only: where it is now
     // Bytes; for a cached file (caches.h) the cache location it lies in, written as
     // "kind":"cached","location":"..."; empty for every other entry.
-    std::string cacheLocation;
+    std::string cacheLocation = {};
 };
 
 enum class JsonRunResult { Finished, Cancelled, Incomplete };

@@ -54,6 +54,7 @@ void CleaningModePage::LoadChoices() {
     const CleaningMode& mode = choices.mode;
     keep_ = choices.keep;
     trashDays_ = mode.trashDays;
+    cacheDays_ = mode.cacheDays;
     ui.defaultLocationsBox->setChecked(mode.cleanDefault);
     ui.aggressivenessSlider->setValue(mode.aggressiveness);
     switch (mode.report) {

@@ -31,6 +31,7 @@ class CleaningModePage final : public WizardPage {
     // The trash age as the settings file held it when the page was created; no control
     // shows it (the file and sweepkin-run --trash-days set it).
     int TrashDays() const { return trashDays_; }
+    int CacheDays() const { return cacheDays_; }
 
   private:
     void LoadChoices();
@@ -45,6 +46,7 @@ class CleaningModePage final : public WizardPage {
     Ui::CleaningModePage ui;
     std::vector<std::string> keep_;
     int trashDays_ = CleaningMode{}.trashDays;
+    int cacheDays_ = CleaningMode{}.cacheDays;
 };
 
 }  // namespace sweepkin

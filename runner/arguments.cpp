@@ -81,11 +81,11 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             parsed.error = Refusal(Translated("Runner", "%1 needs a value"), {option});
             return std::nullopt;
         };
-        const bool takesValue = option == "--drive" || option == "--kinds" || option == "--level" ||
-                                option == "--report" || option == "--mount-table" ||
-                                option == "--json" || option == "--metrics" ||
-                                option == "--apply" || option == "--keep" ||
-                                option == "--restore" || option == "--trash-days";
+        const bool takesValue =
+            option == "--drive" || option == "--kinds" || option == "--level" ||
+            option == "--report" || option == "--mount-table" || option == "--json" ||
+            option == "--metrics" || option == "--apply" || option == "--keep" ||
+            option == "--restore" || option == "--trash-days" || option == "--cache-days";
         if (inlineValue && !takesValue) {
             parsed.error = Refusal(Translated("Runner", "%1 takes no value"), {option});
             break;
@@ -148,7 +148,9 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             if (auto v = value()) out.apply = std::string(*v);
         } else if (option == "--to-trash") {
             out.toTrash = true;
-        } else if (option == "--trash-days") {
+        } else if (option == "--trash-days" || option == "--cache-days") {
+            const bool trash = option == "--trash-days";
+            const int most = trash ? kMostTrashDays : kMostCacheDays;
             if (auto v = value()) {
                 int days = 0;
                 bool digits = !v->empty() && v->size() <= 4;
@@ -156,13 +158,13 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
                     digits = digits && c >= '0' && c <= '9';
                     if (digits) days = days * 10 + (c - '0');
                 }
-                if (digits && days <= kMostTrashDays)
-                    out.trashDays = days;
+                if (digits && days <= most)
+                    (trash ? out.trashDays : out.cacheDays) = days;
                 else
                     parsed.error = BadValue(
                         option, *v,
                         FormatText(Translated("Runner", "a whole number of days from 0 to %1"),
-                                   {std::to_string(kMostTrashDays)}));
+                                   {std::to_string(most)}));
             }
         } else if (option == "--keep") {
             if (auto v = value()) out.keep.emplace_back(*v);

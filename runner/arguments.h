@@ -19,7 +19,8 @@ inline constexpr std::string_view kRunnerUsage =
                   "usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]\n"
                   "                    [--default | --no-default] [--report disabled|create|view]\n"
                   "                    [--server] [--quiet] [--json FILE|-] [--apply FILE]\n"
-                  "                    [--to-trash] [--trash-days N] [--keep PATTERN]...\n"
+                  "                    [--to-trash] [--trash-days N] [--cache-days N]\n"
+                  "                    [--keep PATTERN]...\n"
                   "                    [--metrics FILE]\n"
                   "                    [--restore FILE|last [--restore-parents]]\n"
                   "                    [--list-drives] [--mount-table FILE] [--help] [--version]\n"
@@ -48,6 +49,7 @@ struct RunnerArguments {
     std::optional<std::string> apply;    // a listing run's JSON report to clean exactly
     bool toTrash = false;                // move to the trash instead of removing
     std::optional<int> trashDays;        // the trash age of emptying a trash
+    std::optional<int> cacheDays;        // the age at which cached files go
     std::vector<std::string> keep;       // keep patterns beside the saved ones
     std::optional<std::string> restore;  // a trash run's JSON report to put back, or "last"
     bool restoreParents = false;         // make missing folders again when restoring

@@ -48,6 +48,7 @@ void TakeOptions(const RunnerArguments& a, OptionValues& values) {
     if (a.server) values.serverMode = *a.server;
     if (a.toTrash) values.toTrash = true;
     if (a.trashDays) values.trashDays = *a.trashDays;
+    if (a.cacheDays) values.cacheDays = *a.cacheDays;
     values.keep.insert(values.keep.end(), a.keep.begin(), a.keep.end());
 }
 

@@ -25,7 +25,7 @@ std::string CheckTrashArguments(const RunnerArguments& a, bool preview) {
         // Putting back is no run: nothing of a run's choices applies to it.
         if (preview || a.drive || a.kinds || a.level || a.cleanDefault || a.report || a.server ||
             a.listDrives || a.mountTable || a.json || a.apply || a.toTrash || a.trashDays ||
-            !a.keep.empty())
+            a.cacheDays || !a.keep.empty())
             return Refusal(Translated("Runner",
                                       "--restore puts back what a run to the trash moved; it goes "
                                       "with --restore-parents and --quiet only"));
@@ -36,6 +36,11 @@ std::string CheckTrashArguments(const RunnerArguments& a, bool preview) {
         return Refusal(Translated("Runner",
                                   "--trash-days says what emptying the trash folders takes, and "
                                   "--no-default and --apply empty none; leave it out"));
+    if (a.cacheDays && ((a.cleanDefault && !*a.cleanDefault) || a.apply))
+        return Refusal(Translated("Runner",
+                                  "--cache-days says which cached files go with the default "
+                                  "locations, and --no-default and --apply take none; leave it "
+                                  "out"));
     if (a.toTrash && (preview || (a.level && *a.level == 0)))
         return Refusal(Translated("Runner",
                                   "--to-trash moves what a run removes, and a listing run removes "

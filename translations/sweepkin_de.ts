@@ -34,13 +34,13 @@
     <message>
         <location line="+20"/>
         <location line="+64"/>
-        <source>The drive&apos;s trash (.Trash/UID, .Trash-UID, your own trash when it is on the drive): what went there more than TrashDays days ago (7 unless set in Sweepkin.ini); everything in $TEMP and $TMP</source>
-        <translation>Der Papierkorb des Laufwerks (.Trash/UID, .Trash-UID, Ihr eigener Papierkorb, wenn er auf dem Laufwerk liegt): was vor mehr als TrashDays Tagen hineinkam (7, wenn in Sweepkin.ini nichts anderes steht); alles in $TEMP und $TMP</translation>
+        <source>The drive&apos;s trash (.Trash/UID, .Trash-UID, your own trash when it is on the drive): what went there more than TrashDays days ago (7 unless set in Sweepkin.ini); everything in $TEMP and $TMP; cached files: what in your cache folder (~/.cache), in folders tagged with CACHEDIR.TAG and in npm&apos;s cache has not changed for CacheDays days (7 unless set in Sweepkin.ini), thumbnails of files that are gone and, as the administrator, downloaded package archives</source>
+        <translation>Der Papierkorb des Laufwerks (.Trash/UID, .Trash-UID, Ihr eigener Papierkorb, wenn er auf dem Laufwerk liegt): was vor mehr als TrashDays Tagen hineinkam (7, wenn in Sweepkin.ini nichts anderes steht); alles in $TEMP und $TMP; zwischengespeicherte Dateien: was sich in Ihrem Cache-Ordner (~/.cache), in mit CACHEDIR.TAG markierten Ordnern und im Cache von npm seit CacheDays Tagen nicht geändert hat (7, wenn in Sweepkin.ini nichts anderes steht), Vorschaubilder von Dateien, die es nicht mehr gibt, und als Administrator heruntergeladene Paketarchive</translation>
     </message>
     <message>
         <location line="-61"/>
-        <source>Default files are: the drive&apos;s trash (older entries), $TEMP, $TMP</source>
-        <translation>Standardorte sind: der Papierkorb des Laufwerks (ältere Einträge), $TEMP, $TMP</translation>
+        <source>Default files are: the drive&apos;s trash (older entries), $TEMP, $TMP, cached files</source>
+        <translation>Standardorte sind: der Papierkorb des Laufwerks (ältere Einträge), $TEMP, $TMP, zwischengespeicherte Dateien</translation>
     </message>
     <message>
         <location line="+17"/>
@@ -522,6 +522,10 @@ die entfernt werden soll.
 </context>
 <context>
     <name>JsonReport</name>
+    <message>
+        <source>&quot;location&quot; is empty</source>
+        <translation>&quot;location&quot; ist leer</translation>
+    </message>
     <message>
         <location filename="../engine/json.cpp" line="+40"/>
         <source>the line is no object</source>
@@ -1592,6 +1596,10 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
 <context>
     <name>Runner</name>
     <message>
+        <source>--cache-days says which cached files go with the default locations, and --no-default and --apply take none; leave it out</source>
+        <translation>--cache-days sagt, welche zwischengespeicherten Dateien mit den Standardorten gehen, und --no-default und --apply nehmen keine; lassen Sie es weg</translation>
+    </message>
+    <message>
         <location filename="../runner/arguments.cpp" line="+40"/>
         <location filename="../runner/schedule.cpp" line="+255"/>
         <source>bad value for %1: &apos;%2&apos; (expected %3)</source>
@@ -1691,8 +1699,12 @@ the wizard saved in Sweepkin.ini; each option overrides one of them.
   --kinds LIST         comma list of temporary, unneeded, installation
   --level 0-3          0 only lists; 1 and 3 also remove read-only files, 2 does not
   --preview            the same as --level 0
-  --default            first empty the trash folders and $TEMP and $TMP
+  --default            first empty the trash folders and $TEMP and $TMP, and take
+                       old cached files (the cache folder, tagged caches)
   --no-default         leave them alone
+  --cache-days N       cached files go when nothing in their cache entry changed for
+                       N days (0: all); Options/CacheDays in Sweepkin.ini holds the
+                       saved choice, 7 unless set there
   --report MODE        disabled (log removed after the run), create, or view
                        (opened with xdg-open)
   --server             low priority, yielding the processor as it goes
@@ -1734,8 +1746,14 @@ Option ersetzt eine davon.
   --level 0-3          0 listet nur auf; 1 und 3 entfernen auch
                        schreibgeschützte Dateien, 2 nicht
   --preview            dasselbe wie --level 0
-  --default            zuerst die Papierkörbe sowie $TEMP und $TMP leeren
+  --default            zuerst die Papierkörbe sowie $TEMP und $TMP leeren und
+                       alte zwischengespeicherte Dateien nehmen (den
+                       Cache-Ordner, markierte Caches)
   --no-default         diese nicht anrühren
+  --cache-days N       zwischengespeicherte Dateien gehen, wenn sich in ihrem
+                       Cache-Eintrag N Tage lang nichts geändert hat (0: alle);
+                       Options/CacheDays in Sweepkin.ini hält die gespeicherte
+                       Wahl, 7, wenn dort nichts anderes steht
   --report MODUS       disabled (Protokoll nach dem Lauf gelöscht), create oder
                        view (mit xdg-open geöffnet)
   --server             niedrige Priorität, gibt den Prozessor laufend frei
@@ -2137,7 +2155,8 @@ schützen.
         <source>usage: sweepkin-run [--drive DIR] [--kinds LIST] [--level 0-3] [--preview]
                     [--default | --no-default] [--report disabled|create|view]
                     [--server] [--quiet] [--json FILE|-] [--apply FILE]
-                    [--to-trash] [--trash-days N] [--keep PATTERN]...
+                    [--to-trash] [--trash-days N] [--cache-days N]
+                    [--keep PATTERN]...
                     [--metrics FILE]
                     [--restore FILE|last [--restore-parents]]
                     [--list-drives] [--mount-table FILE] [--help] [--version]
@@ -2147,7 +2166,8 @@ schützen.
         <translation>Aufruf: sweepkin-run [--drive ORDNER] [--kinds LISTE] [--level 0-3] [--preview]
                      [--default | --no-default] [--report disabled|create|view]
                      [--server] [--quiet] [--json DATEI|-] [--apply DATEI]
-                     [--to-trash] [--trash-days N] [--keep MUSTER]...
+                     [--to-trash] [--trash-days N] [--cache-days N]
+                     [--keep MUSTER]...
                      [--metrics DATEI]
                      [--restore DATEI|last [--restore-parents]]
                      [--list-drives] [--mount-table DATEI] [--help] [--version]
@@ -2269,6 +2289,34 @@ schützen.
 </context>
 <context>
     <name>Summary</name>
+    <message>
+        <source>%1 old cache entries were left whole: a part of each is kept, recorded by a tool, in use or could not be examined.</source>
+        <translation>%1 alte Cache-Einträge blieben ganz: ein Teil von jedem ist geschützt, laut Aufzeichnung eines Werkzeugs dessen eigen, in Gebrauch oder konnte nicht untersucht werden.</translation>
+    </message>
+    <message>
+        <source>%1 old cache entry was left whole: a part of it is kept, recorded by a tool, in use or could not be examined.</source>
+        <translation>%1 alter Cache-Eintrag blieb ganz: ein Teil davon ist geschützt, laut Aufzeichnung eines Werkzeugs dessen eigen, in Gebrauch oder konnte nicht untersucht werden.</translation>
+    </message>
+    <message>
+        <source>%1 old cache entries were left whole: a program was using their cache.</source>
+        <translation>%1 alte Cache-Einträge blieben ganz: ein Programm nutzte ihren Cache.</translation>
+    </message>
+    <message>
+        <source>%1 old cache entry was left whole: a program was using its cache.</source>
+        <translation>%1 alter Cache-Eintrag blieb ganz: ein Programm nutzte seinen Cache.</translation>
+    </message>
+    <message>
+        <source>%1 locations</source>
+        <translation>%1 Orten</translation>
+    </message>
+    <message>
+        <source>%1 location</source>
+        <translation>%1 Ort</translation>
+    </message>
+    <message>
+        <source>Cached files: %1 in %2</source>
+        <translation>Zwischengespeicherte Dateien: %1 an %2</translation>
+    </message>
     <message>
         <location filename="../engine/summary.cpp" line="+30"/>
         <source>%1 secs</source>

@@ -20,7 +20,11 @@ CleaningModePage::CleaningModePage(const PageContext& context)
                    {IDC_DEFAULT_LOCATIONS,
                     "The drive's trash (.Trash/UID, .Trash-UID, your own trash when it is on the "
                     "drive): what went there more than TrashDays days ago (7 unless set in "
-                    "Sweepkin.ini); everything in $TEMP and $TMP"},
+                    "Sweepkin.ini); everything in $TEMP and $TMP; cached files: what in your "
+                    "cache folder (~/.cache), in folders tagged with CACHEDIR.TAG and in npm's "
+                    "cache has not changed for CacheDays days (7 unless set in Sweepkin.ini), "
+                    "thumbnails of files that are gone and, as the administrator, downloaded "
+                    "package archives"},
                    {IDC_AGGRESSIVENESS,
                     "Aggressiveness level (from lower to higher); the installed system's files "
                     "and entries on the keep list ([Keep] in Sweepkin.ini) are never touched"},
@@ -43,6 +47,7 @@ void CleaningModePage::OnCreate() {
     const CleaningMode& mode = choices.mode;
     keep_ = choices.keep;
     trashDays_ = mode.trashDays;
+    cacheDays_ = mode.cacheDays;
     SetChecked(IDC_DEFAULT_LOCATIONS, mode.cleanDefault);
     ::SendMessageW(slider, TBM_SETPOS, TRUE, mode.aggressiveness);
     const int report = mode.report == ReportMode::Disabled ? IDC_REPORT_DISABLED

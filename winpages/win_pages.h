@@ -82,6 +82,7 @@ class CleaningModePage final : public WinPage {
     // As the settings file held them when the page was created.
     const std::vector<std::string>& KeepPatterns() const { return keep_; }
     int TrashDays() const { return trashDays_; }
+    int CacheDays() const { return cacheDays_; }
 
   protected:
     void OnCreate() override;
@@ -94,6 +95,7 @@ class CleaningModePage final : public WinPage {
 
     std::vector<std::string> keep_;
     int trashDays_ = CleaningMode{}.trashDays;
+    int cacheDays_ = CleaningMode{}.cacheDays;
 };
 
 // What a run needs beyond the page: the user's choices, read from the other pages

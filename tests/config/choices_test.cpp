@@ -240,10 +240,12 @@ TEST_F(ChoicesTest, RunValuesTakeEveryChoice) {
     }
 }
 
-// The trash age: a number of days from 0 to 3650; anything else reads as the default,
-// never as 0, which would empty a trash whole. The page's save leaves it alone.
-TEST_F(ChoicesTest, TrashDaysReadsOnlyAWholeNumberOfDays) {
+// The trash and cache ages: a number of days from 0 to 3650; anything else reads as the
+// default, never as 0, which would empty a trash or the caches whole. The page's save
+// leaves them alone.
+TEST_F(ChoicesTest, TrashAndCacheDaysReadOnlyAWholeNumberOfDays) {
     EXPECT_EQ(LoadSavedChoices().mode.trashDays, 7);
+    EXPECT_EQ(LoadSavedChoices().mode.cacheDays, 7);
     const struct {
         const char* value;
         int days;
@@ -251,12 +253,14 @@ TEST_F(ChoicesTest, TrashDaysReadsOnlyAWholeNumberOfDays) {
                  {"3651", 7}, {"-1", 7}, {"x", 7},   {"", 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        Given(std::string("[Options]\nTrashDays=") + c.value + "\n");
+        Given(std::string("[Options]\nTrashDays=") + c.value + "\nCacheDays=" + c.value + "\n");
         EXPECT_EQ(LoadSavedChoices().mode.trashDays, c.days);
+        EXPECT_EQ(LoadSavedChoices().mode.cacheDays, c.days);
     }
-    Given("[Options]\nTrashDays=30\n");
+    Given("[Options]\nTrashDays=30\nCacheDays=2\n");
     SaveCleaningMode({.cleanDefault = true, .aggressiveness = 1, .report = ReportMode::View});
     EXPECT_EQ(LoadSavedChoices().mode.trashDays, 30);
+    EXPECT_EQ(LoadSavedChoices().mode.cacheDays, 2);
 }
 
 // The keep list round-trips; without a Count the default list applies, with one only
@@ -305,7 +309,7 @@ TEST_F(ChoicesTest, KeyListNamesEveryKeyTheLoadReads) {
         }
         EXPECT_TRUE(read);
     }
-    EXPECT_EQ(seen.size(), 15u);
+    EXPECT_EQ(seen.size(), 16u);
 }
 
 }  // namespace

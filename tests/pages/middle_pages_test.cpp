@@ -40,7 +40,10 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
     const char* const defaults =
         "The drive's trash (.Trash/UID, .Trash-UID, your own trash when it is on the drive): what "
         "went there more than TrashDays days ago (7 unless set in Sweepkin.ini); everything in "
-        "$TEMP and $TMP";
+        "$TEMP and $TMP; cached files: what in your cache folder (~/.cache), in folders tagged "
+        "with CACHEDIR.TAG and in npm's cache has not changed for CacheDays days (7 unless set "
+        "in Sweepkin.ini), thumbnails of files that are gone and, as the administrator, "
+        "downloaded package archives";
     const char* const aggressivenessTip =
         "Aggressiveness level (from lower to higher); the installed system's files and entries "
         "on the keep list ([Keep] in Sweepkin.ini) are never touched";
@@ -90,7 +93,7 @@ TEST_F(MiddlePagesTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndHints) {
         {PageId::CleaningMode,
          "defaultLocationsLabel",
          {233, 80, 239, 40},
-         "Default files are: the drive's trash (older entries), $TEMP, $TMP",
+         "Default files are: the drive's trash (older entries), $TEMP, $TMP, cached files",
          defaults},
         {PageId::CleaningMode,
          "aggressivenessLabel",

@@ -40,6 +40,7 @@ TEST(RunnerArguments, TrashKeepAndRestoreOptions) {
     EXPECT_TRUE(restore.arguments.restoreParents);
     EXPECT_EQ(Parse({"--restore", "last"}).arguments.restore, "last");
     EXPECT_EQ(Parse({"--trash-days", "0"}).arguments.trashDays, 0);
+    EXPECT_EQ(Parse({"--cache-days=30"}).arguments.cacheDays, 30);
     EXPECT_EQ(Parse({"--trash-days=3650"}).arguments.trashDays, 3650);
     EXPECT_FALSE(Parse({}).arguments.trashDays);
 }
@@ -115,6 +116,9 @@ TEST(RunnerArguments, BadValuesAreNamed) {
         {{"--quiet=\x1b"}, "--quiet takes no value"},
         {{"--restore", "last", "--trash-days", "3"}, "--quiet only"},
         {{"--trash-days", "3651"}, "bad value for --trash-days: '3651'"},
+        {{"--cache-days", "-1"}, "bad value for --cache-days: '-1'"},
+        {{"--cache-days", "3", "--no-default"}, "--cache-days says which cached files go"},
+        {{"--restore", "last", "--cache-days", "3"}, "--quiet only"},
         {{"--trash-days", "+7"}, "bad value for --trash-days: '+7'"},
         {{"--trash-days", "00007"}, "bad value for --trash-days: '00007'"},
     };
