@@ -119,8 +119,9 @@ class CacheStep {
             return true;
         }
         const OpenDir closer(context_.fs, folder);
-        WalkTree(context_.fs, folder, dirPath + name + kPathSeparator, scan_,
-                 WalkReadAhead(context_));
+        // One entry at a time: most are small, and a second thread for each costs more
+        // than it gains.
+        WalkTree(context_.fs, folder, dirPath + name + kPathSeparator, scan_, ReadAhead::Off);
         return true;
     }
 
@@ -154,7 +155,7 @@ class CacheStep {
             return;
         }
         remover_.SetCacheLocation(location);
-        RemoveWhole(context_, remover_, dir, dirPath, name);
+        RemoveWhole(context_, remover_, dir, dirPath, name, ReadAhead::Off);
     }
 
   private:

@@ -623,7 +623,8 @@ constexpr int kMostPassesPerEntry = 100;
 // the next; the passes end when the entry is gone or one got no further than the one
 // before (a kept or read-only entry, a failure, a listing run).
 bool RemoveWhole(RunContext& context, CleanDefaultEntry& handler, DirHandle dir,
-                 const std::string& dirPath, const std::string& name) {
+                 const std::string& dirPath, const std::string& name,
+                 std::optional<ReadAhead> readAhead) {
     FileSystem& fs = context.fs;
     std::int64_t seenBefore = -1;
     for (int pass = 0; pass < kMostPassesPerEntry && !context.cancel.Requested(); ++pass) {
@@ -650,7 +651,7 @@ bool RemoveWhole(RunContext& context, CleanDefaultEntry& handler, DirHandle dir,
         const OpenDir closer(fs, folder);
         CountingHandler counting(handler);
         NoteWalk(context.report, WalkTree(fs, folder, dirPath + name + kPathSeparator, counting,
-                                          WalkReadAhead(context)));
+                                          readAhead.value_or(WalkReadAhead(context))));
         if (counting.seen == seenBefore) return false;
         seenBefore = counting.seen;
     }

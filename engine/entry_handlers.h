@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -187,9 +188,12 @@ ReadAhead WalkReadAhead(const RunContext& context);
 
 // Removes the entry `name` of the open folder `dir` (its path `dirPath`, ending in the
 // separator) as a default location removes: a file at once, a folder with all beneath
-// it, every entry through `handler`. True when it is gone.
+// it, every entry through `handler`. True when it is gone. `readAhead`: whether the
+// walk may read ahead, as for the run (many small entries in a row pay more for
+// starting a second thread each than they gain).
 bool RemoveWhole(RunContext& context, CleanDefaultEntry& handler, DirHandle dir,
-                 const std::string& dirPath, const std::string& name);
+                 const std::string& dirPath, const std::string& name,
+                 std::optional<ReadAhead> readAhead = std::nullopt);
 
 // Moves the cache entry `name` of the open folder `dir` into the run's trash in one
 // piece, a folder with all it holds; `bytes` is what it holds. Logged and counted as
