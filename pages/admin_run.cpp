@@ -59,8 +59,10 @@ PrivilegedRunEnd AdministratorRun::Run(const CleanOptions& options,
             keepFile.write(text.data(), static_cast<qint64>(text.size())) !=
                 static_cast<qint64>(text.size()) ||
             !keepFile.flush())
-            return failure(tr("Sweepkin cannot write its keep list for the administrator's "
-                              "run: %1")
+            return failure(QCoreApplication::translate(
+                               "AdministratorRun",
+                               "Sweepkin cannot write its keep list for the administrator's "
+                               "run: %1")
                                .arg(keepFile.errorString()));
         keepFile.close();
     }
@@ -103,8 +105,9 @@ PrivilegedRunEnd AdministratorRun::Run(const CleanOptions& options,
         process.waitForFinished(kQuitWaitMs);
     }
     if (failedToStart)
-        return failure(tr("Sweepkin cannot start %1: %2")
-                           .arg(ToQString(command.front()), process.errorString()));
+        return failure(
+            QCoreApplication::translate("AdministratorRun", "Sweepkin cannot start %1: %2")
+                .arg(ToQString(command.front()), process.errorString()));
 
     if (reader_->Error().empty()) {
         const QByteArray rest = process.readAllStandardOutput();

@@ -243,8 +243,9 @@ void ProcessPage::RunAndShow(const CleanOptions& options,
 void ProcessPage::Review() {
     if (listing_ == nullptr) return;
     if (review_ == nullptr) {
-        review_ = new ReviewDialog(*listing_, ToQString(Escaped(listingValues_.drive)),
-                                   run_.options.Aggressiveness(), run_.options.ToTrash(), this);
+        review_ =
+            new ReviewDialog(*listing_, ToQString(Escaped(listingValues_.drive)),
+                             run_.options.Aggressiveness(), run_.options.ToTrash(), Boxes(), this);
         connect(review_, &QDialog::accepted, this, [this] { Guarded([this] { CleanChecked(); }); });
     }
     review_->show();
