@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/human_size.h"
+#include "engine/report_log.h"
 #include "engine/run_recap.h"
 #include "engine/text.h"
 #include "engine/translate.h"
@@ -127,6 +128,16 @@ std::string ChooseDriveFirstMessage() {
 
 std::string CannotOpenDriveMessage(std::string_view shownDrive) {
     return FormatText(Translated("ProcessPage", "Sweepkin cannot open drive %1.\n"), {shownDrive});
+}
+
+std::string AdministratorLogNote(std::string_view shownDrive) {
+    std::string log(shownDrive);
+    if (!log.ends_with('/')) log += '/';
+    log += kReportLogName;
+    return FormatText(Translated("ProcessPage",
+                                 "The report log, %1, belongs to the administrator: you cannot "
+                                 "read it without the administrator's rights."),
+                      {log});
 }
 
 std::string ReviewCleanQuestion(std::int64_t count, std::int64_t bytes, std::int64_t hidden,

@@ -59,6 +59,10 @@ std::string ChooseDriveFirstMessage();
 // The drive went away since it was chosen: nothing was touched.
 std::string CannotOpenDriveMessage(std::string_view shownDrive);
 
+// After a run as administrator that created its report log: the log is the
+// administrator's, readable by no one else, at the drive's root.
+std::string AdministratorLogNote(std::string_view shownDrive);
+
 // The review window's question before "Clean checked": always for a removing run,
 // and for a run to the trash where the filter hides some of the checked entries;
 // empty when there is nothing to ask. It names what is hidden.

@@ -1,5 +1,7 @@
 #include "pages/process_page.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -9,6 +11,7 @@
 #include "config/page_run.h"
 #include "engine/cleanup.h"
 #include "engine/listing.h"
+#include "engine/report_log.h"
 #include "engine/restore.h"
 #include "engine/summary.h"
 #include "engine/text.h"
@@ -17,6 +20,15 @@
 #include "flow/qt_platform.h"
 
 namespace sweepkin {
+namespace {
+
+bool IsRegularFileAt(const std::string& folder, std::string_view name) {
+    const QFileInfo info(
+        QFile::decodeName(QByteArray::fromStdString(folder + "/" + std::string(name))));
+    return info.isFile() && !info.isSymLink();
+}
+
+}  // namespace
 
 // Neither button is a default or cancel button here.
 ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
@@ -191,13 +203,20 @@ void ProcessPage::CleanAsAdministrator() {
         case PrivilegedRunResult::Finished:
         case PrivilegedRunResult::Cancelled:
         case PrivilegedRunResult::Incomplete: {
+            // As after a run of the page's own: the cancel box first, then the summary.
+            if (end.result == PrivilegedRunResult::Cancelled)
+                Boxes().Notify(TranslatedText("Summary", kCancelledText), kCancelTitle);
             QString summary = adminRun.Summary();
+            // Root's log, mode 0600, at the drive's root; where the root refused it, the
+            // runner's own note says where it went.
+            if (!summary.isEmpty() && options.Report() == ReportMode::Create &&
+                IsRegularFileAt(options.Drive(), kReportLogName))
+                summary += QStringLiteral("\n\n") +
+                           ToQString(AdministratorLogNote(Escaped(options.Drive())));
             if (!message.isEmpty()) summary += (summary.isEmpty() ? "" : "\n\n") + message;
             ShowFinished();
             SetInstructionsText(*ui.instructionsLabel, summary);
             ui.instructionsScroll->verticalScrollBar()->setValue(0);
-            if (end.result == PrivilegedRunResult::Cancelled)
-                Boxes().Notify(TranslatedText("Summary", kCancelledText), kCancelTitle);
             return;
         }
         case PrivilegedRunResult::Refused:
