@@ -130,6 +130,12 @@ std::string CannotOpenDriveMessage(std::string_view shownDrive) {
     return FormatText(Translated("ProcessPage", "Sweepkin cannot open drive %1.\n"), {shownDrive});
 }
 
+std::string PutBackButtonNote() {
+    return std::string(Translated(
+        "ProcessPage",
+        "Here, the Put back button below puts every entry of this run back in one step."));
+}
+
 std::string AdministratorLogNote(std::string_view shownDrive) {
     std::string log(shownDrive);
     if (!log.ends_with('/')) log += '/';

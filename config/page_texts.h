@@ -59,6 +59,9 @@ std::string ChooseDriveFirstMessage();
 // The drive went away since it was chosen: nothing was touched.
 std::string CannotOpenDriveMessage(std::string_view shownDrive);
 
+// After a run to the trash whose report the page keeps: the notes name the
+// command line's way back; this names the page's own.
+std::string PutBackButtonNote();
 // After a run as administrator that created its report log: the log is the
 // administrator's, readable by no one else, at the drive's root.
 std::string AdministratorLogNote(std::string_view shownDrive);

@@ -257,6 +257,10 @@ void ProcessPage::RunAndShow(const CleanOptions& options,
     }
     ShowFinished();
     ui.putBackButton->setVisible(!keptReport_.empty());
+    if (!keptReport_.empty())
+        SetInstructionsText(
+            *ui.instructionsLabel,
+            ui.instructionsLabel->text() + QStringLiteral("\n\n") + ToQString(PutBackButtonNote()));
 }
 
 void ProcessPage::Review() {
@@ -303,13 +307,15 @@ void ProcessPage::ForgetListing() {
     }
 }
 
-// Puts back what the run moved to the trash, once, and shows what came back and what
-// stayed in the trash, and why.
+// Puts back what the run moved to the trash, once, and shows below the run's summary
+// what came back and what stayed in the trash, and why.
 void ProcessPage::PutBack() {
     ui.putBackButton->hide();
     const RestoreOutcome restored =
         RestoreFromReport(keptReport_, {.makeFolders = false, .commandLineHints = false});
-    SetInstructionsText(*ui.instructionsLabel, ToQString(restored.summary));
+    SetInstructionsText(
+        *ui.instructionsLabel,
+        ui.instructionsLabel->text() + QStringLiteral("\n\n") + ToQString(restored.summary));
 }
 
 }  // namespace sweepkin

@@ -21,6 +21,7 @@
 #include <ctime>
 #include <functional>
 
+#include "config/page_texts.h"
 #include "engine/human_size.h"
 #include "engine/run_recap.h"
 #include "engine/summary.h"
@@ -130,7 +131,10 @@ class ReviewTest : public WizardTest {
     // Finished, with the summary and notes of the run, and the listing used up.
     void ExpectFinishedAndUsedUp() {
         EXPECT_EQ(ProcessButton("nextButton")->text().toStdString(), "&Next");
-        EXPECT_EQ(Instructions(), FormatSummary(Report()) + FormatRunNotes(Report()));
+        // A run whose report is kept ends with the page's own way back.
+        EXPECT_EQ(Instructions(),
+                  FormatSummary(Report()) + FormatRunNotes(Report()) +
+                      (Report().keptReport.path.empty() ? "" : "\n\n" + PutBackButtonNote()));
         EXPECT_FALSE(ProcessButton("reviewButton")->isVisible());
         FlushReleases();
         EXPECT_EQ(Page(PageId::Process)->findChild<ReviewDialog*>(), nullptr);
