@@ -30,7 +30,7 @@ bool IsRegularFileAt(const std::string& folder, std::string_view name) {
 
 }  // namespace
 
-// Neither button is a default or cancel button here.
+// No cancel button here; Next is the default button only once a run is over.
 ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
     : WizardPage(PageId::Process, context),
       run_(std::move(run)),
@@ -168,7 +168,9 @@ void ProcessPage::ShowFinished() {
     ShowNextButton();
 }
 
+// Enter goes on once the run is over; it never starts one.
 void ProcessPage::ShowNextButton() {
+    SetDefaultButton(stage_ == Stage::Finished ? ui.nextButton : nullptr);
     const ButtonText text = ProcessNextButton(stage_);
     ui.nextButton->setText(ToQString(text.caption));
     ui.nextButton->setToolTip(ToQString(text.toolTip));

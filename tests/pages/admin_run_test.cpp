@@ -160,6 +160,10 @@ TEST_F(AdminRunTest, RunnerIsGivenTheWizardsChoicesServerModeToo) {
         std::ifstream file(recorded);
         std::vector<std::string> words;
         for (std::string word; std::getline(file, word);) words.push_back(word);
+        // The keep file, of the default keep list, is a temporary name.
+        const auto keep = std::find(words.begin(), words.end(), "--keep-file");
+        ASSERT_LT(keep + 1, words.end());
+        words.erase(keep, keep + 2);
         const std::vector<std::string> expected = [&] {
             std::vector<std::string> w = {SWEEPKIN_RUN,   "--privileged-run",   "--drive", drive_,
                                           "--kinds",      "temporary,unneeded", "--level", "1",

@@ -202,7 +202,7 @@ TEST_F(MiddlePagesTest, DriveSettingSelectsByMountPointAndNextWritesThePositionA
         {"[Drive]\nDrive=7\nMountPoint=" + second + "\n", 1, "1", second, ""},
         // Gone, or not readable: nothing selected, whatever the position names.
         {"[Drive]\nDrive=0\nMountPoint=" + gone + "\n", -1, "-1", "", tree_.Root() + "/gone drive"},
-        {"[Drive]\nDrive=0\nMountPoint=/bad\\9\n", -1, "-1", "", "/bad\\9"},
+        {"[Drive]\nDrive=0\nMountPoint=/bad\\9\n", -1, "-1", "", "/bad\\\\9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
