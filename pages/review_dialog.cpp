@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QScreen>
 
 #include "config/page_texts.h"
 #include "engine/human_size.h"
@@ -37,6 +38,10 @@ ReviewDialog::ReviewDialog(ListingModel& listing, const QString& drive, int leve
             QStringLiteral("%1: %2").arg(shown).arg(ToQString(LevelInWords(shown))), shown);
     ui.levelCombo->setCurrentIndex((level >= 1 && level <= 3 ? level : 2) - 1);
     ui.trashBox->setChecked(toTrash);
+    // Never larger than the screen: the path column gives way, the others keep their
+    // room and the level box elides its choices (a screen of 800x600 holds it all).
+    if (const QScreen* screen = this->screen())
+        resize(size().boundedTo(screen->availableGeometry().size()));
 
     connect(ui.filterEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { view_.SetFilter(text); });

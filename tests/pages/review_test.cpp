@@ -28,6 +28,7 @@
 #include "engine/translate.h"
 #include "pages/listing_model.h"
 #include "pages/review_dialog.h"
+#include "pages/translations.h"
 #include "wizard_fixture.h"
 
 namespace sweepkin {
@@ -289,6 +290,20 @@ TEST_F(ReviewTest, ListSortsFiltersChecksAndTotals) {
     EXPECT_FALSE(review.isVisible());
     EXPECT_EQ(&Review(), &review);
     expectTotals(2, 100 + 1);
+}
+
+// The window fits a screen of 800x600 logical pixels, in English and in German: the
+// level box elides its choices, the columns give way to the path's.
+TEST_F(ReviewTest, FitsASmallScreen) {
+    for (const char* language : {"", "de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(UseLanguage(language), true);
+        List();
+        const QSize smallest = Review().minimumSizeHint();
+        EXPECT_LE(smallest.width(), 800) << smallest.width();
+        EXPECT_LE(smallest.height(), 600) << smallest.height();
+    }
+    UseLanguage("");
 }
 
 TEST_F(ReviewTest, CleanCheckedTakesExactlyTheCheckedEntries) {
