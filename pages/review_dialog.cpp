@@ -39,7 +39,8 @@ ReviewDialog::ReviewDialog(ListingModel& listing, const QString& drive, int leve
     ui.levelCombo->setCurrentIndex((level >= 1 && level <= 3 ? level : 2) - 1);
     ui.trashBox->setChecked(toTrash);
     // Never larger than the screen: the path column gives way, the others keep their
-    // room and the level box elides its choices (a screen of 800x600 holds it all).
+    // room, and the level box (its whole width where there is room) elides its choice
+    // before the window outgrows a screen of 800x600.
     if (const QScreen* screen = this->screen())
         resize(size().boundedTo(screen->availableGeometry().size()));
 

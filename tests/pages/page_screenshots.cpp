@@ -1,7 +1,7 @@
 // Renders every page of the wizard to <folder>/<page>.png, as a fresh start with no
 // settings file shows it; the process page ready with its recap, during and after a
-// cleaning run; the review window after a listing run, and its question before
-// Clean checked.
+// cleaning run; the review window after a listing run, also at its smallest, and its
+// question before Clean checked.
 // Used by scripts/screenshots; run it under the offscreen platform.
 //
 // The run works on a demonstration drive made in a temporary folder, which is also
@@ -176,6 +176,11 @@ int main(int argc, char* argv[]) {
     auto* window = process.findChild<sweepkin::ReviewDialog*>();
     ok &= window != nullptr && Grab(*window, out.filePath(QStringLiteral("review.png")));
     if (window == nullptr) return 1;
+    // At its smallest, as a small screen gets it.
+    const QSize size = window->size();
+    window->resize(window->minimumSizeHint());
+    ok &= Grab(*window, out.filePath(QStringLiteral("review-smallest.png")));
+    window->resize(size);
 
     // Clean checked with a filter on: the question names what the filter hides. The
     // box is drawn as the wizard's own (flow/qt_platform.cpp), answered No.
