@@ -1,6 +1,11 @@
 #include "config/page_texts.h"
 
+#include <algorithm>
+
+#include "engine/human_size.h"
+#include "engine/report_log.h"
 #include "engine/run_recap.h"
+#include "engine/text.h"
 #include "engine/translate.h"
 #include "sweepkin/version.h"
 
@@ -51,6 +56,22 @@ std::string NoDriveMessage() {
 
 int DrivePositionToSelect(int savedIndex, int count) {
     return savedIndex >= 0 && savedIndex < count ? savedIndex : -1;
+}
+
+// A position alone names another drive once a mount sorting earlier appears.
+int DriveToSelect(const DriveChoice& saved, const std::vector<std::string>& mountPoints) {
+    const int count = static_cast<int>(mountPoints.size());
+    if (saved.mountPointText.empty()) return DrivePositionToSelect(saved.index, count);
+    if (!saved.mountPoint) return -1;
+    const auto found = std::find(mountPoints.begin(), mountPoints.end(), *saved.mountPoint);
+    return found == mountPoints.end() ? -1 : static_cast<int>(found - mountPoints.begin());
+}
+
+std::string SavedDriveMissingText(const DriveChoice& saved) {
+    return FormatText(Translated("DrivePage",
+                                 "The drive chosen last time, %1, is not in the list now. "
+                                 "Choose the drive to clean."),
+                      {Escaped(saved.mountPoint ? *saved.mountPoint : saved.mountPointText)});
 }
 
 bool AnyKindMarked(const FileKinds& kinds) {
@@ -107,6 +128,48 @@ std::string ChooseDriveFirstMessage() {
 
 std::string CannotOpenDriveMessage(std::string_view shownDrive) {
     return FormatText(Translated("ProcessPage", "Sweepkin cannot open drive %1.\n"), {shownDrive});
+}
+
+std::string PutBackButtonNote() {
+    return std::string(Translated(
+        "ProcessPage",
+        "Here, the Put back button below puts every entry of this run back in one step."));
+}
+
+std::string AdministratorLogNote(std::string_view shownDrive) {
+    std::string log(shownDrive);
+    if (!log.ends_with('/')) log += '/';
+    log += kReportLogName;
+    return FormatText(Translated("ProcessPage",
+                                 "The report log, %1, belongs to the administrator: you cannot "
+                                 "read it without the administrator's rights."),
+                      {log});
+}
+
+std::string ReviewCleanQuestion(std::int64_t count, std::int64_t bytes, std::int64_t hidden,
+                                bool toTrash) {
+    if (toTrash && hidden == 0) return {};
+    const std::string size = HumanSize(bytes);
+    const std::string number = std::to_string(count);
+    std::string text =
+        toTrash ? FormatText(count == 1
+                                 ? Translated("ReviewDialog", "Move %1 entry, %2, to the trash?")
+                                 : Translated("ReviewDialog", "Move %1 entries, %2, to the trash?"),
+                             {number, size})
+                : FormatText(
+                      count == 1
+                          ? Translated("ReviewDialog",
+                                       "Remove %1 entry, %2, for good? It cannot be put back.")
+                          : Translated("ReviewDialog",
+                                       "Remove %1 entries, %2, for good? They cannot be put back."),
+                      {number, size});
+    if (hidden > 0)
+        text += " " +
+                FormatText(hidden == 1
+                               ? Translated("ReviewDialog", "%1 of them is hidden by the filter.")
+                               : Translated("ReviewDialog", "%1 of them are hidden by the filter."),
+                           {std::to_string(hidden)});
+    return text;
 }
 
 namespace {

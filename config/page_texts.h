@@ -6,8 +6,10 @@
 // in that page's form.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/choices.h"
 #include "engine/run_options.h"
@@ -26,6 +28,12 @@ std::string NoDriveMessage();
 // The position to select in a drive box of `count` entries for the saved position:
 // -1 (nothing) when it lies outside the box.
 int DrivePositionToSelect(int savedIndex, int count);
+// The entry to select among `mountPoints` (the box's, in order) for the saved choice:
+// the one with the saved mount point wherever it now stands, or -1 when it is not
+// listed; by the saved position only where no mount point was saved.
+int DriveToSelect(const DriveChoice& saved, const std::vector<std::string>& mountPoints);
+// Said on the drive page when the saved drive is not in the list.
+std::string SavedDriveMissingText(const DriveChoice& saved);
 
 // The file-kind page goes on only with a kind marked; otherwise it says so.
 bool AnyKindMarked(const FileKinds& kinds);
@@ -50,6 +58,19 @@ std::string RunningText(std::string_view shownDrive);
 std::string ChooseDriveFirstMessage();
 // The drive went away since it was chosen: nothing was touched.
 std::string CannotOpenDriveMessage(std::string_view shownDrive);
+
+// After a run to the trash whose report the page keeps: the notes name the
+// command line's way back; this names the page's own.
+std::string PutBackButtonNote();
+// After a run as administrator that created its report log: the log is the
+// administrator's, readable by no one else, at the drive's root.
+std::string AdministratorLogNote(std::string_view shownDrive);
+
+// The review window's question before "Clean checked": always for a removing run,
+// and for a run to the trash where the filter hides some of the checked entries;
+// empty when there is nothing to ask. It names what is hidden.
+std::string ReviewCleanQuestion(std::int64_t count, std::int64_t bytes, std::int64_t hidden,
+                                bool toTrash);
 
 // The question asked when the configuration page is switched off; it names the folder
 // that holds the settings file (the part of `settingsPath` before its last separator),

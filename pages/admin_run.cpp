@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <vector>
@@ -20,8 +21,8 @@ namespace {
 constexpr int kQuitWaitMs = 10000;
 }  // namespace
 
-bool OffersAdministratorRun(unsigned euid, bool rootWritable) {
-    return euid != 0 && !rootWritable;
+bool OffersAdministratorRun(unsigned euid, bool rootWritable, bool pkexecInstalled) {
+    return euid != 0 && !rootWritable && pkexecInstalled;
 }
 
 AdministratorRunSetup SystemAdministratorRun() {
@@ -33,7 +34,9 @@ AdministratorRunSetup SystemAdministratorRun() {
                 return false;
 #else
                 return !drive.empty() &&
-                       OffersAdministratorRun(::geteuid(), ::access(drive.c_str(), W_OK) == 0);
+                       OffersAdministratorRun(
+                           ::geteuid(), ::access(drive.c_str(), W_OK) == 0,
+                           !QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty());
 #endif
             }};
 }
@@ -59,8 +62,10 @@ PrivilegedRunEnd AdministratorRun::Run(const CleanOptions& options,
             keepFile.write(text.data(), static_cast<qint64>(text.size())) !=
                 static_cast<qint64>(text.size()) ||
             !keepFile.flush())
-            return failure(tr("Sweepkin cannot write its keep list for the administrator's "
-                              "run: %1")
+            return failure(QCoreApplication::translate(
+                               "AdministratorRun",
+                               "Sweepkin cannot write its keep list for the administrator's "
+                               "run: %1")
                                .arg(keepFile.errorString()));
         keepFile.close();
     }
@@ -70,6 +75,8 @@ PrivilegedRunEnd AdministratorRun::Run(const CleanOptions& options,
                        patterns.empty() ? std::string() : keepFile.fileName().toStdString());
     QStringList arguments;
     for (std::size_t i = 1; i < command.size(); ++i) arguments << ToQString(command[i]);
+    // The run yields the processor as the wizard's own would.
+    if (options.ServerMode()) arguments << QStringLiteral("--server");
 
     QProcess process;
     process_ = &process;
@@ -103,8 +110,9 @@ PrivilegedRunEnd AdministratorRun::Run(const CleanOptions& options,
         process.waitForFinished(kQuitWaitMs);
     }
     if (failedToStart)
-        return failure(tr("Sweepkin cannot start %1: %2")
-                           .arg(ToQString(command.front()), process.errorString()));
+        return failure(
+            QCoreApplication::translate("AdministratorRun", "Sweepkin cannot start %1: %2")
+                .arg(ToQString(command.front()), process.errorString()));
 
     if (reader_->Error().empty()) {
         const QByteArray rest = process.readAllStandardOutput();

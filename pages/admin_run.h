@@ -22,10 +22,11 @@
 namespace sweepkin {
 
 // Whether a wizard running as `euid` offers a run as the administrator on a drive
-// whose root the user may (`rootWritable`) or may not write. A wizard of root's
-// removes directly and offers none; a root the user cannot write holds files only
-// the administrator may remove.
-bool OffersAdministratorRun(unsigned euid, bool rootWritable);
+// whose root the user may (`rootWritable`) or may not write, with pkexec installed or
+// not. A wizard of root's removes directly and offers none; a root the user cannot
+// write holds files only the administrator may remove; without pkexec the button
+// could only fail.
+bool OffersAdministratorRun(unsigned euid, bool rootWritable, bool pkexecInstalled);
 
 // Where the process page finds the runner and pkexec, and how it decides to offer
 // the run for a drive. Tests give a fake pkexec and their own decision.
@@ -37,7 +38,8 @@ struct AdministratorRunSetup {
 
 // The sweepkin-run beside the wizard's own executable (the package installs both in
 // the same folder, a build tree has both in its root), pkexec from the PATH, and the
-// offer made by this process's euid and access(W_OK) on the drive's root.
+// offer made by this process's euid, access(W_OK) on the drive's root and whether
+// the PATH holds pkexec.
 AdministratorRunSetup SystemAdministratorRun();
 
 class AdministratorRun final : public QObject, private RunStreamObserver {

@@ -9,14 +9,13 @@
 
 namespace sweepkin {
 
-// Neither button is a default or cancel button here: Enter and Esc mean nothing
-// page-wide.
+// Next is the default button: no control here takes Enter itself. Esc means nothing.
 CleaningModePage::CleaningModePage(const PageContext& context)
     : WizardPage(PageId::CleaningMode, context) {
     ui.setupUi(this);
     // This page's notice has always named the first release.
     ui.pictureLabel->setToolTip(CopyrightNotice(QStringLiteral("1.0")));
-    SetUpPage(ui.pictureLabel, nullptr, nullptr);
+    SetUpPage(ui.pictureLabel, ui.nextButton, nullptr);
     connect(ui.previousButton, &QPushButton::clicked, this, &CleaningModePage::OnPrevious);
     connect(ui.nextButton, &QPushButton::clicked, this, &CleaningModePage::OnNext);
     connect(ui.aggressivenessSlider, &QSlider::valueChanged, this,

@@ -24,12 +24,19 @@ DrivePage::DrivePage(const PageContext& context, const std::vector<DriveEntry>& 
     connect(ui.previousButton, &QPushButton::clicked, this, &DrivePage::OnPrevious);
     connect(ui.nextButton, &QPushButton::clicked, this, &DrivePage::OnNext);
     ui.nextButton->setFocus();
-    Guarded([this] { LoadChoices(); });
+    Guarded([&] { LoadChoices(drives); });
 }
 
-void DrivePage::LoadChoices() {
-    ui.driveBox->setCurrentIndex(
-        DrivePositionToSelect(LoadSavedChoices().drive.index, ui.driveBox->count()));
+// The saved drive by its mount point: its position names another drive once a mount
+// sorting earlier appears. Not listed, nothing is selected and the page says so.
+void DrivePage::LoadChoices(const std::vector<DriveEntry>& drives) {
+    const DriveChoice saved = LoadSavedChoices().drive;
+    std::vector<std::string> mountPoints;
+    for (const DriveEntry& entry : drives) mountPoints.push_back(entry.drive);
+    const int position = DriveToSelect(saved, mountPoints);
+    if (position < 0 && !saved.mountPointText.empty())
+        savedDriveMissing_ = SavedDriveMissingText(saved);
+    ui.driveBox->setCurrentIndex(position);
     UpdateDriveInfo();
 }
 
@@ -56,8 +63,10 @@ void DrivePage::UpdateDriveInfo() {
     const std::string drive = SelectedDrive();
     std::string text;
     if (drive.empty()) {
-        // No choice: the type of the root, as the empty box text gives it.
-        text = DriveInfoText("", QueryDriveType("/"), std::nullopt);
+        // No choice: why, where the saved drive is gone; else the type of the root, as
+        // the empty box text gives it.
+        text = !savedDriveMissing_.empty() ? savedDriveMissing_
+                                           : DriveInfoText("", QueryDriveType("/"), std::nullopt);
     } else {
         const std::string entry = ui.driveBox->currentText().toStdString();
         const int type = QueryDriveType(drive);

@@ -3,7 +3,8 @@
 // is the only store of the choice while the program runs: the cleaning run takes the
 // drive from here, as the mount point's bytes kept beside each entry's text. Next
 // saves the position and, so that sweepkin-run can tell when the position has come
-// to name another drive, the mount point.
+// to name another drive, the mount point; a start selects the drive by that mount
+// point and, where it is no longer listed, selects none and says so.
 #pragma once
 
 #include <string>
@@ -28,7 +29,7 @@ class DrivePage final : public WizardPage {
     std::string SelectedDrive() const;
 
   private:
-    void LoadChoices();
+    void LoadChoices(const std::vector<DriveEntry>& drives);
     void OnDriveChosen();
     void UpdateDriveInfo();
     bool FitsInformation(const QString& text) const;
@@ -36,6 +37,7 @@ class DrivePage final : public WizardPage {
     void OnNext();
 
     Ui::DrivePage ui;
+    std::string savedDriveMissing_;  // what the page says while the saved drive is gone
 };
 
 }  // namespace sweepkin

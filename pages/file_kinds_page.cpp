@@ -5,11 +5,10 @@
 
 namespace sweepkin {
 
-// Neither button is a default or cancel button here: Enter and Esc mean nothing
-// page-wide.
+// Next is the default button: no control here takes Enter itself. Esc means nothing.
 FileKindsPage::FileKindsPage(const PageContext& context) : WizardPage(PageId::FileKinds, context) {
     ui.setupUi(this);
-    SetUpPage(ui.pictureLabel, nullptr, nullptr);
+    SetUpPage(ui.pictureLabel, ui.nextButton, nullptr);
     // Every change of state, also one made by the program, as the check box's click
     // event of the platform the page was drawn for.
     connect(ui.installationBox, &QCheckBox::toggled, this, &FileKindsPage::OnInstallationToggled);
@@ -33,6 +32,9 @@ void FileKindsPage::OnInstallationToggled() {
     ui.installationBox->repaint();
     if (!ui.installationBox->isChecked()) return;
     const Answer answer = Boxes().Ask(InstallationQuestion(), kWarningTitle);
+    // The box has no owner window: the focus comes back to the page and its box.
+    activateWindow();
+    ui.installationBox->setFocus();
     // Unchecking comes back here, finds the box clear and asks nothing.
     if (answer == Answer::No) ui.installationBox->setChecked(false);
 }

@@ -1,5 +1,6 @@
 #include "pages/listing_model.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -118,13 +119,13 @@ QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
         case PathColumn:
-            return tr("Path");
+            return QCoreApplication::translate("ListingModel", "Path");
         case SizeColumn:
-            return tr("Size");
+            return QCoreApplication::translate("ListingModel", "Size");
         case ModifiedColumn:
-            return tr("Modified");
+            return QCoreApplication::translate("ListingModel", "Modified");
         case KindColumn:
-            return tr("Kind");
+            return QCoreApplication::translate("ListingModel", "Kind");
         default:
             return {};
     }
@@ -147,6 +148,12 @@ std::vector<int> ListingView::ShownRows() const {
     rows.reserve(static_cast<std::size_t>(count));
     for (int row = 0; row < count; ++row) rows.push_back(mapToSource(index(row, 0)).row());
     return rows;
+}
+
+std::int64_t ListingView::HiddenChecked() const {
+    std::int64_t shown = 0;
+    for (int row : ShownRows()) shown += listing_.Checked(row) ? 1 : 0;
+    return listing_.CheckedCount() - shown;
 }
 
 bool ListingView::filterAcceptsRow(int row, const QModelIndex& /*parent*/) const {

@@ -65,6 +65,8 @@ class ListingView final : public QSortFilterProxyModel {
     void SetFilter(const QString& part);
     // The model's numbers of the rows shown.
     std::vector<int> ShownRows() const;
+    // How many checked entries the filter hides.
+    std::int64_t HiddenChecked() const;
 
   protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override;

@@ -1,5 +1,7 @@
 #include "pages/process_page.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -9,6 +11,7 @@
 #include "config/page_run.h"
 #include "engine/cleanup.h"
 #include "engine/listing.h"
+#include "engine/report_log.h"
 #include "engine/restore.h"
 #include "engine/summary.h"
 #include "engine/text.h"
@@ -17,8 +20,17 @@
 #include "flow/qt_platform.h"
 
 namespace sweepkin {
+namespace {
 
-// Neither button is a default or cancel button here.
+bool IsRegularFileAt(const std::string& folder, std::string_view name) {
+    const QFileInfo info(
+        QFile::decodeName(QByteArray::fromStdString(folder + "/" + std::string(name))));
+    return info.isFile() && !info.isSymLink();
+}
+
+}  // namespace
+
+// No cancel button here; Next is the default button only once a run is over.
 ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
     : WizardPage(PageId::Process, context),
       run_(std::move(run)),
@@ -156,7 +168,9 @@ void ProcessPage::ShowFinished() {
     ShowNextButton();
 }
 
+// Enter goes on once the run is over; it never starts one.
 void ProcessPage::ShowNextButton() {
+    SetDefaultButton(stage_ == Stage::Finished ? ui.nextButton : nullptr);
     const ButtonText text = ProcessNextButton(stage_);
     ui.nextButton->setText(ToQString(text.caption));
     ui.nextButton->setToolTip(ToQString(text.toolTip));
@@ -191,13 +205,20 @@ void ProcessPage::CleanAsAdministrator() {
         case PrivilegedRunResult::Finished:
         case PrivilegedRunResult::Cancelled:
         case PrivilegedRunResult::Incomplete: {
+            // As after a run of the page's own: the cancel box first, then the summary.
+            if (end.result == PrivilegedRunResult::Cancelled)
+                Boxes().Notify(TranslatedText("Summary", kCancelledText), kCancelTitle);
             QString summary = adminRun.Summary();
+            // Root's log, mode 0600, at the drive's root; where the root refused it, the
+            // runner's own note says where it went.
+            if (!summary.isEmpty() && options.Report() == ReportMode::Create &&
+                IsRegularFileAt(options.Drive(), kReportLogName))
+                summary += QStringLiteral("\n\n") +
+                           ToQString(AdministratorLogNote(Escaped(options.Drive())));
             if (!message.isEmpty()) summary += (summary.isEmpty() ? "" : "\n\n") + message;
             ShowFinished();
             SetInstructionsText(*ui.instructionsLabel, summary);
             ui.instructionsScroll->verticalScrollBar()->setValue(0);
-            if (end.result == PrivilegedRunResult::Cancelled)
-                Boxes().Notify(TranslatedText("Summary", kCancelledText), kCancelTitle);
             return;
         }
         case PrivilegedRunResult::Refused:
@@ -238,13 +259,18 @@ void ProcessPage::RunAndShow(const CleanOptions& options,
     }
     ShowFinished();
     ui.putBackButton->setVisible(!keptReport_.empty());
+    if (!keptReport_.empty())
+        SetInstructionsText(
+            *ui.instructionsLabel,
+            ui.instructionsLabel->text() + QStringLiteral("\n\n") + ToQString(PutBackButtonNote()));
 }
 
 void ProcessPage::Review() {
     if (listing_ == nullptr) return;
     if (review_ == nullptr) {
-        review_ = new ReviewDialog(*listing_, ToQString(Escaped(listingValues_.drive)),
-                                   run_.options.Aggressiveness(), run_.options.ToTrash(), this);
+        review_ =
+            new ReviewDialog(*listing_, ToQString(Escaped(listingValues_.drive)),
+                             run_.options.Aggressiveness(), run_.options.ToTrash(), Boxes(), this);
         connect(review_, &QDialog::accepted, this, [this] { Guarded([this] { CleanChecked(); }); });
     }
     review_->show();
@@ -283,13 +309,15 @@ void ProcessPage::ForgetListing() {
     }
 }
 
-// Puts back what the run moved to the trash, once, and shows what came back and what
-// stayed in the trash, and why.
+// Puts back what the run moved to the trash, once, and shows below the run's summary
+// what came back and what stayed in the trash, and why.
 void ProcessPage::PutBack() {
     ui.putBackButton->hide();
     const RestoreOutcome restored =
         RestoreFromReport(keptReport_, {.makeFolders = false, .commandLineHints = false});
-    SetInstructionsText(*ui.instructionsLabel, ToQString(restored.summary));
+    SetInstructionsText(
+        *ui.instructionsLabel,
+        ui.instructionsLabel->text() + QStringLiteral("\n\n") + ToQString(restored.summary));
 }
 
 }  // namespace sweepkin

@@ -1,7 +1,10 @@
 #include "pages/review_dialog.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QScreen>
 
+#include "config/page_texts.h"
 #include "engine/human_size.h"
 #include "engine/run_recap.h"
 #include "flow/qt_platform.h"
@@ -9,16 +12,18 @@
 namespace sweepkin {
 
 ReviewDialog::ReviewDialog(ListingModel& listing, const QString& drive, int level, bool toTrash,
-                           QWidget* parent)
-    : QDialog(parent), listing_(listing), view_(listing) {
+                           MessageBoxes& boxes, QWidget* parent)
+    : QDialog(parent), listing_(listing), view_(listing), boxes_(boxes) {
     ui.setupUi(this);
     // Modal to the process page only, and never waiting in a nested loop: the page
     // runs the clean-up once the window is accepted.
     setWindowModality(Qt::WindowModal);
     ui.introLabel->setText(
-        tr("What the listing run found on drive %1. Each checked entry is looked at again "
-           "before it goes: one that changed since the listing is left alone. The default "
-           "locations are not part of this list.")
+        QCoreApplication::translate(
+            "ReviewDialog",
+            "What the listing run found on drive %1. Each checked entry is looked at again "
+            "before it goes: one that changed since the listing is left alone. The default "
+            "locations are not part of this list.")
             .arg(drive));
     ui.listView->setModel(&view_);
     ui.listView->sortByColumn(ListingModel::PathColumn, Qt::AscendingOrder);
@@ -33,6 +38,11 @@ ReviewDialog::ReviewDialog(ListingModel& listing, const QString& drive, int leve
             QStringLiteral("%1: %2").arg(shown).arg(ToQString(LevelInWords(shown))), shown);
     ui.levelCombo->setCurrentIndex((level >= 1 && level <= 3 ? level : 2) - 1);
     ui.trashBox->setChecked(toTrash);
+    // Never larger than the screen: the path column gives way, the others keep their
+    // room, and the level box (its whole width where there is room) elides its choice
+    // before the window outgrows a screen of 800x600.
+    if (const QScreen* screen = this->screen())
+        resize(size().boundedTo(screen->availableGeometry().size()));
 
     connect(ui.filterEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { view_.SetFilter(text); });
@@ -41,7 +51,7 @@ ReviewDialog::ReviewDialog(ListingModel& listing, const QString& drive, int leve
     connect(ui.uncheckAllButton, &QPushButton::clicked, this,
             [this] { listing_.SetChecked(view_.ShownRows(), false); });
     connect(&listing_, &ListingModel::CheckedChanged, this, &ReviewDialog::ShowTotals);
-    connect(ui.cleanButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui.cleanButton, &QPushButton::clicked, this, &ReviewDialog::CleanIfConfirmed);
     connect(ui.closeButton, &QPushButton::clicked, this, &QDialog::reject);
     ShowTotals();
 }
@@ -52,11 +62,18 @@ int ReviewDialog::Level() const {
 
 void ReviewDialog::ShowTotals() {
     const std::int64_t count = listing_.CheckedCount();
-    ui.totalsLabel->setText(tr("Checked: %1 of %2 entries, %3")
-                                .arg(count)
-                                .arg(listing_.rowCount())
-                                .arg(ToQString(HumanSize(listing_.CheckedBytes()))));
+    ui.totalsLabel->setText(
+        QCoreApplication::translate("ReviewDialog", "Checked: %1 of %2 entries, %3")
+            .arg(count)
+            .arg(listing_.rowCount())
+            .arg(ToQString(HumanSize(listing_.CheckedBytes()))));
     ui.cleanButton->setEnabled(count > 0);
+}
+
+void ReviewDialog::CleanIfConfirmed() {
+    const std::string question = ReviewCleanQuestion(
+        listing_.CheckedCount(), listing_.CheckedBytes(), view_.HiddenChecked(), ToTrash());
+    if (question.empty() || boxes_.Ask(question, kWarningTitle) == Answer::Yes) accept();
 }
 
 }  // namespace sweepkin

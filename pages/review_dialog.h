@@ -3,11 +3,14 @@
 // ListingView, with the totals of what is checked and the level and trash choice for
 // cleaning it. "Clean checked" only accepts the window: the process page reads the
 // checked entries and the choices and runs them through its own progress bar, Cancel
-// and summary, as any run.
+// and summary, as any run. Before a removing run, and before one that takes entries
+// the filter hides, the window asks first (ReviewCleanQuestion); No leaves it as it
+// was.
 #pragma once
 
 #include <QDialog>
 
+#include "flow/message_box.h"
 #include "pages/listing_model.h"
 #include "ui_review_dialog.h"
 
@@ -20,7 +23,7 @@ class ReviewDialog final : public QDialog {
     // `level` and `toTrash`: the user's current choices; a level outside 1 to 3 (a
     // listing's 0) starts at 2, which keeps read-only files.
     ReviewDialog(ListingModel& listing, const QString& drive, int level, bool toTrash,
-                 QWidget* parent);
+                 MessageBoxes& boxes, QWidget* parent);
 
     int Level() const;
     bool ToTrash() const { return ui.trashBox->isChecked(); }
@@ -28,10 +31,12 @@ class ReviewDialog final : public QDialog {
 
   private:
     void ShowTotals();
+    void CleanIfConfirmed();
 
     Ui::ReviewDialog ui;
     ListingModel& listing_;
     ListingView view_;
+    MessageBoxes& boxes_;
 };
 
 }  // namespace sweepkin

@@ -47,11 +47,16 @@ void WizardPage::SetUpPage(QLabel* picture, QPushButton* defaultButton, QPushBut
         picture->setAccessibleName(
             QCoreApplication::translate("WizardPage", "Sweepkin's picture (decoration)"));
     }
-    defaultButton_ = defaultButton;
     cancelButton_ = cancelButton;
     // A focused button takes Enter itself, as on the platform the pages were drawn
     // for; elsewhere Enter goes to the default button.
     for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
+    SetDefaultButton(defaultButton);
+}
+
+void WizardPage::SetDefaultButton(QPushButton* button) {
+    if (defaultButton_ != nullptr) defaultButton_->setDefault(false);
+    defaultButton_ = button;
     if (defaultButton_ != nullptr) defaultButton_->setDefault(true);
 }
 

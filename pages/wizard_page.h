@@ -49,6 +49,8 @@ class WizardPage : public QWidget, public Page {
     // readers) and names the buttons that Enter (default) and Esc (cancel) press;
     // either may be null.
     void SetUpPage(QLabel* picture, QPushButton* defaultButton, QPushButton* cancelButton);
+    // Enter's button from now on; none: Enter means nothing page-wide.
+    void SetDefaultButton(QPushButton* button);
 
     // Runs before the page becomes visible, each time it goes from hidden to shown.
     virtual void OnShow() {}

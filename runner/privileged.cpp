@@ -34,10 +34,11 @@ namespace {
 constexpr std::string_view kPrivilegedUsage = SWEEPKIN_TEXT(
     "Runner",
     "usage: pkexec sweepkin-run --privileged-run --drive DIR --kinds LIST --level 0-3\n"
-    "                           --report disabled|create [--no-default] [--keep-file FILE]\n");
+    "                           --report disabled|create [--no-default] [--server]\n"
+    "                           [--keep-file FILE]\n");
 
 constexpr std::string_view kValueOptions[] = {"--drive", "--kinds", "--level", "--report"};
-constexpr std::string_view kSwitches[] = {"--default", "--no-default", "--to-trash"};
+constexpr std::string_view kSwitches[] = {"--default", "--no-default", "--to-trash", "--server"};
 
 template <std::size_t N>
 bool OneOf(std::string_view word, const std::string_view (&words)[N]) {
@@ -358,6 +359,8 @@ int PrivilegedRun(std::span<const std::string_view> args) {
     values.aggressiveness = *a.level;
     values.cleanDefault = false;
     values.report = *a.report;
+    values.serverMode = a.server.value_or(false);
+    if (values.serverMode) LowerPriority();
     if (parsed.keepFile) {
         std::string text;
         if (std::string refusal = ReadKeepFile(*parsed.keepFile, *user, text); !refusal.empty())

@@ -4,12 +4,12 @@
 <context>
     <name>AdministratorRun</name>
     <message>
-        <location filename="../pages/admin_run.cpp" line="+62"/>
+        <location filename="../pages/admin_run.cpp" line="+65"/>
         <source>Sweepkin cannot write its keep list for the administrator&apos;s run: %1</source>
         <translation>Sweepkin kann seine Schutzliste für den Lauf als Administrator nicht schreiben: %1</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+49"/>
         <source>Sweepkin cannot start %1: %2</source>
         <translation>Sweepkin kann %1 nicht starten: %2</translation>
     </message>
@@ -152,7 +152,7 @@
         <translation>&amp;Fertig</translation>
     </message>
     <message>
-        <location filename="../config/page_texts.cpp" line="+34"/>
+        <location filename="../config/page_texts.cpp" line="+39"/>
         <source>Sweepkin is free software under the MIT License.
 %1
 
@@ -256,7 +256,7 @@ der Issue-Tracker des Sweepkin-Projekts</translation>
         <translation>Im Ser&amp;vermodus laufen</translation>
     </message>
     <message>
-        <location filename="../config/page_texts.cpp" line="+102"/>
+        <location filename="../config/page_texts.cpp" line="+160"/>
         <source>If you select not to show the configuration
 screen, you showld manually edit the Sweepkin.ini file in your
 %1 directory or remove it, in order to change the program
@@ -415,11 +415,16 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>&amp;Weiter</translation>
     </message>
     <message>
-        <location filename="../config/page_texts.cpp" line="-87"/>
+        <location filename="../config/page_texts.cpp" line="-145"/>
         <source>No drive was found to clean.
 </source>
         <translation>Es wurde kein Laufwerk zum Aufräumen gefunden.
 </translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The drive chosen last time, %1, is not in the list now. Choose the drive to clean.</source>
+        <translation>Das zuletzt gewählte Laufwerk, %1, ist jetzt nicht in der Liste. Wählen Sie das Laufwerk, das aufgeräumt werden soll.</translation>
     </message>
 </context>
 <context>
@@ -498,7 +503,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
         <translation>&amp;Installationsdateien entfernen</translation>
     </message>
     <message>
-        <location filename="../config/page_texts.cpp" line="+19"/>
+        <location filename="../config/page_texts.cpp" line="+18"/>
         <source>If you select to delete your installation
 files, you will not be able to reinstall the software using those
 files.
@@ -772,7 +777,7 @@ die entfernt werden soll.
 <context>
     <name>ListingModel</name>
     <message>
-        <location filename="../pages/listing_model.cpp" line="+121"/>
+        <location filename="../pages/listing_model.cpp" line="+122"/>
         <source>Path</source>
         <translation>Pfad</translation>
     </message>
@@ -993,7 +998,17 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
 </translation>
     </message>
     <message>
-        <location line="-24"/>
+        <location line="+4"/>
+        <source>Here, the Put back button below puts every entry of this run back in one step.</source>
+        <translation>Hier legt die Schaltfläche Zurücklegen unten jeden Eintrag dieses Laufs in einem Schritt zurück.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The report log, %1, belongs to the administrator: you cannot read it without the administrator&apos;s rights.</source>
+        <translation>Das Berichtsprotokoll, %1, gehört dem Administrator: Sie können es ohne die Rechte des Administrators nicht lesen.</translation>
+    </message>
+    <message>
+        <location line="-37"/>
         <source>&amp;Next</source>
         <translation>&amp;Weiter</translation>
     </message>
@@ -1192,6 +1207,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>der Papierkorb würde endgültig löschen, nicht aufbewahren</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>a tool in the home records it</source>
         <translation>ein Programm im Benutzerordner verzeichnet es als seines</translation>
     </message>
@@ -1462,14 +1478,44 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>Sch&amp;ließen</translation>
     </message>
     <message>
-        <location filename="../pages/review_dialog.cpp" line="+19"/>
+        <location filename="../pages/review_dialog.cpp" line="+21"/>
         <source>What the listing run found on drive %1. Each checked entry is looked at again before it goes: one that changed since the listing is left alone. The default locations are not part of this list.</source>
         <translation>Was die Auflistung auf Laufwerk %1 gefunden hat. Jeder markierte Eintrag wird vor dem Entfernen erneut geprüft: einer, der sich seit der Auflistung geändert hat, bleibt unberührt. Die Standardorte gehören nicht zu dieser Liste.</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+39"/>
         <source>Checked: %1 of %2 entries, %3</source>
         <translation>Markiert: %1 von %2 Einträgen, %3</translation>
+    </message>
+    <message>
+        <location filename="../config/page_texts.cpp" line="+49"/>
+        <source>Move %1 entry, %2, to the trash?</source>
+        <translation>%1 Eintrag, %2, in den Papierkorb verschieben?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move %1 entries, %2, to the trash?</source>
+        <translation>%1 Einträge, %2, in den Papierkorb verschieben?</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Remove %1 entry, %2, for good? It cannot be put back.</source>
+        <translation>%1 Eintrag, %2, endgültig entfernen? Er lässt sich nicht zurücklegen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Remove %1 entries, %2, for good? They cannot be put back.</source>
+        <translation>%1 Einträge, %2, endgültig entfernen? Sie lassen sich nicht zurücklegen.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 of them is hidden by the filter.</source>
+        <translation>%1 davon ist durch den Filter ausgeblendet.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 of them are hidden by the filter.</source>
+        <translation>%1 davon sind durch den Filter ausgeblendet.</translation>
     </message>
 </context>
 <context>
@@ -1601,13 +1647,13 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     </message>
     <message>
         <location filename="../runner/arguments.cpp" line="+40"/>
-        <location filename="../runner/schedule.cpp" line="+255"/>
+        <location filename="../runner/schedule.cpp" line="+258"/>
         <source>bad value for %1: &apos;%2&apos; (expected %3)</source>
         <translation>ungültiger Wert für %1: &apos;%2&apos; (erwartet: %3)</translation>
     </message>
     <message>
         <location line="+41"/>
-        <location filename="../runner/privileged.cpp" line="+166"/>
+        <location filename="../runner/privileged.cpp" line="+167"/>
         <location filename="../runner/schedule.cpp" line="-29"/>
         <source>%1 needs a value</source>
         <translation>%1 braucht einen Wert</translation>
@@ -1670,7 +1716,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>--apply nimmt die Arten der Auflistung, die es ausführt, und leert keine Standardorte; lassen Sie --kinds, --default und --no-default weg</translation>
     </message>
     <message>
-        <location filename="../runner/platform_posix.cpp" line="+103"/>
+        <location filename="../runner/platform_posix.cpp" line="+112"/>
         <source>cannot read the mount table %1: %2</source>
         <translation>die Einhängetabelle %1 kann nicht gelesen werden: %2</translation>
     </message>
@@ -1907,7 +1953,7 @@ die letzten 20 Läufe).
     </message>
     <message>
         <location filename="../runner/main.cpp" line="-38"/>
-        <location filename="../runner/privileged.cpp" line="+209"/>
+        <location filename="../runner/privileged.cpp" line="+211"/>
         <source>not a directory: %1</source>
         <translation>kein Ordner: %1</translation>
     </message>
@@ -1918,7 +1964,7 @@ die letzten 20 Läufe).
     </message>
     <message>
         <location line="+12"/>
-        <location filename="../runner/privileged.cpp" line="-240"/>
+        <location filename="../runner/privileged.cpp" line="-242"/>
         <source>cannot write the JSON report %1: %2</source>
         <translation>der JSON-Bericht %1 kann nicht geschrieben werden: %2</translation>
     </message>
@@ -2020,16 +2066,18 @@ schützen.
 </translation>
     </message>
     <message>
-        <location filename="../runner/privileged.cpp" line="-112"/>
+        <location filename="../runner/privileged.cpp" line="-113"/>
         <source>usage: pkexec sweepkin-run --privileged-run --drive DIR --kinds LIST --level 0-3
-                           --report disabled|create [--no-default] [--keep-file FILE]
+                           --report disabled|create [--no-default] [--server]
+                           [--keep-file FILE]
 </source>
         <translation>Aufruf: pkexec sweepkin-run --privileged-run --drive ORDNER --kinds LISTE --level 0-3
-                            --report disabled|create [--no-default] [--keep-file DATEI]
+                            --report disabled|create [--no-default] [--server]
+                            [--keep-file DATEI]
 </translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>a privileged run reads no settings file: give %1</source>
         <translation>ein Lauf als Administrator liest keine Einstellungsdatei: geben Sie %1 an</translation>
     </message>
@@ -2179,7 +2227,7 @@ schützen.
 <context>
     <name>Schedule</name>
     <message>
-        <location filename="../runner/schedule.cpp" line="-160"/>
+        <location filename="../runner/schedule.cpp" line="-162"/>
         <source>Sweepkin runs daily now, on %1 with the wizard&apos;s saved choices.</source>
         <translation>Sweepkin läuft jetzt täglich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
     </message>
@@ -2194,7 +2242,7 @@ schützen.
         <translation>Sweepkin läuft jetzt wöchentlich, auf %1 mit den gespeicherten Einstellungen des Assistenten.</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+97"/>
         <source>`systemctl --user %1` failed</source>
         <translation>`systemctl --user %1` schlug fehl</translation>
     </message>
@@ -2480,7 +2528,7 @@ schützen.
         <translation>%1 Einträge wurden</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+111"/>
         <source>%1 entry in the trash was left for later: it went there less than %2 ago. A run with the default locations after %3 removes it.</source>
         <translation>%1 Eintrag im Papierkorb wurde für später liegen gelassen: er kam vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt ihn.</translation>
     </message>
@@ -2490,7 +2538,7 @@ schützen.
         <translation>%1 Einträge im Papierkorb wurden für später liegen gelassen: sie kamen vor weniger als %2 hinein. Ein Lauf mit den Standardorten nach %3 entfernt den ersten davon.</translation>
     </message>
     <message>
-        <location line="-162"/>
+        <location line="-190"/>
         <source>The run&apos;s report could not be kept (%1): a file manager puts entries back one by one.</source>
         <translation>Der Bericht des Laufs ließ sich nicht aufbewahren (%1): ein Dateimanager legt Einträge einzeln zurück.</translation>
     </message>
@@ -2506,18 +2554,18 @@ schützen.
     </message>
     <message>
         <location line="+4"/>
-        <location line="+123"/>
+        <location line="+151"/>
         <source>%1 day</source>
         <translation>%1 Tag</translation>
     </message>
     <message>
-        <location line="-123"/>
-        <location line="+123"/>
+        <location line="-151"/>
+        <location line="+151"/>
         <source>%1 days</source>
         <translation>%1 Tagen</translation>
     </message>
     <message>
-        <location line="-137"/>
+        <location line="-165"/>
         <source>The space is freed when the trash is emptied, which a later run with the default locations does.</source>
         <translation>Der Platz wird frei, wenn der Papierkorb geleert wird, was ein späterer Lauf mit den Standardorten tut.</translation>
     </message>
@@ -2646,51 +2694,62 @@ schützen.
         <translation>%1 Einträge behalten: sie gehören zum installierten System.</translation>
     </message>
     <message>
+        <location line="+10"/>
         <source>%1 entry kept: version control tracks it.</source>
         <translation>%1 Eintrag behalten: die Versionsverwaltung verfolgt ihn.</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>%1 entries kept: version control tracks them.</source>
         <translation>%1 Einträge behalten: die Versionsverwaltung verfolgt sie.</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>%1 entry kept: a package manager installed it.</source>
         <translation>%1 Eintrag behalten: eine Paketverwaltung hat ihn installiert.</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>%1 entries kept: a package manager installed them.</source>
         <translation>%1 Einträge behalten: eine Paketverwaltung hat sie installiert.</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>%1 entry kept: it belongs to a database.</source>
         <translation>%1 Eintrag behalten: er gehört zu einer Datenbank.</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>%1 entries kept: they belong to a database.</source>
         <translation>%1 Einträge behalten: sie gehören zu einer Datenbank.</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>%1 empty file kept: it is an application&apos;s state.</source>
         <translation>%1 leere Datei behalten: sie ist der Zustand eines Programms.</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>%1 empty files kept: they are applications&apos; state.</source>
         <translation>%1 leere Dateien behalten: sie sind der Zustand von Programmen.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>%1 entry kept: the record that says whose it is could not be read.</source>
         <translation>%1 Eintrag behalten: die Aufzeichnung, die sagt, wem er gehört, konnte nicht gelesen werden.</translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>%1 entries kept: the records that say whose they are could not be read.</source>
         <translation>%1 Einträge behalten: die Aufzeichnungen, die sagen, wem sie gehören, konnten nicht gelesen werden.</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>A record could not be read, so all it names was kept: %1</source>
         <translation>Eine Aufzeichnung konnte nicht gelesen werden, daher wurde alles behalten, was sie nennt: %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>The plan could not be read to its end (%1); the entries after that point were left alone.</source>
         <translation>Der Plan ließ sich nicht bis zum Ende lesen (%1); die Einträge danach wurden nicht angerührt.</translation>
     </message>
@@ -2804,7 +2863,7 @@ schützen.
         <translation>&amp;Weiter</translation>
     </message>
     <message>
-        <location filename="../config/page_texts.cpp" line="-75"/>
+        <location filename="../config/page_texts.cpp" line="-154"/>
         <source>Welcome to Sweepkin Version %1!
 
 Sweepkin is a program specially designed to help you in the task of maintaining your hard disk.

@@ -69,15 +69,21 @@ class AdminRunTest : public WizardTest {
     }
 };
 
-TEST(AdministratorRunOffer, OnlyANonRootWizardOnADriveWhoseRootItCannotWrite) {
+TEST(AdministratorRunOffer, OnlyANonRootWizardWithPkexecOnADriveWhoseRootItCannotWrite) {
     const struct {
         unsigned euid;
         bool rootWritable;
+        bool pkexec;
         bool offered;
-    } cases[] = {{1000, false, true}, {1000, true, false}, {0, false, false}, {0, true, false}};
+    } cases[] = {{1000, false, true, true},
+                 {1000, true, true, false},
+                 {0, false, true, false},
+                 {0, true, true, false},
+                 {1000, false, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.euid) + (c.rootWritable ? " writable" : " read-only"));
-        EXPECT_EQ(OffersAdministratorRun(c.euid, c.rootWritable), c.offered);
+        SCOPED_TRACE(std::to_string(c.euid) + (c.rootWritable ? " writable" : " read-only") +
+                     (c.pkexec ? "" : " no pkexec"));
+        EXPECT_EQ(OffersAdministratorRun(c.euid, c.rootWritable, c.pkexec), c.offered);
     }
 }
 
@@ -124,12 +130,52 @@ TEST_F(AdminRunTest, RunThroughPkexecCleansTheDriveAndShowsTheRunnersSummary) {
         "Sweepkin has finished the clean-up\n\nReport on drive " + drive_ + "\n"))
         << Instructions();
     EXPECT_NE(Instructions().find("  Cleaned Files: 2\n"), std::string::npos) << Instructions();
+    // The log the run created is root's: the user is told where it is and why it
+    // does not open.
+    EXPECT_NE(Instructions().find("\n\nThe report log, " + drive_ +
+                                  "/Sweepkin.log, belongs to the administrator: you cannot read "
+                                  "it without the administrator's rights."),
+              std::string::npos)
+        << Instructions();
     EXPECT_EQ(Text(PageId::Process, "nextButton"), "&Next");
     EXPECT_TRUE(Button("previousButton")->isEnabled());
     EXPECT_EQ(Control<QProgressBar>(PageId::Process, "progressBar")->value(), 100);
     for (const char* hidden : {"adminButton", "putBackButton", "reviewButton"})
         EXPECT_FALSE(Button(hidden)->isVisible()) << hidden;
     EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// The runner is given the choices of the wizard's own run, server mode too, and only
+// where they are chosen.
+TEST_F(AdminRunTest, RunnerIsGivenTheWizardsChoicesServerModeToo) {
+    const std::string recorded = tree_.Path("arguments");
+    const std::string pkexec =
+        Script("recording-pkexec", "printf '%s\\n' \"$@\" >'" + recorded + "'\nexec '" +
+                                       SWEEPKIN_FAKE_PKEXEC + "' \"$@\"\n");
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server);
+        ReadyPage(std::string(kLevelOne) + "[Configuration]\nServer=" + (server ? "1" : "0") + "\n",
+                  QString::fromStdString(pkexec));
+        Button("adminButton")->click();
+        std::ifstream file(recorded);
+        std::vector<std::string> words;
+        for (std::string word; std::getline(file, word);) words.push_back(word);
+        // The keep file, of the default keep list, is a temporary name.
+        const auto keep = std::find(words.begin(), words.end(), "--keep-file");
+        ASSERT_LT(keep + 1, words.end());
+        words.erase(keep, keep + 2);
+        const std::vector<std::string> expected = [&] {
+            std::vector<std::string> w = {SWEEPKIN_RUN,   "--privileged-run",   "--drive", drive_,
+                                          "--kinds",      "temporary,unneeded", "--level", "1",
+                                          "--no-default", "--report",           "create"};
+            if (server) w.emplace_back("--server");
+            return w;
+        }();
+        EXPECT_EQ(words, expected);
+        // The runner took them: the run went through.
+        EXPECT_NE(Instructions().find("  Cleaned Files: "), std::string::npos) << Instructions();
+        EXPECT_TRUE(boxes_.shown.empty());
+    }
 }
 
 // Cancel closes the runner's standard input. The pkexec here holds the run until its
@@ -145,8 +191,12 @@ TEST_F(AdminRunTest, CancelClosesTheRunnersInputAndTheRunEndsCancelled) {
         previousEnabled = Button("previousButton")->isEnabled();
         Next(PageId::Process);
     });
+    // The cancel box comes first, as after the page's own runs, and the summary after it.
+    std::string besideTheBox;
+    boxes_.onNotify = [&] { besideTheBox = Instructions(); };
     Button("adminButton")->click();
 
+    EXPECT_FALSE(besideTheBox.starts_with("Sweepkin has finished")) << besideTheBox;
     EXPECT_EQ(caption, "&Cancel");
     EXPECT_FALSE(previousEnabled);
     EXPECT_TRUE(tree_.Exists("drive/a.tmp"));

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <map>
 #include <utility>
 
 #include "engine/translate.h"
+#include "pages/listing_model.h"
+#include "pages/process_page.h"
+#include "pages/review_dialog.h"
 #include "pages/translations.h"
 #include "wizard_fixture.h"
 
@@ -127,6 +132,89 @@ TEST_F(GermanPagesTest, ShortcutsAreUniqueOnEachPage) {
                                << " and " << place->second.toStdString();
         }
     }
+}
+
+// Every text of ours the review window shows, by where it shows: the window's title,
+// each named control's text, hint, placeholder and accessible name, the column
+// headers, the level choices, the totals and each row's kind. Paths, sizes and times
+// are the drive's, not ours.
+std::map<QString, QString> ReviewTexts(ReviewDialog& review) {
+    std::map<QString, QString> texts;
+    texts[QStringLiteral("title")] = review.windowTitle();
+    for (const QWidget* w : review.findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        const auto add = [&](const char* what, const QString& text) {
+            if (!text.isEmpty()) texts[name + QLatin1Char(' ') + QLatin1String(what)] = text;
+        };
+        add("hint", w->toolTip());
+        add("name", w->accessibleName());
+        if (const auto* label = qobject_cast<const QLabel*>(w)) add("text", label->text());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            add("text", button->text());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            add("placeholder", edit->placeholderText());
+        if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                add(("item " + std::to_string(i)).c_str(), combo->itemText(i));
+    }
+    const QAbstractItemModel& model = *review.View().sourceModel();
+    for (int column = 0; column < model.columnCount(); ++column)
+        texts[QStringLiteral("header %1").arg(column)] =
+            model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    texts[QStringLiteral("kind")] = model.index(0, ListingModel::KindColumn).data().toString();
+    return texts;
+}
+
+// The review window speaks the wizard's language throughout: every text differs from
+// the English one (but for words German shares), and the drive's name is the only
+// part they share.
+TEST_F(GermanPagesTest, ReviewWindowIsGermanThroughout) {
+    tree_.File("drive/a.tmp", 100);
+    WriteSettings("[Options]\nAgressivity=0\nDefault=0\nReport=0\n");
+    const auto reviewTexts = [this] {
+        WalkTo(PageId::Process);
+        Next(PageId::Process);
+        Control<QPushButton>(PageId::Process, "reviewButton")->click();
+        auto* review = Page(PageId::Process)->findChild<ReviewDialog*>();
+        EXPECT_NE(review, nullptr);
+        return review != nullptr ? ReviewTexts(*review) : std::map<QString, QString>();
+    };
+    const auto english = reviewTexts();
+    ASSERT_TRUE(UseLanguage("de"));
+    const auto german = reviewTexts();
+    ASSERT_EQ(german.size(), english.size());
+    ASSERT_GT(german.size(), 20u);
+    // German has the very word.
+    const QStringList sameInBoth = {QStringLiteral("&Filter:"), QStringLiteral("Filter")};
+    for (const auto& [key, text] : german) {
+        SCOPED_TRACE(key.toStdString() + ": " + text.toStdString());
+        if (sameInBoth.contains(text)) continue;
+        QString withoutDrive = text;
+        withoutDrive.remove(QString::fromStdString(drive_));
+        EXPECT_NE(withoutDrive, QString(english.at(key)).remove(QString::fromStdString(drive_)));
+    }
+    EXPECT_EQ(german.at(QStringLiteral("header 0")), QStringLiteral("Pfad"));
+    EXPECT_TRUE(german.at(QStringLiteral("totalsLabel text"))
+                    .startsWith(QStringLiteral("Markiert: 1 von 1")))
+        << german.at(QStringLiteral("totalsLabel text")).toStdString();
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// The administrator run's own messages come from the catalogue too.
+TEST_F(GermanPagesTest, AdministratorRunsMessagesAreGerman) {
+    ASSERT_TRUE(UseLanguage("de"));
+    WriteSettings("[Options]\nAgressivity=1\nDefault=0\nTrash=0\nReport=1\n");
+    WalkTo(PageId::Process);
+    auto* page = static_cast<ProcessPage*>(Page(PageId::Process));
+    page->SetAdministratorRun({QString::fromStdString(tree_.Path("no-runner")),
+                               QString::fromStdString(tree_.Path("no-pkexec")),
+                               [](const std::string&) { return true; }});
+    Control<QPushButton>(PageId::Process, "adminButton")->click();
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_TRUE(boxes_.shown[0].text.starts_with("Sweepkin kann " + tree_.Path("no-pkexec") +
+                                                 " nicht starten: "))
+        << boxes_.shown[0].text;
 }
 
 // The texts of the Qt-free layers follow the same language: the drive information

@@ -1,11 +1,12 @@
 // The pages by keyboard and by screen reader: Tab walks each page in the order the
 // eye reads it, every control the focus reaches has an accessible name, Enter goes on
-// only where the page has a default button (and never starts a run), the slider names
+// to Next wherever no control takes it (and never starts a run), the slider names
 // its level in words, the summary scrolls by the keys, and the style draws the focus.
 // The accessible tree is Qt's (QAccessible), the one its AT-SPI bridge hands on.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QImage>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -156,29 +157,35 @@ TEST_F(KeyboardTest, EveryFocusableControlOfTheReviewWindowHasAnAccessibleName) 
     EXPECT_EQ(unnamed, std::vector<std::string>{});
 }
 
-// Enter presses the default button whatever has the focus; where the page has none,
-// Enter on a check box, a radio button, the slider or the summary does nothing, and
-// on the process page it never starts a run, not even on Clean itself.
-TEST_F(KeyboardTest, EnterGoesOnOnlyWhereThePageHasADefaultButton) {
+// Enter presses Next whatever has the focus, on every page where no control takes
+// Enter itself; on the process page it never starts a run, not even on Clean itself,
+// and goes on once the run is over.
+TEST_F(KeyboardTest, EnterGoesToNextWhereNoControlTakesItAndNeverStartsARun) {
     const struct {
         PageId id;
         const char* focused;
         std::optional<PageId> after;  // none: the program ends
+        bool finished = false;        // the process page after a (listing) run
     } cases[] = {
         {PageId::Welcome, "nextButton", PageId::Drive},
         {PageId::Drive, "driveBox", PageId::FileKinds},
-        {PageId::FileKinds, "temporaryBox", PageId::FileKinds},
-        {PageId::CleaningMode, "defaultLocationsBox", PageId::CleaningMode},
-        {PageId::CleaningMode, "aggressivenessSlider", PageId::CleaningMode},
-        {PageId::CleaningMode, "reportCreateButton", PageId::CleaningMode},
+        {PageId::FileKinds, "temporaryBox", PageId::CleaningMode},
+        {PageId::FileKinds, "previousButton", PageId::Drive},  // a focused button takes it
+        {PageId::CleaningMode, "defaultLocationsBox", PageId::Process},
+        {PageId::CleaningMode, "aggressivenessSlider", PageId::Process},
+        {PageId::CleaningMode, "reportCreateButton", PageId::Process},
+        {PageId::CleaningMode, "trashBox", PageId::Process},
         {PageId::Process, "instructionsScroll", PageId::Process},
         {PageId::Process, "nextButton", PageId::Process},
+        {PageId::Process, "instructionsScroll", PageId::Closing, true},
         {PageId::Closing, "nextButton", PageId::Configuration},
         {PageId::Configuration, "serverModeBox", std::nullopt},
     };
+    WriteSettings("[Options]\nAgressivity=0\nDefault=0\nReport=0\n");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.focused);
+        SCOPED_TRACE(std::string(c.focused) + (c.finished ? " (finished)" : ""));
         ActiveAt(c.id);
+        if (c.finished) Next(PageId::Process);
         app_.terminations = 0;
         Control(c.id, c.focused)->setFocus();
         Press(c.id, Qt::Key_Return);
@@ -190,10 +197,29 @@ TEST_F(KeyboardTest, EnterGoesOnOnlyWhereThePageHasADefaultButton) {
             EXPECT_EQ(app_.terminations, 1);
         }
         EXPECT_TRUE(boxes_.shown.empty());
-        if (c.id == PageId::Process) {
+        if (c.id == PageId::Process && !c.finished) {
             EXPECT_EQ(Text(PageId::Process, "nextButton"), "&Clean");
             EXPECT_FALSE(Control(PageId::Process, "progressBar")->isVisible());
         }
+    }
+}
+
+// The installation question answered, the focus is back on the page, at its box, so
+// that the next key (Enter to go on) lands there.
+TEST_F(KeyboardTest, AfterTheInstallationQuestionTheFocusIsBackAtTheBox) {
+    WriteSettings("[Options]\nInstallation=0\n");
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        ActiveAt(PageId::FileKinds);
+        auto* box = Control<QCheckBox>(PageId::FileKinds, "installationBox");
+        box->setFocus();
+        boxes_.Queue(answer);
+        Press(PageId::FileKinds, Qt::Key_Space);
+        EXPECT_EQ(box->isChecked(), answer == Answer::Yes);
+        EXPECT_EQ(Focused(PageId::FileKinds), "installationBox");
+        EXPECT_EQ(QApplication::activeWindow(), Page(PageId::FileKinds));
+        Press(PageId::FileKinds, Qt::Key_Return);
+        EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::CleaningMode});
+        boxes_.shown.clear();
     }
 }
 

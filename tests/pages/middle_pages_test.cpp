@@ -177,38 +177,62 @@ TEST_F(MiddlePagesTest, DriveBoxListsTheGivenDrivesWithTheirMountPoints) {
     }
 }
 
-// Next also saves the mount point beside the position, encoded, for sweepkin-run to
-// check the position against; the wizard itself reads only the position.
-TEST_F(MiddlePagesTest, DriveSettingSelectsByPositionAndNextWritesThePositionAndMountPoint) {
+// The saved drive is selected by its mount point wherever it now stands; only
+// settings without one fall back to the position. Next saves both, the mount point
+// encoded, for sweepkin-run to check the position against.
+TEST_F(MiddlePagesTest, DriveSettingSelectsByMountPointAndNextWritesThePositionAndMountPoint) {
     drives_.push_back({tree_.Dir("second drive"), tree_.Path("second drive"), kDriveRemovable});
     const std::string first = drive_;
     const std::string second = tree_.Root() + "/second\\040drive";
+    const std::string gone = tree_.Root() + "/gone\\040drive";
     const struct {
         std::string file;
         int selected;
         const char* written;
         std::string mountPoint;
+        std::string missing;  // the saved drive the page says is not there
     } cases[] = {
-        {"", 0, "0", first},
-        {"[Drive]\nDrive=1\n", 1, "1", second},
-        {"[Drive]\nDrive=2\n", -1, "-1", ""},  // beyond the list: nothing selected
-        {"[Drive]\nDrive=-1\n", -1, "-1", ""},
-        {"[Drive]\nDrive=C:\n", 0, "0", first},  // no number: the default
-        {"[Drive]\nDrive=0x1\n", 1, "1", second},
-        // A mount point saved for another drive changes nothing here, and is replaced.
-        {"[Drive]\nDrive=1\nMountPoint=" + first + "\n", 1, "1", second},
+        // No mount point saved: by position.
+        {"", 0, "0", first, ""},
+        {"[Drive]\nDrive=1\n", 1, "1", second, ""},
+        {"[Drive]\nDrive=2\n", -1, "-1", "", ""},  // beyond the list: nothing selected
+        {"[Drive]\nDrive=-1\n", -1, "-1", "", ""},
+        {"[Drive]\nDrive=C:\n", 0, "0", first, ""},  // no number: the default
+        {"[Drive]\nDrive=0x1\n", 1, "1", second, ""},
+        // The saved mount point listed where it was saved, and moved.
+        {"[Drive]\nDrive=1\nMountPoint=" + second + "\n", 1, "1", second, ""},
+        {"[Drive]\nDrive=1\nMountPoint=" + first + "\n", 0, "0", first, ""},
+        {"[Drive]\nDrive=7\nMountPoint=" + second + "\n", 1, "1", second, ""},
+        // Gone, or not readable: nothing selected, whatever the position names.
+        {"[Drive]\nDrive=0\nMountPoint=" + gone + "\n", -1, "-1", "", tree_.Root() + "/gone drive"},
+        {"[Drive]\nDrive=0\nMountPoint=/bad\\9\n", -1, "-1", "", "/bad\\\\9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         WriteSettings(c.file);
         WalkTo(PageId::Drive);
         EXPECT_EQ(Drives()->currentIndex(), c.selected);
+        const std::string information = Text(PageId::Drive, "driveInformationLabel");
+        if (c.missing.empty()) {
+            EXPECT_EQ(information.find("is not in the list"), std::string::npos) << information;
+        } else {
+            EXPECT_EQ(information, "The drive chosen last time, " + c.missing +
+                                       ", is not in the list now. Choose the drive to clean.");
+        }
         Next(PageId::Drive);
         EXPECT_EQ(VisiblePages(), std::vector<PageId>{PageId::FileKinds});
         EXPECT_EQ(Setting("Drive", "Drive"), c.written);
         EXPECT_EQ(Setting("Drive", "MountPoint"), c.mountPoint);
     }
     EXPECT_TRUE(boxes_.shown.empty());
+
+    // Once the user chooses a drive, the page describes it.
+    WriteSettings("[Drive]\nDrive=0\nMountPoint=" + gone + "\n");
+    WalkTo(PageId::Drive);
+    Drives()->setCurrentIndex(1);
+    EXPECT_EQ(Text(PageId::Drive, "driveInformationLabel")
+                  .rfind("Drive " + tree_.Path("second drive"), 0),
+              0u);
 }
 
 // A mount point need not be UTF-8: the box shows it escaped, and the drive the run

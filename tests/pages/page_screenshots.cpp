@@ -1,15 +1,19 @@
 // Renders every page of the wizard to <folder>/<page>.png, as a fresh start with no
 // settings file shows it; the process page ready with its recap, during and after a
-// cleaning run; and the review window after a listing run.
+// cleaning run; the review window after a listing run, also at its smallest, and its
+// question before Clean checked.
 // Used by scripts/screenshots; run it under the offscreen platform.
 //
 // The run works on a demonstration drive made in a temporary folder, which is also
 // where HOME, the XDG folders, TEMP and TMP point: it never reaches the machine's own
 // drives, trash or temporary files.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -30,11 +34,16 @@ class NoApplication final : public sweepkin::Application {
     void Terminate() override {}
 };
 
+// Answers every question No, keeping the last one to be drawn as the wizard's box.
 class NoMessageBoxes final : public sweepkin::MessageBoxes {
   public:
-    sweepkin::Answer Ask(std::string_view, std::string_view) override {
+    sweepkin::Answer Ask(std::string_view text, std::string_view title) override {
+        question = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        questionTitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
         return sweepkin::Answer::No;
     }
+    QString question;
+    QString questionTitle;
     void Notify(std::string_view, std::string_view) override {}
     void ShowError(std::string_view, std::string_view) override {}
 };
@@ -166,5 +175,27 @@ int main(int argc, char* argv[]) {
     review->click();
     auto* window = process.findChild<sweepkin::ReviewDialog*>();
     ok &= window != nullptr && Grab(*window, out.filePath(QStringLiteral("review.png")));
+    if (window == nullptr) return 1;
+    // At its smallest, as a small screen gets it.
+    const QSize size = window->size();
+    window->resize(window->minimumSizeHint());
+    ok &= Grab(*window, out.filePath(QStringLiteral("review-smallest.png")));
+    window->resize(size);
+
+    // Clean checked with a filter on: the question names what the filter hides. The
+    // box is drawn as the wizard's own (flow/qt_platform.cpp), answered No.
+    window->findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText(QStringLiteral("old"));
+    window->findChild<QCheckBox*>(QStringLiteral("trashBox"))->setChecked(true);
+    window->findChild<QPushButton*>(QStringLiteral("cleanButton"))->click();
+    if (boxes.question.isEmpty()) {
+        std::printf("FAILED Clean checked asked nothing\n");
+        return 1;
+    }
+    QMessageBox question(
+        QMessageBox::Question,
+        QCoreApplication::translate("MessageBoxes", qPrintable(boxes.questionTitle)),
+        boxes.question, QMessageBox::Yes | QMessageBox::No);
+    question.setDefaultButton(QMessageBox::Yes);
+    ok &= Save(question, out.filePath(QStringLiteral("review-confirmation.png")));
     return ok ? 0 : 1;
 }

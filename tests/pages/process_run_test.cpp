@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "config/page_texts.h"
 #include "engine/summary.h"
 #include "engine/trash.h"
 
@@ -83,7 +84,10 @@ class ProcessRunTest : public WizardTest {
         EXPECT_EQ(NextButton()->text().toStdString(), "&Next");
         EXPECT_EQ(NextButton()->toolTip().toStdString(), "Next page");
         EXPECT_TRUE(Control(PageId::Process, "previousButton")->isEnabled());
-        EXPECT_EQ(Instructions(), FormatSummary(Report()) + FormatRunNotes(Report()));
+        // A run whose report is kept ends with the page's own way back.
+        EXPECT_EQ(Instructions(),
+                  FormatSummary(Report()) + FormatRunNotes(Report()) +
+                      (Report().keptReport.path.empty() ? "" : "\n\n" + PutBackButtonNote()));
     }
 
     const std::string kDriveTrash = "drive/.Trash-" + std::to_string(::getuid()) + "/files/x.dat";
@@ -232,6 +236,11 @@ TEST_F(ProcessRunTest, TrashRunKeepsItsReportAndPutBackRestoresIt) {
     ExpectFinished();
     ASSERT_TRUE(putBack->isVisible());
     EXPECT_EQ(putBack->text().toStdString(), "P&ut back");
+    // The page names its own way back too, last.
+    EXPECT_TRUE(Instructions().ends_with(
+        "\n\nHere, the Put back button below puts every entry of this run back in one step."))
+        << Instructions();
+    const std::string runSummary = Instructions();
 
     tree_.File("drive/b.bak", 1);  // a new file of an old name
     putBack->click();
@@ -239,7 +248,10 @@ TEST_F(ProcessRunTest, TrashRunKeepsItsReportAndPutBackRestoresIt) {
     for (const char* path : {"drive/a.tmp", "drive/empty.dat", "drive/sub/c.TMP"})
         EXPECT_TRUE(tree_.Exists(path)) << path;
     EXPECT_EQ(tree_.Read("drive/b.bak").size(), 1u);
-    EXPECT_NE(Instructions().find("Put back 3 of 4 entries"), std::string::npos) << Instructions();
+    // The run's summary stays, the restore's result below it.
+    EXPECT_TRUE(Instructions().starts_with(runSummary + "\n\n")) << Instructions();
+    EXPECT_NE(Instructions().find("Put back 3 of 4 entries", runSummary.size()), std::string::npos)
+        << Instructions();
     EXPECT_NE(Instructions().find("1 entry stays in the trash, since its name is taken"),
               std::string::npos);
     EXPECT_NE(Instructions().find("\n  " + drive_ + "/b.bak"), std::string::npos);

@@ -21,11 +21,14 @@
 #include <ctime>
 #include <functional>
 
+#include "config/page_texts.h"
 #include "engine/human_size.h"
 #include "engine/run_recap.h"
 #include "engine/summary.h"
+#include "engine/translate.h"
 #include "pages/listing_model.h"
 #include "pages/review_dialog.h"
+#include "pages/translations.h"
 #include "wizard_fixture.h"
 
 namespace sweepkin {
@@ -129,7 +132,10 @@ class ReviewTest : public WizardTest {
     // Finished, with the summary and notes of the run, and the listing used up.
     void ExpectFinishedAndUsedUp() {
         EXPECT_EQ(ProcessButton("nextButton")->text().toStdString(), "&Next");
-        EXPECT_EQ(Instructions(), FormatSummary(Report()) + FormatRunNotes(Report()));
+        // A run whose report is kept ends with the page's own way back.
+        EXPECT_EQ(Instructions(),
+                  FormatSummary(Report()) + FormatRunNotes(Report()) +
+                      (Report().keptReport.path.empty() ? "" : "\n\n" + PutBackButtonNote()));
         EXPECT_FALSE(ProcessButton("reviewButton")->isVisible());
         FlushReleases();
         EXPECT_EQ(Page(PageId::Process)->findChild<ReviewDialog*>(), nullptr);
@@ -286,6 +292,20 @@ TEST_F(ReviewTest, ListSortsFiltersChecksAndTotals) {
     expectTotals(2, 100 + 1);
 }
 
+// The window fits a screen of 800x600 logical pixels, in English and in German: the
+// level box elides its choices, the columns give way to the path's.
+TEST_F(ReviewTest, FitsASmallScreen) {
+    for (const char* language : {"", "de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(UseLanguage(language), true);
+        List();
+        const QSize smallest = Review().minimumSizeHint();
+        EXPECT_LE(smallest.width(), 800) << smallest.width();
+        EXPECT_LE(smallest.height(), 600) << smallest.height();
+    }
+    UseLanguage("");
+}
+
 TEST_F(ReviewTest, CleanCheckedTakesExactlyTheCheckedEntries) {
     const std::string trash = "drive/data/Trash/files/";  // the user's, on the drive
     const struct {
@@ -301,8 +321,11 @@ TEST_F(ReviewTest, CleanCheckedTakesExactlyTheCheckedEntries) {
         EXPECT_EQ(review.Level(), 2);
         EXPECT_FALSE(review.ToTrash());
         Uncheck(review, {"b.bak", "d.cab"});
+        // A removing run asks first, whatever the filter shows.
+        if (!c.toTrash) boxes_.Queue(Answer::Yes);
         CleanChecked(review, c.level, c.toTrash);
         EXPECT_FALSE(review.isVisible());
+        EXPECT_EQ(boxes_.Unanswered(), 0u);
 
         for (const char* gone : {"drive/a.tmp", "drive/empty.dat", "drive/sub/c.TMP"})
             EXPECT_FALSE(tree_.Exists(gone)) << gone;
@@ -322,7 +345,65 @@ TEST_F(ReviewTest, CleanCheckedTakesExactlyTheCheckedEntries) {
             for (const char* back : {"drive/a.tmp", "drive/empty.dat", "drive/sub/c.TMP"})
                 EXPECT_TRUE(tree_.Exists(back)) << back;
         }
-        EXPECT_TRUE(boxes_.shown.empty());
+        EXPECT_EQ(boxes_.shown.size(), c.toTrash ? 0u : 1u);
+        boxes_.shown.clear();
+    }
+}
+
+// "Clean checked" says what it will do before it does it: always before removing, and
+// before moving to the trash where the filter hides some of what is checked. No
+// leaves the window, its checks and its filter as they were.
+TEST_F(ReviewTest, CleanCheckedAsksNamingWhatTheFilterHides) {
+    const struct {
+        const char* filter;
+        bool toTrash;
+        const char* question;  // nullptr: asks nothing
+    } cases[] = {
+        // a.tmp, b.bak and empty.dat hidden; c.TMP shown and unchecked; d.cab shown.
+        {"sub/", true, "Move 4 entries, %1, to the trash? 3 of them are hidden by the filter."},
+        {"sub/", false,
+         "Remove 4 entries, %1, for good? They cannot be put back. 3 of them are hidden by the "
+         "filter."},
+        {"b.bak", true, "Move 4 entries, %1, to the trash? 3 of them are hidden by the filter."},
+        {"", false, "Remove 4 entries, %1, for good? They cannot be put back."},
+        {"", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + (c.toTrash ? " to the trash" : " removing"));
+        MakeJunk();
+        List();
+        ReviewDialog& review = Review();
+        Uncheck(review, {"c.TMP"});
+        In<QLineEdit>(review, "filterEdit")->setText(QString::fromLatin1(c.filter));
+        const std::vector<std::string> shown = Shown(review);
+        boxes_.shown.clear();
+        if (c.question != nullptr) {
+            const std::string question = FormatText(c.question, {HumanSize(100 + 2048 + 0 + 5)});
+            // No: nothing is touched, and the window is as it was.
+            boxes_.Queue(Answer::No);
+            CleanChecked(review, 1, c.toTrash);
+            ASSERT_EQ(boxes_.shown.size(), 1u);
+            EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Question);
+            EXPECT_EQ(boxes_.shown[0].text, question);
+            EXPECT_TRUE(review.isVisible());
+            EXPECT_EQ(Shown(review), shown);
+            EXPECT_EQ(review.View().sourceModel()->rowCount(), 5);
+            EXPECT_EQ(Report().kind, RunKind::Listing);
+            for (const std::string& name : kListed)
+                EXPECT_TRUE(tree_.Exists("drive/" + name)) << name;
+            boxes_.Queue(Answer::Yes);
+        }
+        CleanChecked(review, 1, c.toTrash);
+        EXPECT_EQ(boxes_.shown.size(), c.question != nullptr ? 2u : 0u);
+        EXPECT_EQ(boxes_.Unanswered(), 0u);
+        // Hidden or not, every checked entry went; the unchecked one stayed.
+        EXPECT_EQ(Report().counts.cleanedFiles, 4);
+        EXPECT_TRUE(tree_.Exists("drive/sub/c.TMP"));
+        for (const char* gone :
+             {"drive/a.tmp", "drive/b.bak", "drive/empty.dat", "drive/sub/d.cab"})
+            EXPECT_FALSE(tree_.Exists(gone)) << gone;
+        ExpectCanariesKept();
+        if (c.toTrash) ProcessButton("putBackButton")->click();
     }
 }
 
@@ -334,6 +415,7 @@ TEST_F(ReviewTest, EntryChangedSinceTheListingIsLeftAloneAndSaidSo) {
     ASSERT_EQ(::rename(tree_.Path("drive/b.new").c_str(), tree_.Path("drive/b.bak").c_str()), 0);
     Age("drive/b.bak", 100);
     ASSERT_EQ(::unlink(tree_.Path("drive/sub/d.cab").c_str()), 0);
+    boxes_.Queue(Answer::Yes);
     CleanChecked(Review(), 1, false);
 
     for (const char* kept : {"drive/a.tmp", "drive/b.bak"}) EXPECT_TRUE(tree_.Exists(kept)) << kept;
@@ -364,13 +446,15 @@ TEST_F(ReviewTest, CancelStopsCleanCheckedAfterTheEntryItIsOn) {
         caption = ProcessButton("nextButton")->text().toStdString();
         ProcessButton("nextButton")->click();
     });
+    boxes_.Queue(Answer::Yes);
     CleanChecked(review, 1, false);
 
     EXPECT_EQ(caption, "&Cancel");
     EXPECT_EQ(Report().outcome, RunOutcome::Cancelled);
     EXPECT_EQ(Report().counts.processedFiles, 1);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text, "Clean-up cancelled at the user request\n");
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_EQ(boxes_.shown[0].icon, ShownBox::Icon::Question);
+    EXPECT_EQ(boxes_.shown[1].text, "Clean-up cancelled at the user request\n");
     int left = 0;
     for (int i = 0; i < 40; ++i) left += tree_.Exists("drive/many/" + std::to_string(i) + ".tmp");
     EXPECT_GE(left, 39);

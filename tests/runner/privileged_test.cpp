@@ -46,13 +46,13 @@ TEST(PrivilegedArguments, TakesTheWizardsChoicesAndNothingElse) {
         {{}, ""},
         {{"--no-default", "--keep-file", "/home/u/keep"}, ""},
         {{"--keep-file=/home/u/keep"}, ""},
+        {{"--server"}, ""},  // the wizard's server mode
         // Every other option of the runner, and those it does not know.
         {{"--json", "-"}, "does not take '--json'"},
         {{"--apply", "/x"}, "does not take '--apply'"},
         {{"--restore", "last"}, "does not take '--restore'"},
         {{"--mount-table", "/x"}, "does not take '--mount-table'"},
         {{"--keep", "/x"}, "does not take '--keep'"},
-        {{"--server"}, "does not take '--server'"},
         {{"--schedule", "daily"}, "does not take '--schedule'"},
         {{"--help"}, "does not take '--help'"},
         {{"--privileged-run"}, "does not take '--privileged-run'"},
@@ -80,6 +80,10 @@ TEST(PrivilegedArguments, TakesTheWizardsChoicesAndNothingElse) {
         }
     }
     EXPECT_EQ(ParsePrivilegedArguments(base).keepFile, std::nullopt);
+    std::vector<std::string_view> server = base;
+    server.push_back("--server");
+    EXPECT_EQ(ParsePrivilegedArguments(server).arguments.server, true);
+    EXPECT_EQ(ParsePrivilegedArguments(base).arguments.server, std::nullopt);
     // No settings file fills in what is left out, and the normal values are checked.
     const std::pair<std::vector<std::string_view>, std::string> incomplete[] = {
         {{"--kinds", "temporary", "--level", "2", "--report", "create"}, "give --drive"},

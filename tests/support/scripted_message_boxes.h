@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ class ScriptedMessageBoxes final : public MessageBoxes {
     }
     void Notify(std::string_view text, std::string_view title) override {
         shown.push_back({ShownBox::Icon::Information, std::string(text), std::string(title)});
+        if (onNotify) onNotify();
     }
     void ShowError(std::string_view text, std::string_view title) override {
         shown.push_back({ShownBox::Icon::Error, std::string(text), std::string(title)});
@@ -43,6 +45,8 @@ class ScriptedMessageBoxes final : public MessageBoxes {
     std::size_t Unanswered() const { return answers_.size(); }
 
     std::vector<ShownBox> shown;
+    // Called as each notice shows, for a test to see what stands beside it.
+    std::function<void()> onNotify;
 
   private:
     std::deque<Answer> answers_;
