@@ -54,9 +54,11 @@ std::string FormatRunRecap(const CleanOptions& options) {
     if (level > 0)
         where = options.ToTrash() ? Translated("Recap", "into the trash")
                                   : Translated("Recap", "removed for good");
-    const std::string_view defaults = options.CleanDefault()
-                                          ? Translated("Recap", "default locations emptied first")
-                                          : Translated("Recap", "default locations left alone");
+    // A listing empties nothing: it lists what the default locations would lose.
+    const std::string_view defaults =
+        !options.CleanDefault() ? Translated("Recap", "default locations left alone")
+        : level == 0            ? Translated("Recap", "default locations listed first")
+                                : Translated("Recap", "default locations emptied first");
     const std::size_t patterns = options.KeepPatterns().size();
     const std::string keep =
         patterns == 1

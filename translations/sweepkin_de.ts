@@ -1099,6 +1099,10 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>Standardorte werden zuerst geleert</translation>
     </message>
     <message>
+        <source>default locations listed first</source>
+        <translation>Standardorte werden zuerst aufgelistet</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>default locations left alone</source>
         <translation>Standardorte bleiben unberührt</translation>

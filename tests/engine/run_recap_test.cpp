@@ -32,7 +32,7 @@ TEST(RunRecap, StatesDriveKindsLevelDestinationDefaultsAndKeepList) {
     const Case cases[] = {
         {Values(0, true, true, 6),
          "Drive /home: temporary and unneeded files.\n"
-         "Level 0: list only, remove nothing; default locations emptied first; 6 keep "
+         "Level 0: list only, remove nothing; default locations listed first; 6 keep "
          "patterns apply."},
         {Values(1, true, false, 1),
          "Drive /home: temporary and unneeded files.\n"

@@ -469,7 +469,7 @@ TEST_F(ReviewTest, ReadyPageStatesTheRunItWillDo) {
         const char* settings;
         const char* said;
     } cases[] = {
-        {kListingSettings, "Level 0: list only, remove nothing; default locations emptied first"},
+        {kListingSettings, "Level 0: list only, remove nothing; default locations listed first"},
         {"[Options]\nAgressivity=3\nTrash=1\nDefault=0\n",
          "Level 3: remove, read-only files too, clearing every protection, into the trash; "
          "default locations left alone"},
