@@ -46,11 +46,7 @@ std::vector<std::string> NamesIn(RunContext& context, RunHandler& handler, DirHa
         return {};
     }
     std::vector<std::string> names;
-    for (std::size_t at = 0; at < joined.size();) {
-        const std::size_t end = joined.find('\0', at);
-        names.emplace_back(joined, at, end - at);
-        at = end + 1;
-    }
+    ForEachName(joined, [&names](std::string_view name) { names.emplace_back(name); });
     return names;
 }
 
@@ -344,11 +340,7 @@ std::optional<std::set<std::string>> PacmanInstalled(CacheStep& step, DirHandle 
     std::string joined;
     if (!local || fs.ListNames(root, local->c_str(), joined)) return std::nullopt;
     std::set<std::string> names;
-    for (std::size_t at = 0; at < joined.size();) {
-        const std::size_t end = joined.find('\0', at);
-        names.emplace(joined, at, end - at);
-        at = end + 1;
-    }
+    ForEachName(joined, [&names](std::string_view name) { names.emplace(name); });
     return names;
 }
 

@@ -23,15 +23,29 @@ void AppendEscaped(std::string& out, std::string_view text);
 // The same, as a string of its own.
 std::string Escaped(std::string_view text);
 
-// Calls `take` with each line of `text`, without its '\n'.
+// Calls `take` with each part of `text` that `separator` ends (the last part may
+// end without it), without the separator.
 template <typename Take>
-void ForEachLine(std::string_view text, Take take) {
+void ForEachPart(std::string_view text, char separator, Take take) {
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
+        const std::size_t end = text.find(separator);
         take(text.substr(0, end));
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
+}
+
+// Calls `take` with each line of `text`, without its '\n'.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take) {
+    ForEachPart(text, '\n', take);
+}
+
+// Calls `take` with each name of a list FileSystem::ListNames gave, each NUL-ended:
+// the view's data() is a C string.
+template <typename Take>
+void ForEachName(std::string_view names, Take take) {
+    ForEachPart(names, '\0', take);
 }
 
 // Shortens `text` from byte `from` on to at most `width` characters, keeping its end

@@ -4,6 +4,7 @@
 
 #include "engine/git_index.h"
 #include "engine/package_records.h"
+#include "engine/text.h"
 
 namespace sweepkin {
 namespace {
@@ -220,14 +221,10 @@ void ToolRecords::Examine(std::string_view directory, DirHandle dir, Listing lis
             }
         return;
     }
-    for (std::size_t at = 0; at < names.size();) {
-        const std::size_t end = names.find('\0', at);
-        // Each name ends in a NUL in the list.
-        const std::string_view name(names.data() + at, end - at);
-        at = end + 1;
-        if (MarkOf(name, EntryType::File) == 0 && MarkOf(name, EntryType::Directory) == 0) continue;
+    ForEachName(names, [&](std::string_view name) {
+        if (MarkOf(name, EntryType::File) == 0 && MarkOf(name, EntryType::Directory) == 0) return;
         if (!fs_->Stat(dir, name.data(), stat)) NoteName(directory, name, stat);
-    }
+    });
 }
 
 std::error_code ToolRecords::OpenFolder(std::string_view path, OpenDir& dir) {
@@ -333,14 +330,12 @@ void ToolRecords::LoadPython(Folder& folder, DirHandle dir) {
     std::string content;
     std::vector<std::string> lines;
     std::string joined;
-    for (std::size_t at = 0; at < names.size();) {
-        const std::size_t end = names.find('\0', at);
-        const std::string name = names.substr(at, end - at);
-        at = end + 1;
+    ForEachName(names, [&](std::string_view listed) {
+        const std::string name(listed);
         EntryStat stat;
         if (!EndsWithInfo(name) || fs_->Stat(dir, name.c_str(), stat) ||
             stat.type != EntryType::Directory)
-            continue;
+            return;
         lines.clear();
         const bool wheel = name.ends_with(".dist-info");
         // A wheel's RECORD names its files from the site; an egg's installed-files.txt
@@ -360,7 +355,7 @@ void ToolRecords::LoadPython(Folder& folder, DirHandle dir) {
         if (error) {
             folder.siteUnread = true;
             Unreadable(folder.path + ToRunSpelling(record), error);
-            continue;
+            return;
         }
         for (const std::string& line : lines) {
             if (into == &folder.topLevel)
@@ -368,7 +363,7 @@ void ToolRecords::LoadPython(Folder& folder, DirHandle dir) {
             else if (JoinNormalised(base, line, joined))
                 into->push_back(joined);
         }
-    }
+    });
     SortUnique(folder.owned);
     SortUnique(folder.topLevel);
 }
