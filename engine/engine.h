@@ -1,6 +1,8 @@
 // The cleaning engine. How its pieces fit:
 //
 //   RunCleanup (cleanup.h)        one whole run, in its fixed order
+//     CleanCaches,                cached files found by the standards that say what
+//     CleanTaggedCaches           a cache is, each entry whole (caches.h)
 //     WalkTree (walk.h)           depth-first walk of one tree, one entry at a time
 //       CleanDefaultEntry,        the per-entry handlers: select, unprotect, remove
 //       CleanFoundEntry           or list, log and count (entry_handlers.h)
@@ -22,6 +24,7 @@
 // and reports failures as values.
 #pragma once
 
+#include "engine/caches.h"
 #include "engine/cleanup.h"
 #include "engine/entry_handlers.h"
 #include "engine/file_system.h"

@@ -4,6 +4,9 @@
 // it) and logs it, and stops the walk once the user has cancelled. CleanDefaultEntry serves the
 // default junk locations: it takes every entry, and pumps and stops on Cancel as the main pass
 // does. Both count what the walk could not examine or enter and what could not be removed.
+// CacheScan looks through a cache entry, counting nothing, before the cached files' step
+// (caches.h) lets CleanDefaultEntry take it whole; the main pass notes the folders it
+// finds tagged as caches for that step.
 //
 // Neither ever touches a socket, FIFO or device, a mount point of another file
 // system, or the run's own report log.
