@@ -1801,7 +1801,7 @@ Option ersetzt eine davon.
                        Cache-Ordner, markierte Caches)
   --no-default         diese nicht anrühren
   --cache-days N       zwischengespeicherte Dateien gehen, wenn sich in ihrem
-                       Cache-Eintrag N Tage lang nichts geändert hat (0: alle);
+                       Cache-Eintrag seit N Tagen nichts geändert hat (0: alle);
                        Options/CacheDays in Sweepkin.ini hält die gespeicherte
                        Wahl, 7, wenn dort nichts anderes steht
   --report MODUS       disabled (Protokoll nach dem Lauf gelöscht), create oder
