@@ -6,8 +6,9 @@
 //   each of its top-level entries one cache entry;
 // - thumbnails by the freedesktop thumbnail rules: one whose original is gone goes
 //   whatever its age;
-// - folders tagged with a valid CACHEDIR.TAG (the Cache Directory Tagging
-//   Specification) that the main pass meets, the tag itself aside;
+// - folders that the main pass meets holding a CACHEDIR.TAG whose first line is the
+//   cache tag's signature (cargo's target/ and other build tools' caches), the tag
+//   itself aside;
 // - npm's content-addressed cache (~/.npm/_cacache), one entry;
 // - for the administrator, the package managers' downloaded archives (apt's *.deb,
 //   pacman's packages other than the installed version), installation files whatever
