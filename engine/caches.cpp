@@ -93,55 +93,65 @@ class CacheStep {
         return !context_.keep.Empty() && !context_.keep.CoveringPattern(folderPath).empty();
     }
 
-    // Looks through the entry `name` of `dir`; false when it is gone or cannot be
+    using Scanned = CacheScan::Entry;
+
+    // Looks through every entry of the open folder `dir` (its path `path`) in one walk.
+    const std::vector<Scanned>& ScanFolder(DirHandle dir, const std::string& path) {
+        scan_.Start(path);
+        WalkTree(context_.fs, dir, path, scan_, WalkReadAhead(context_));
+        return scan_.Entries();
+    }
+
+    // Looks through the one entry `name` of `dir`; null when it is gone or cannot be
     // examined (then counted).
-    bool Scan(DirHandle dir, const std::string& dirPath, const std::string& name, EntryStat& stat) {
-        if (const std::error_code error = context_.fs.Stat(dir, name.c_str(), stat)) {
-            if (!Gone(error)) remover_.Failed(dirPath + name, WalkFailure::Examine, error);
-            return false;
-        }
-        scan_.Start();
+    const Scanned* ScanOne(DirHandle dir, const std::string& dirPath, const std::string& name) {
         FoundEntry entry;
+        if (const std::error_code error = context_.fs.Stat(dir, name.c_str(), entry.stat)) {
+            if (!Gone(error)) remover_.Failed(dirPath + name, WalkFailure::Examine, error);
+            return nullptr;
+        }
+        scan_.Start(dirPath);
+        const EntryStat& stat = entry.stat;
         entry.name = name;
-        entry.stat = stat;
         entry.size = stat.type == EntryType::Directory ? 0 : stat.size;
         entry.attributes = AttributesOf(stat, name);
         entry.directory = dir;
-        scan_(dirPath, entry);
-        if (stat.type != EntryType::Directory || stat.mountPoint || scan_.inUse) return true;
-        DirHandle folder;
-        if (const std::error_code error = context_.fs.OpenBeneath(dir, name.c_str(), folder)) {
-            scan_.Failed(dirPath + name, WalkFailure::Enter, error);
-            return true;
+        if (scan_(dirPath, entry) == WalkAnswer::GoOn && stat.type == EntryType::Directory &&
+            !stat.mountPoint) {
+            DirHandle folder;
+            if (const std::error_code error = context_.fs.OpenBeneath(dir, name.c_str(), folder)) {
+                scan_.Failed(dirPath + name, WalkFailure::Enter, error);
+            } else {
+                const OpenDir closer(context_.fs, folder);
+                WalkTree(context_.fs, folder, dirPath + name + kPathSeparator, scan_,
+                         ReadAhead::Off);
+            }
         }
-        const OpenDir closer(context_.fs, folder);
-        // One entry at a time: most are small, and a second thread for each costs more
-        // than it gains.
-        WalkTree(context_.fs, folder, dirPath + name + kPathSeparator, scan_, ReadAhead::Off);
-        return true;
+        return &scan_.Entries().front();
     }
 
-    const CacheScan& Scanned() const { return scan_; }
+    // Whether a part of what the last scan looked through is in use.
+    bool AnyInUse() const { return scan_.AnyInUse(); }
 
-    bool OldEnough() const {
-        return keepFor_ == 0 || scan_.newest <= now_ - std::min(keepFor_, now_);
+    bool OldEnough(const Scanned& entry) const {
+        return keepFor_ == 0 || entry.newest <= now_ - std::min(keepFor_, now_);
     }
 
-    // Takes the scanned entry when the rules let it go: `whateverAge` for an entry
-    // that is junk at any age (a thumbnail of a gone original, a package archive).
-    void GoIfDue(DirHandle dir, const std::string& dirPath, const std::string& name,
-                 const EntryStat& stat, const std::string& location, bool whateverAge = false) {
-        if (!whateverAge && !OldEnough()) return;
+    // Takes the scanned entry of `dir` when the rules let it go: `whateverAge` for an
+    // entry that is junk at any age (a thumbnail of a gone original, a package archive).
+    void GoIfDue(DirHandle dir, const std::string& dirPath, const Scanned& entry,
+                 const std::string& location, bool whateverAge = false) {
+        if (!whateverAge && !OldEnough(entry)) return;
         CachedFiles& cached = context_.report.cached;
-        if (scan_.inUse) {
+        if (entry.inUse) {
             cached.inUse += 1;
             return;
         }
-        if (scan_.mustStay) {
+        if (entry.mustStay) {
             cached.held += 1;
             return;
         }
-        Take(dir, dirPath, name, stat, scan_.bytes, location);
+        Take(dir, dirPath, entry.name, entry.stat, entry.bytes, location);
     }
 
     void Take(DirHandle dir, const std::string& dirPath, const std::string& name,
@@ -162,39 +172,20 @@ class CacheStep {
     std::int64_t now_;
 };
 
-// A folder whose top-level entries are cache entries of one location, judged by age.
+// A folder whose top-level entries are cache entries of `location`, judged by age.
 // With `wholeWhenInUse`, a part in use keeps every entry of the folder (an
 // application's cache, which it may read as one).
 void CleanCacheFolder(CacheStep& step, DirHandle dir, const std::string& path,
                       const std::string& location, bool wholeWhenInUse) {
-    struct Candidate {
-        std::string name;
-        EntryStat stat;
-        std::int64_t bytes;
-    };
-    std::vector<Candidate> due;
-    CachedFiles& cached = step.Context().report.cached;
-    for (const std::string& name : NamesIn(step.Context(), step.Handler(), dir, path)) {
-        if (step.Cancelled()) return;
-        EntryStat stat;
-        if (!step.Scan(dir, path, name, stat)) continue;
-        const CacheScan& scanned = step.Scanned();
-        if (scanned.inUse && wholeWhenInUse) {
-            cached.inUse += 1;
-            return;
-        }
-        if (!wholeWhenInUse) {
-            step.GoIfDue(dir, path, name, stat, location);
-        } else if (step.OldEnough()) {
-            if (scanned.mustStay)
-                cached.held += 1;
-            else
-                due.push_back({name, stat, scanned.bytes});
-        }
+    const std::vector<CacheStep::Scanned>& entries = step.ScanFolder(dir, path);
+    if (step.Cancelled()) return;
+    if (wholeWhenInUse && step.AnyInUse()) {
+        step.Context().report.cached.inUse += 1;
+        return;
     }
-    for (const Candidate& entry : due) {
+    for (const CacheStep::Scanned& entry : entries) {
         if (step.Cancelled()) return;
-        step.Take(dir, path, entry.name, entry.stat, entry.bytes, location);
+        step.GoIfDue(dir, path, entry, location);
     }
 }
 
@@ -223,7 +214,8 @@ void CleanThumbnails(CacheStep& step, DirHandle dir, const std::string& path) {
         if ((!isSize && name != "fail") || context.fs.Stat(dir, name.c_str(), stat) ||
             stat.type != EntryType::Directory || stat.mountPoint || step.Kept(folderPath) ||
             context.fs.OpenBeneath(dir, name.c_str(), folder)) {
-            if (step.Scan(dir, path, name, stat)) step.GoIfDue(dir, path, name, stat, path);
+            if (const CacheStep::Scanned* entry = step.ScanOne(dir, path, name))
+                step.GoIfDue(dir, path, *entry, path);
             continue;
         }
         const OpenDir closer(context.fs, folder);
@@ -231,11 +223,11 @@ void CleanThumbnails(CacheStep& step, DirHandle dir, const std::string& path) {
             CleanCacheFolder(step, folder, folderPath, path, false);
             continue;
         }
-        for (const std::string& thumbnail : NamesIn(context, step.Handler(), folder, folderPath)) {
+        for (const CacheStep::Scanned& thumbnail : step.ScanFolder(folder, folderPath)) {
             if (step.Cancelled()) return;
-            if (!step.Scan(folder, folderPath, thumbnail, stat)) continue;
-            step.GoIfDue(folder, folderPath, thumbnail, stat, path,
-                         stat.type == EntryType::File && OriginalGone(step, folder, thumbnail));
+            step.GoIfDue(folder, folderPath, thumbnail, path,
+                         thumbnail.stat.type == EntryType::File &&
+                             OriginalGone(step, folder, thumbnail.name));
         }
     }
 }
@@ -256,8 +248,8 @@ void CleanUserCacheFolder(CacheStep& step, DirHandle root, const std::string& ro
         if (context.fs.Stat(cache.Get(), name.c_str(), stat) || stat.type != EntryType::Directory ||
             stat.mountPoint || step.Kept(appPath) ||
             context.fs.OpenBeneath(cache.Get(), name.c_str(), app)) {
-            if (!step.Scan(cache.Get(), path, name, stat)) continue;
-            step.GoIfDue(cache.Get(), path, name, stat, path);
+            if (const CacheStep::Scanned* entry = step.ScanOne(cache.Get(), path, name))
+                step.GoIfDue(cache.Get(), path, *entry, path);
             continue;
         }
         const OpenDir closer(context.fs, app);
@@ -281,10 +273,10 @@ void CleanWholeCache(CacheStep& step, DirHandle root, const std::string& rootPat
     std::string path;
     if (!step.OpenLocation(root, rootPath, place.substr(0, slash), parent, path)) return;
     const std::string name = place.substr(slash + 1);
-    EntryStat stat;
     if (step.Kept(path + name + kPathSeparator)) return;
-    if (!step.Scan(parent.Get(), path, name, stat) || stat.type != EntryType::Directory) return;
-    step.GoIfDue(parent.Get(), path, name, stat, path + name + kPathSeparator);
+    const CacheStep::Scanned* entry = step.ScanOne(parent.Get(), path, name);
+    if (entry != nullptr && entry->stat.type == EntryType::Directory)
+        step.GoIfDue(parent.Get(), path, *entry, path + name + kPathSeparator);
 }
 
 // Downloaded package archives, for the administrator alone: the folder must be the
@@ -299,36 +291,17 @@ void CleanPackageArchives(CacheStep& step, DirHandle root, const std::string& ro
     if (!step.OpenLocation(root, rootPath, place, folder, path) ||
         context.fs.Stat(folder.Get(), ".", own) || !own.ownedByUser)
         return;
-    struct Archive {
-        std::string name;
-        EntryStat stat;
-    };
-    std::vector<Archive> archives;
-    for (const std::string& name : NamesIn(context, step.Handler(), folder.Get(), path)) {
-        if (step.Cancelled()) return;
-        EntryStat stat;
-        if (!isArchive(name) || !step.Scan(folder.Get(), path, name, stat) ||
-            stat.type != EntryType::File)
-            continue;
-        // The package manager at work holds its lock on a file beside them: all stay.
-        if (step.Scanned().inUse) {
-            context.report.cached.inUse += 1;
-            return;
-        }
-        if (step.Scanned().mustStay)
-            context.report.cached.held += 1;
-        else
-            archives.push_back({name, stat});
-    }
-    EntryStat lock;
-    if (context.inUse != nullptr && !context.fs.Stat(folder.Get(), "lock", lock) &&
-        context.inUse->Holds(lock)) {
+    // The package manager at work holds its lock on a file beside them: all stay.
+    const std::vector<CacheStep::Scanned>& entries = step.ScanFolder(folder.Get(), path);
+    if (step.Cancelled()) return;
+    if (step.AnyInUse()) {
         context.report.cached.inUse += 1;
         return;
     }
-    for (const Archive& archive : archives) {
+    for (const CacheStep::Scanned& entry : entries) {
         if (step.Cancelled()) return;
-        step.Take(folder.Get(), path, archive.name, archive.stat, archive.stat.size, path);
+        if (entry.stat.type == EntryType::File && isArchive(entry.name))
+            step.GoIfDue(folder.Get(), path, entry, path, true);
     }
 }
 
@@ -456,11 +429,9 @@ void CleanTaggedCaches(RunContext& context, DirHandle root, const std::string& r
                                      content) ||
             !IsValidCacheTag(content))
             continue;
-        for (const std::string& name : NamesIn(context, step.Handler(), dir, tagged.path)) {
+        for (const CacheStep::Scanned& entry : step.ScanFolder(dir, tagged.path)) {
             if (step.Cancelled()) return;
-            EntryStat stat;
-            if (name == kCacheTagName || !step.Scan(dir, tagged.path, name, stat)) continue;
-            step.GoIfDue(dir, tagged.path, name, stat, tagged.path);
+            if (entry.name != kCacheTagName) step.GoIfDue(dir, tagged.path, entry, tagged.path);
         }
     }
 }

@@ -544,26 +544,42 @@ WalkAnswer CleanDefaultEntry::operator()(std::string_view directory, const Found
 
 CacheScan::CacheScan(RunContext& context) : RunHandler(context) {}
 
-void CacheScan::Start() {
-    newest = 0;
-    bytes = 0;
-    inUse = false;
-    mustStay = false;
+void CacheScan::Start(std::string folderPath) {
+    folder_ = std::move(folderPath);
+    entries_.clear();
+    index_.clear();
 }
 
-void CacheScan::Add(const EntryStat& stat) {
-    newest = std::max({newest, stat.modified, stat.changed});
-    if (stat.type != EntryType::Directory) bytes = SaturatingAdd(bytes, stat.size);
+bool CacheScan::AnyInUse() const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const Entry& entry) { return entry.inUse; });
+}
+
+CacheScan::Entry* CacheScan::EntryOf(std::string_view path) {
+    if (!path.starts_with(folder_)) return nullptr;
+    path.remove_prefix(folder_.size());
+    path = path.substr(0, path.find(kPathSeparator));
+    const auto found = index_.find(std::string(path));
+    return found == index_.end() ? nullptr : &entries_[found->second];
 }
 
 WalkAnswer CacheScan::operator()(std::string_view directory, const FoundEntry& entry) {
     ReportWhenDue(directory);
-    Add(entry.stat);
-    if (context_.tools != nullptr) context_.tools->Note(directory, entry);
-    if (context_.inUse != nullptr && context_.inUse->Holds(entry.stat)) {
-        inUse = true;
-        return WalkAnswer::Stop;
+    if (directory == folder_) {
+        index_.emplace(entry.name, entries_.size());
+        entries_.push_back({std::string(entry.name), entry.stat});
     }
+    Entry* const top = EntryOf(std::string(directory).append(entry.name));
+    if (top == nullptr) return UnlessCancelled();
+    top->newest = std::max({top->newest, entry.stat.modified, entry.stat.changed});
+    if (entry.stat.type != EntryType::Directory) top->bytes = SaturatingAdd(top->bytes, entry.size);
+    if (context_.tools != nullptr) context_.tools->Note(directory, entry);
+    if (context_.inUse != nullptr && context_.inUse->Holds(entry.stat)) top->inUse = true;
+    // What lies further in changes nothing: the entry, and its application's folder,
+    // stays.
+    if (top->inUse)
+        return UnlessCancelled(entry.stat.type == EntryType::Directory ? WalkAnswer::SkipFolder
+                                                                       : WalkAnswer::GoOn);
     // A part that could not go at the run's level keeps the entry whole as well.
     const bool keptReadOnly = entry.stat.readOnly && entry.stat.type != EntryType::Directory &&
                               (LiftedAt(context_.options.Aggressiveness()) & kAttrReadOnly) == 0;
@@ -574,12 +590,12 @@ WalkAnswer CacheScan::operator()(std::string_view directory, const FoundEntry& e
           context_.system->Recorded(directory, entry.name))) ||
         (context_.tools != nullptr &&
          context_.tools->Keeps(directory, entry, false, Reached::ByWalk) != ToolRecord::None))
-        mustStay = true;
+        top->mustStay = true;
     return UnlessCancelled();
 }
 
-void CacheScan::Failed(std::string_view, WalkFailure, std::error_code) {
-    mustStay = true;
+void CacheScan::Failed(std::string_view path, WalkFailure, std::error_code) {
+    if (Entry* const top = EntryOf(path)) top->mustStay = true;
 }
 
 void NoteWalk(RunReport& report, WalkResult result) {

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/file_system.h"
@@ -162,26 +163,40 @@ class CleanDefaultEntry final : public RunHandler {
     std::string cacheLocation_;
 };
 
-// Looks through one cache entry before anything of it goes, since it goes whole or not
-// at all: what it holds, when anything in it last changed, whether a program uses a
-// part of it, and whether a part must stay (the keep list, the installed system, a
+// Looks through cache entries before anything of them goes, since each goes whole or
+// not at all: what it holds, when anything in it last changed, whether a program uses
+// a part of it, and whether a part must stay (the keep list, the installed system, a
 // tool's record, a socket or mount point, a read-only file at a level that keeps it, a
-// part that could not be examined). Counts nothing in the report.
+// part that could not be examined). One walk over a folder judges each of its entries,
+// everything beneath an entry counting for it. Counts nothing in the report.
 class CacheScan final : public RunHandler {
   public:
+    struct Entry {
+        std::string name;
+        EntryStat stat;           // the entry's own
+        std::int64_t newest = 0;  // seconds since 1970
+        std::int64_t bytes = 0;
+        bool inUse = false;
+        bool mustStay = false;
+    };
+
     explicit CacheScan(RunContext& context);
-    // Begins an entry: the entry itself is handed over first, then what a folder holds.
-    void Start();
+    // Begins a scan whose entries are those the walk finds directly in `folderPath`
+    // (ending in the separator).
+    void Start(std::string folderPath);
     WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
     void Failed(std::string_view path, WalkFailure what, std::error_code cause) override;
 
-    std::int64_t newest = 0;  // seconds since 1970
-    std::int64_t bytes = 0;
-    bool inUse = false;
-    bool mustStay = false;
+    const std::vector<Entry>& Entries() const { return entries_; }
+    bool AnyInUse() const;
 
   private:
-    void Add(const EntryStat& stat);
+    // The entry that `path` (beneath the folder) lies in; null for one outside it.
+    Entry* EntryOf(std::string_view path);
+
+    std::string folder_;
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> index_;
 };
 
 // Notes how a walk ended in the report: a walk cut short leaves the run incomplete.
