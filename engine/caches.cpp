@@ -37,6 +37,12 @@ int HexValue(char c) {
     return -1;
 }
 
+// Whether `path` lies inside the folder `folder` (given without its last separator).
+bool IsInside(std::string_view path, std::string_view folder) {
+    return path.size() > folder.size() + 1 && path.starts_with(folder) &&
+           path[folder.size()] == kPathSeparator;
+}
+
 // The names in the open folder `dir`; a listing that fails is counted.
 std::vector<std::string> NamesIn(RunContext& context, RunHandler& handler, DirHandle dir,
                                  const std::string& path) {
@@ -51,11 +57,13 @@ std::vector<std::string> NamesIn(RunContext& context, RunHandler& handler, DirHa
 }
 
 // One run's cached files' step: how old an entry must be, and the handlers that look
-// through an entry and then take it.
+// through an entry and then take it. With a plan, the step takes only the plan's
+// entries, each where it still holds exactly what the listing saw.
 class CacheStep {
   public:
-    explicit CacheStep(RunContext& context)
+    explicit CacheStep(RunContext& context, CachedPlan* plan = nullptr)
         : context_(context),
+          plan_(plan),
           scan_(context),
           remover_(context, DefaultLocation::Cache),
           keepFor_(static_cast<std::int64_t>(std::max(context.options.CacheDays(), 0)) *
@@ -89,6 +97,12 @@ class CacheStep {
         return true;
     }
 
+    // Whether the step looks at `location` at all: always, but where a plan names others
+    // alone.
+    bool Wanted(std::string_view location) const {
+        return plan_ == nullptr || plan_->NamesLocation(location);
+    }
+
     bool Kept(const std::string& folderPath) const {
         return !context_.keep.Empty() && !context_.keep.CoveringPattern(folderPath).empty();
     }
@@ -97,7 +111,7 @@ class CacheStep {
 
     // Looks through every entry of the open folder `dir` (its path `path`) in one walk.
     const std::vector<Scanned>& ScanFolder(DirHandle dir, const std::string& path) {
-        scan_.Start(path);
+        scan_.Start(path, plan_ != nullptr);
         WalkTree(context_.fs, dir, path, scan_, WalkReadAhead(context_));
         return scan_.Entries();
     }
@@ -110,7 +124,7 @@ class CacheStep {
             if (!Gone(error)) remover_.Failed(dirPath + name, WalkFailure::Examine, error);
             return nullptr;
         }
-        scan_.Start(dirPath);
+        scan_.Start(dirPath, plan_ != nullptr);
         const EntryStat& stat = entry.stat;
         entry.name = name;
         entry.size = stat.type == EntryType::Directory ? 0 : stat.size;
@@ -141,17 +155,45 @@ class CacheStep {
     // entry that is junk at any age (a thumbnail of a gone original, a package archive).
     void GoIfDue(DirHandle dir, const std::string& dirPath, const Scanned& entry,
                  const std::string& location, bool whateverAge = false) {
-        if (!whateverAge && !OldEnough(entry)) return;
+        const std::string path = dirPath + entry.name;
+        CachedPlan::Entry* planned = nullptr;
+        if (plan_ != nullptr) {
+            planned = plan_->Find(location, path);
+            if (planned == nullptr || planned->met) return;
+            planned->met = true;
+            if (!HoldsWhatWasListed(entry, *planned)) {
+                NotePlanSkip(context_, path, Refusal::Changed, &entry.stat);
+                return;
+            }
+        }
+        if (!whateverAge && !OldEnough(entry)) {
+            if (planned != nullptr) NotePlanSkip(context_, path, Refusal::NotSelected, &entry.stat);
+            return;
+        }
         CachedFiles& cached = context_.report.cached;
         if (entry.inUse) {
             cached.inUse += 1;
+            if (planned != nullptr) NotePlanSkip(context_, path, Refusal::InUse, &entry.stat);
             return;
         }
         if (entry.mustStay) {
             cached.held += 1;
+            if (planned != nullptr) NotePlanSkip(context_, path, Refusal::Kept, &entry.stat);
             return;
         }
         Take(dir, dirPath, entry.name, entry.stat, entry.bytes, location);
+    }
+
+    // A location that stays whole, all of it in use: the plan's entries there are told
+    // so once.
+    void InUseWhole(std::string_view location) {
+        context_.report.cached.inUse += 1;
+        if (plan_ == nullptr) return;
+        for (CachedPlan::Entry& planned : plan_->Entries()) {
+            if (planned.met || planned.location != location) continue;
+            planned.met = true;
+            NotePlanSkip(context_, planned.path, Refusal::InUse, nullptr);
+        }
     }
 
     void Take(DirHandle dir, const std::string& dirPath, const std::string& name,
@@ -165,7 +207,15 @@ class CacheStep {
     }
 
   private:
+    static bool HoldsWhatWasListed(const Scanned& entry, const CachedPlan::Entry& planned) {
+        std::vector<CachedItem> now = entry.items;
+        std::sort(now.begin(), now.end());
+        now.erase(std::unique(now.begin(), now.end()), now.end());
+        return now == planned.items;
+    }
+
     RunContext& context_;
+    CachedPlan* plan_;
     CacheScan scan_;
     CleanDefaultEntry remover_;
     std::int64_t keepFor_;
@@ -180,7 +230,7 @@ void CleanCacheFolder(CacheStep& step, DirHandle dir, const std::string& path,
     const std::vector<CacheStep::Scanned>& entries = step.ScanFolder(dir, path);
     if (step.Cancelled()) return;
     if (wholeWhenInUse && step.AnyInUse()) {
-        step.Context().report.cached.inUse += 1;
+        step.InUseWhole(location);
         return;
     }
     for (const CacheStep::Scanned& entry : entries) {
@@ -246,15 +296,16 @@ void CleanUserCacheFolder(CacheStep& step, DirHandle root, const std::string& ro
         const std::string appPath = path + name + kPathSeparator;
         DirHandle app;
         if (context.fs.Stat(cache.Get(), name.c_str(), stat) || stat.type != EntryType::Directory ||
-            stat.mountPoint || step.Kept(appPath) ||
+            stat.mountPoint || step.Kept(appPath) || !step.Wanted(appPath) ||
             context.fs.OpenBeneath(cache.Get(), name.c_str(), app)) {
+            if (!step.Wanted(path)) continue;
             if (const CacheStep::Scanned* entry = step.ScanOne(cache.Get(), path, name))
                 step.GoIfDue(cache.Get(), path, *entry, path);
             continue;
         }
         const OpenDir closer(context.fs, app);
         if (context.inUse != nullptr && context.inUse->Holds(stat)) {
-            context.report.cached.inUse += 1;
+            step.InUseWhole(appPath);
         } else if (name == "thumbnails") {
             CleanThumbnails(step, app, appPath);
         } else {
@@ -273,10 +324,11 @@ void CleanWholeCache(CacheStep& step, DirHandle root, const std::string& rootPat
     std::string path;
     if (!step.OpenLocation(root, rootPath, place.substr(0, slash), parent, path)) return;
     const std::string name = place.substr(slash + 1);
-    if (step.Kept(path + name + kPathSeparator)) return;
+    const std::string location = path + name + kPathSeparator;
+    if (step.Kept(location) || !step.Wanted(location)) return;
     const CacheStep::Scanned* entry = step.ScanOne(parent.Get(), path, name);
     if (entry != nullptr && entry->stat.type == EntryType::Directory)
-        step.GoIfDue(parent.Get(), path, *entry, path + name + kPathSeparator);
+        step.GoIfDue(parent.Get(), path, *entry, location);
 }
 
 // Downloaded package archives, for the administrator alone: the folder must be the
@@ -288,14 +340,14 @@ void CleanPackageArchives(CacheStep& step, DirHandle root, const std::string& ro
     OpenDir folder;
     std::string path;
     EntryStat own;
-    if (!step.OpenLocation(root, rootPath, place, folder, path) ||
+    if (!step.OpenLocation(root, rootPath, place, folder, path) || !step.Wanted(path) ||
         context.fs.Stat(folder.Get(), ".", own) || !own.ownedByUser)
         return;
     // The package manager at work holds its lock on a file beside them: all stay.
     const std::vector<CacheStep::Scanned>& entries = step.ScanFolder(folder.Get(), path);
     if (step.Cancelled()) return;
     if (step.AnyInUse()) {
-        context.report.cached.inUse += 1;
+        step.InUseWhole(path);
         return;
     }
     for (const CacheStep::Scanned& entry : entries) {
@@ -328,6 +380,48 @@ void CleanAdministratorCaches(CacheStep& step, DirHandle root, const std::string
                                  const std::string package = PacmanPackageOf(name);
                                  return !package.empty() && !installed->contains(package);
                              });
+    }
+}
+
+// The caches the standards name, where they lie beneath the drive's root.
+void CleanKnownCaches(CacheStep& step, DirHandle root, const std::string& rootPath) {
+    CleanUserCacheFolder(step, root, rootPath);
+    if (step.Cancelled()) return;
+    if (const std::string home = UserHomeFolder(); !home.empty())
+        CleanWholeCache(step, root, rootPath, home + "/.npm/_cacache");
+    if (step.Cancelled()) return;
+    CleanAdministratorCaches(step, root, rootPath);
+}
+
+void CleanTaggedFolders(CacheStep& step, DirHandle root, const std::string& rootPath,
+                        const std::vector<TaggedFolder>& folders) {
+    RunContext& context = step.Context();
+    const std::string home = RootOf(UserHomeFolder());
+    for (const TaggedFolder& tagged : folders) {
+        if (step.Cancelled()) return;
+        // A tag on the drive's root or the home folder would make a cache of everything.
+        if (tagged.path == rootPath || tagged.path == home || !tagged.path.starts_with(rootPath) ||
+            !step.Wanted(tagged.path))
+            continue;
+        const std::string relative = tagged.path.substr(rootPath.size());
+        DirHandle dir;
+        if (context.fs.OpenBeneath(root, relative.c_str(), dir)) continue;
+        const OpenDir closer(context.fs, dir);
+        EntryStat now;
+        EntryStat tag;
+        std::string content;
+        // Still the folder the main pass found, and a tag its owner wrote: a tag that
+        // another user planted in a folder they may write to steers nothing.
+        if (context.fs.Stat(dir, ".", now) || !SameFile(now, tagged.stat) || !now.ownedByUser ||
+            context.fs.Stat(dir, std::string(kCacheTagName).c_str(), tag) || !tag.ownedByUser ||
+            context.fs.ReadFileStart(dir, std::string(kCacheTagName).c_str(), kLongestCacheTag,
+                                     content) ||
+            !IsValidCacheTag(content))
+            continue;
+        for (const CacheStep::Scanned& entry : step.ScanFolder(dir, tagged.path)) {
+            if (step.Cancelled()) return;
+            if (entry.name != kCacheTagName) step.GoIfDue(dir, tagged.path, entry, tagged.path);
+        }
     }
 }
 
@@ -398,41 +492,82 @@ std::string PacmanPackageOf(std::string_view fileName) {
 
 void CleanCaches(RunContext& context, DirHandle root, const std::string& rootPath) {
     CacheStep step(context);
-    CleanUserCacheFolder(step, root, rootPath);
-    if (step.Cancelled()) return;
-    if (const std::string home = UserHomeFolder(); !home.empty())
-        CleanWholeCache(step, root, rootPath, home + "/.npm/_cacache");
-    if (step.Cancelled()) return;
-    CleanAdministratorCaches(step, root, rootPath);
+    CleanKnownCaches(step, root, rootPath);
 }
 
 void CleanTaggedCaches(RunContext& context, DirHandle root, const std::string& rootPath) {
     CacheStep step(context);
-    const std::string home = RootOf(UserHomeFolder());
-    for (const TaggedFolder& tagged : context.taggedFolders) {
-        if (step.Cancelled()) return;
-        // A tag on the drive's root or the home folder would make a cache of everything.
-        if (tagged.path == rootPath || tagged.path == home || !tagged.path.starts_with(rootPath))
+    CleanTaggedFolders(step, root, rootPath, context.taggedFolders);
+}
+
+void CachedPlan::Add(const PlannedEntry& planned) {
+    const std::string& location = planned.cacheLocation;
+    // An entry lies in its location, or is the location itself (npm's cache).
+    const std::string_view folder(location.data(), location.empty() ? 0 : location.size() - 1);
+    if (planned.path != folder && !IsInside(planned.path, folder)) {
+        refused_.push_back(planned.path);
+        return;
+    }
+    // What lies inside the entry before it belongs to it; anything else begins the next.
+    if (entries_.empty() || entries_.back().location != location ||
+        !IsInside(planned.path, entries_.back().path))
+        entries_.push_back({location, planned.path, {}, 0, false});
+    Entry& entry = entries_.back();
+    entry.items.push_back({planned.device, planned.inode, planned.modified, planned.size});
+    entry.bytes = SaturatingAdd(entry.bytes, planned.size);
+}
+
+void CachedPlan::Seal() {
+    for (Entry& entry : entries_) {
+        std::sort(entry.items.begin(), entry.items.end());
+        entry.items.erase(std::unique(entry.items.begin(), entry.items.end()), entry.items.end());
+    }
+}
+
+bool CachedPlan::NamesLocation(std::string_view location) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [location](const Entry& entry) { return entry.location == location; });
+}
+
+CachedPlan::Entry* CachedPlan::Find(std::string_view location, std::string_view path) {
+    for (Entry& entry : entries_)
+        if (entry.location == location && entry.path == path) return &entry;
+    return nullptr;
+}
+
+void ApplyCachedPlan(RunContext& context, DirHandle root, const std::string& rootPath,
+                     CachedPlan& plan) {
+    plan.Seal();
+    for (const std::string& path : plan.Refused())
+        NotePlanSkip(context, path, Refusal::OutsideDrive, nullptr);
+    CacheStep step(context, &plan);
+    CleanKnownCaches(step, root, rootPath);
+    // What the known caches did not hold can only lie in folders tagged as caches, and
+    // is taken as such only where such a folder still is.
+    std::vector<TaggedFolder> tagged;
+    for (const CachedPlan::Entry& entry : plan.Entries()) {
+        if (entry.met || !entry.location.starts_with(rootPath) ||
+            std::any_of(tagged.begin(), tagged.end(), [&entry](const TaggedFolder& folder) {
+                return folder.path == entry.location;
+            }))
             continue;
-        const std::string relative = tagged.path.substr(rootPath.size());
         DirHandle dir;
-        if (context.fs.OpenBeneath(root, relative.c_str(), dir)) continue;
-        const OpenDir closer(context.fs, dir);
-        EntryStat now;
-        EntryStat tag;
-        std::string content;
-        // Still the folder the main pass found, and a tag its owner wrote: a tag that
-        // another user planted in a folder they may write to steers nothing.
-        if (context.fs.Stat(dir, ".", now) || !SameFile(now, tagged.stat) || !now.ownedByUser ||
-            context.fs.Stat(dir, std::string(kCacheTagName).c_str(), tag) || !tag.ownedByUser ||
-            context.fs.ReadFileStart(dir, std::string(kCacheTagName).c_str(), kLongestCacheTag,
-                                     content) ||
-            !IsValidCacheTag(content))
+        EntryStat stat;
+        if (context.fs.OpenBeneath(root, entry.location.substr(rootPath.size()).c_str(), dir))
             continue;
-        for (const CacheStep::Scanned& entry : step.ScanFolder(dir, tagged.path)) {
-            if (step.Cancelled()) return;
-            if (entry.name != kCacheTagName) step.GoIfDue(dir, tagged.path, entry, tagged.path);
-        }
+        const OpenDir closer(context.fs, dir);
+        if (!context.fs.Stat(dir, ".", stat)) tagged.push_back({entry.location, stat});
+    }
+    if (!step.Cancelled()) CleanTaggedFolders(step, root, rootPath, tagged);
+    if (step.Cancelled()) return;
+    for (const CachedPlan::Entry& entry : plan.Entries()) {
+        if (entry.met) continue;
+        EntryStat stat;
+        const bool gone = Gone(context.fs.StatPath(entry.path, stat));
+        NotePlanSkip(context, entry.path,
+                     gone ? std::make_error_code(std::errc::no_such_file_or_directory)
+                          : make_error_code(Refusal::Changed),
+                     nullptr);
     }
 }
 

@@ -20,11 +20,19 @@
 // is in use and nothing in it must stay (the keep list, the installed system, the
 // tools' records). An application folder with a part in use stays whole. A listing run
 // lists what would go; a run to the trash moves each entry there in one piece.
+//
+// A listing's cached files can be applied later (the review window, sweepkin-run
+// --apply): CachedPlan groups the listed files into the cache entries they are parts
+// of, and ApplyCachedPlan takes each such entry whole where the same step, run again,
+// finds it in the same location, due by the same rules and still holding exactly what
+// was listed. The plan names places; only the step's own rules make them caches.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/entry_handlers.h"
 
@@ -58,5 +66,40 @@ void CleanCaches(RunContext& context, DirHandle root, const std::string& rootPat
 // (RunContext::taggedFolders), each still the folder it found and still tagged by its
 // owner.
 void CleanTaggedCaches(RunContext& context, DirHandle root, const std::string& rootPath);
+
+// A plan's cached files, as whole cache entries.
+class CachedPlan {
+  public:
+    struct Entry {
+        std::string location;
+        std::string path;                // the whole entry's own
+        std::vector<CachedItem> items;   // sorted, each once
+        std::int64_t bytes = 0;
+        bool met = false;                // found again by the run applying the plan
+    };
+
+    // Takes a listed cached file, in the listing's order: a cache entry's own line
+    // comes first, then what it holds. One that lies outside its location is
+    // refused.
+    void Add(const PlannedEntry& planned);
+    bool Empty() const { return entries_.empty() && refused_.empty(); }
+    // Sorts what each entry holds; after the last Add.
+    void Seal();
+
+    bool NamesLocation(std::string_view location) const;
+    // The entry `path` of `location`; null where the plan names none.
+    Entry* Find(std::string_view location, std::string_view path);
+    std::vector<Entry>& Entries() { return entries_; }
+    const std::vector<std::string>& Refused() const { return refused_; }
+
+  private:
+    std::vector<Entry> entries_;
+    std::vector<std::string> refused_;
+};
+
+// Takes the plan's cache entries that are still due and unchanged, each whole; the
+// others are left alone and counted in the report's plan record.
+void ApplyCachedPlan(RunContext& context, DirHandle root, const std::string& rootPath,
+                     CachedPlan& plan);
 
 }  // namespace sweepkin

@@ -547,10 +547,18 @@ RunOutcome ApplyPlan(const CleanOptions& options, PlanSource& plan, RunObserver&
         return Run(options, observer, cancel, report, fs, DefaultLocations::Untouched,
                    plan.KBytes(), [&plan](RunContext& context, const Drive& drive, bool) {
                        ApplyPlannedEntry apply(context, drive.root, drive.rootPath, drive.rootStat);
+                       // Cached files go as whole cache entries, once the plan is read.
+                       CachedPlan cached;
                        PlannedEntry planned;
-                       while (plan.Next(planned))
-                           if (apply(planned) != WalkAnswer::GoOn) return;
+                       while (plan.Next(planned)) {
+                           if (!planned.cacheLocation.empty())
+                               cached.Add(planned);
+                           else if (apply(planned) != WalkAnswer::GoOn)
+                               return;
+                       }
                        context.report.plan.error = plan.Error();
+                       if (!cached.Empty())
+                           ApplyCachedPlan(context, drive.root, drive.rootPath, cached);
                    });
     });
 }

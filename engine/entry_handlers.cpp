@@ -417,9 +417,9 @@ ApplyPlannedEntry::ApplyPlannedEntry(RunContext& context, DirHandle root, std::s
     percent_ = 0;
 }
 
-void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
-                             const EntryStat* stat) {
-    RunReport& report = context_.report;
+void NotePlanSkip(RunContext& context, std::string_view path, std::error_code cause,
+                  const EntryStat* stat) {
+    RunReport& report = context.report;
     if (cause == std::errc::no_such_file_or_directory)
         report.plan.gone += 1;
     else if (cause == Refusal::Kept)
@@ -430,7 +430,12 @@ void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
         report.leftAlone.systemEntries += 1;
     else
         report.plan.changed += 1;
-    context_.observer.Entry({EntryStatus::Skipped, planned.path, {}, stat, cause, {}});
+    context.observer.Entry({EntryStatus::Skipped, path, {}, stat, cause, {}});
+}
+
+void ApplyPlannedEntry::Skip(const PlannedEntry& planned, std::error_code cause,
+                             const EntryStat* stat) {
+    NotePlanSkip(context_, planned.path, cause, stat);
 }
 
 WalkAnswer ApplyPlannedEntry::operator()(const PlannedEntry& planned) {
@@ -544,8 +549,9 @@ WalkAnswer CleanDefaultEntry::operator()(std::string_view directory, const Found
 
 CacheScan::CacheScan(RunContext& context) : RunHandler(context) {}
 
-void CacheScan::Start(std::string folderPath) {
+void CacheScan::Start(std::string folderPath, bool keepItems) {
     folder_ = std::move(folderPath);
+    keepItems_ = keepItems;
     entries_.clear();
     index_.clear();
 }
@@ -573,6 +579,9 @@ WalkAnswer CacheScan::operator()(std::string_view directory, const FoundEntry& e
     if (top == nullptr) return UnlessCancelled();
     top->newest = std::max({top->newest, entry.stat.modified, entry.stat.changed});
     if (entry.stat.type != EntryType::Directory) top->bytes = SaturatingAdd(top->bytes, entry.size);
+    if (keepItems_)
+        top->items.push_back(
+            {entry.stat.device, entry.stat.inode, entry.stat.modified, entry.size});
     if (context_.tools != nullptr) context_.tools->Note(directory, entry);
     if (context_.inUse != nullptr && context_.inUse->Holds(entry.stat)) top->inUse = true;
     // What lies further in changes nothing: the entry, and its application's folder,

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -33,6 +34,16 @@
 #include "engine/walk.h"
 
 namespace sweepkin {
+
+// One entry of a cache entry as a listing saw it (a folder's size is 0), so that a
+// later run can tell whether the cache entry still holds exactly what was listed.
+struct CachedItem {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modified = 0;
+    std::int64_t size = 0;
+    auto operator<=>(const CachedItem&) const = default;
+};
 
 // A folder the main pass found holding a cache tag, as it was then.
 struct TaggedFolder {
@@ -178,12 +189,14 @@ class CacheScan final : public RunHandler {
         std::int64_t bytes = 0;
         bool inUse = false;
         bool mustStay = false;
+        // What it holds, itself included, where the scan was asked to keep it.
+        std::vector<CachedItem> items = {};
     };
 
     explicit CacheScan(RunContext& context);
     // Begins a scan whose entries are those the walk finds directly in `folderPath`
-    // (ending in the separator).
-    void Start(std::string folderPath);
+    // (ending in the separator); `keepItems`: whether each entry keeps its items.
+    void Start(std::string folderPath, bool keepItems = false);
     WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
     void Failed(std::string_view path, WalkFailure what, std::error_code cause) override;
 
@@ -195,6 +208,7 @@ class CacheScan final : public RunHandler {
     Entry* EntryOf(std::string_view path);
 
     std::string folder_;
+    bool keepItems_ = false;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
 };
@@ -227,6 +241,9 @@ struct PlannedEntry {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t modified = 0;
+    // For a cached file (caches.h), the cache location it lies in; empty for the main
+    // pass's entries.
+    std::string cacheLocation = {};
 };
 
 // The entries of a plan, one at a time, so that a plan of any size costs the same.
@@ -263,6 +280,11 @@ class ApplyPlannedEntry final : public RunHandler {
     std::string name_;
     FoundEntry entry_;
 };
+
+// A planned entry that a run applying the plan leaves alone: counted in the report's
+// plan record by its cause and told to the observer.
+void NotePlanSkip(RunContext& context, std::string_view path, std::error_code cause,
+                  const EntryStat* stat);
 
 // Counts one failure in the report and tells the observer.
 void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause,

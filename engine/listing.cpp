@@ -29,7 +29,10 @@ void ListingCollector::DefaultLocationsDone() {
 
 void ListingCollector::Entry(const EntryEvent& event) {
     display_.Entry(event);
-    if (!mainPass_ || event.status != EntryStatus::Listed || event.stat == nullptr ||
+    // Of the default locations, the cached files alone (they may also come after the
+    // main pass, from the folders it found tagged as caches).
+    const bool cached = !event.cacheLocation.empty();
+    if ((!mainPass_ && !cached) || event.status != EntryStatus::Listed || event.stat == nullptr ||
         event.name.empty())
         return;
     const EntryStat& stat = *event.stat;
@@ -40,8 +43,10 @@ void ListingCollector::Entry(const EntryEvent& event) {
     found.stat = stat;
     std::string path(event.directory);
     path.append(event.name);
-    listed_.push_back({{std::move(path), found.size, stat.device, stat.inode, stat.modified},
-                       SelectingKind(options_, found, TailOf(event.directory, event.name))});
+    listed_.push_back({{std::move(path), found.size, stat.device, stat.inode, stat.modified,
+                        std::string(event.cacheLocation)},
+                       cached ? FileKind::None
+                              : SelectingKind(options_, found, TailOf(event.directory, event.name))});
 }
 
 EntriesPlan::EntriesPlan(std::vector<PlannedEntry> entries) : entries_(std::move(entries)) {

@@ -2,7 +2,8 @@
 // exactly the ones they keep checked cleaned. ListingCollector sits between a listing
 // run and its display, passes every call on, and keeps each entry the main pass
 // listed with the kind that selected it (found by the run's own SelectingKind, since
-// the run's events do not carry it). EntriesPlan hands the chosen entries to
+// the run's events do not carry it), and each cached file with its cache location
+// (the other default locations are no part of it). EntriesPlan hands the chosen entries to
 // ApplyPlan, the road sweepkin-run --apply takes with a listing's JSON report, so
 // each is revalidated before anything happens to it.
 #pragma once
@@ -21,7 +22,7 @@ namespace sweepkin {
 
 struct ListedEntry {
     PlannedEntry planned;
-    FileKind kind = FileKind::None;
+    FileKind kind = FileKind::None;  // None for a cached file
 };
 
 // The choices as they stand now, fixed: what a later run of the same listing needs.

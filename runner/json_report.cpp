@@ -132,6 +132,7 @@ bool JsonPlan::Next(PlannedEntry& entry) {
         entry.device = line.value->device;
         entry.inode = line.value->inode;
         entry.modified = line.value->modified;
+        entry.cacheLocation = std::move(line.value->cacheLocation);
         return true;
     }
     if (!ended_ && error_.empty())

@@ -13,6 +13,7 @@
 #include "engine/caches.h"
 #include "engine/cleanup.h"
 #include "engine/summary.h"
+#include "tests/engine/plans.h"
 #include "tests/engine/recording_display.h"
 #include "tests/support/forwarding_file_system.h"
 #include "tests/support/temp_tree.h"
@@ -284,6 +285,80 @@ TEST_F(CachedHome, ListingRunListsWhatARemovingRunTakesAndTouchesNothing) {
     ASSERT_EQ(Run(), RunOutcome::Finished);
     EXPECT_EQ(listed.bytes, report.cached.bytes);
     EXPECT_EQ(listed.locations, report.cached.locations);
+}
+
+// A listing's cached files applied later, as the review window and --apply do.
+class CachedPlanRun : public CachedHome {
+  protected:
+    std::vector<PlannedEntry> Listing() {
+        values.aggressiveness = 0;
+        ListingRecorder recorder;
+        cancel.Reset();
+        EXPECT_EQ(RunCleanup(FixedOptions(values), recorder, cancel, report, fs),
+                  RunOutcome::Finished);
+        return recorder.listed;
+    }
+    RunOutcome Apply(std::vector<PlannedEntry> plan) {
+        values.aggressiveness = 1;
+        VectorPlan source(std::move(plan));
+        cancel.Reset();
+        return ApplyPlan(FixedOptions(values), source, display, cancel, report, fs);
+    }
+    bool Locks(User& user) {
+        return user.Start([this] {
+            const int fd = ::open(locked.c_str(), O_RDONLY);
+            return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        });
+    }
+};
+
+TEST_F(CachedPlanRun, AppliedListingTakesWhatARemovingRunTakes) {
+    User user;
+    ASSERT_TRUE(Locks(user));
+    std::vector<PlannedEntry> plan = Listing();
+    const CachedFiles listed = report.cached;
+    ASSERT_FALSE(plan.empty());
+    EXPECT_EQ(Apply(std::move(plan)), RunOutcome::Finished);
+    for (const Expected& entry : kAfterRun)
+        EXPECT_EQ(Exists(entry.path), entry.stays) << entry.path;
+    EXPECT_EQ(report.cached.bytes, listed.bytes);
+    EXPECT_EQ(report.cached.locations, listed.locations);
+    EXPECT_EQ(report.plan.changed + report.plan.gone + report.plan.notSelected, 0);
+}
+
+TEST_F(CachedPlanRun, EntryThatChangedOrIsNoCacheStaysWhole) {
+    User user;
+    ASSERT_TRUE(Locks(user));
+    std::vector<PlannedEntry> plan = Listing();
+    // Since the listing: a file more in one entry, a tag gone from a build tree.
+    File("home/.cache/pip/http-v2/new", 10);
+    Age("home/.cache/pip/http-v2");
+    ASSERT_EQ(::unlink(tree.Path("drive/project/target/CACHEDIR.TAG").c_str()), 0);
+    // Forged lines: a document in a "location" that is no cache, a line outside its
+    // location, and a line naming an entry of a real cache by another's identity.
+    const std::string documents = tree.Path("drive/home/documents/");
+    struct stat st{};
+    ASSERT_EQ(::lstat((documents + "old-report.txt").c_str(), &st), 0);
+    plan.push_back({documents + "old-report.txt", 100, st.st_dev, st.st_ino, st.st_mtime,
+                    documents});
+    plan.push_back({tree.Path("drive/home/.config/app/settings.ini"), 100, st.st_dev, st.st_ino,
+                    st.st_mtime, tree.Path("drive/home/.cache/pip/")});
+    File("home/.cache/other-app/fresh", 10);
+    plan.push_back({tree.Path("drive/home/.cache/other-app/fresh"), 10, st.st_dev, st.st_ino,
+                    st.st_mtime, tree.Path("drive/home/.cache/other-app/")});
+
+    EXPECT_EQ(Apply(std::move(plan)), RunOutcome::Finished);
+    EXPECT_TRUE(Exists("home/.cache/pip/http-v2/a/b/c")) << "changed since the listing";
+    EXPECT_FALSE(Exists("home/.cache/pip/wheels")) << "unchanged, so it goes";
+    EXPECT_TRUE(Exists("project/target/debug/app")) << "no longer tagged";
+    EXPECT_TRUE(Exists("home/documents/old-report.txt"));
+    EXPECT_TRUE(Exists("home/.config/app/settings.ini"));
+    EXPECT_TRUE(Exists("home/.cache/other-app/fresh"));
+    EXPECT_FALSE(Exists("home/.npm/_cacache"));
+    // http-v2, the build tree's entry, the document, the other application's file and
+    // the line outside its location.
+    EXPECT_EQ(report.plan.changed, 5);
+    EXPECT_EQ(display.skipped.size(), 5u);
 }
 
 TEST_F(CachedHome, CacheAgeDecides) {

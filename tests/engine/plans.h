@@ -25,7 +25,7 @@ class ListingRecorder final : public RunObserver {
         const EntryStat& stat = *event.stat;
         listed.push_back({std::string(event.directory) + std::string(event.name),
                           stat.type == EntryType::Directory ? 0 : stat.size, stat.device,
-                          stat.inode, stat.modified});
+                          stat.inode, stat.modified, std::string(event.cacheLocation)});
     }
 };
 
