@@ -166,10 +166,9 @@ class CacheStep {
                 return;
             }
         }
-        if (!whateverAge && !OldEnough(entry)) {
-            if (planned != nullptr) NotePlanSkip(context_, path, Refusal::NotSelected, &entry.stat);
-            return;
-        }
+        // An entry unchanged since the listing is as old as the listing found it, or
+        // older: the listing's cache age decided.
+        if (planned == nullptr && !whateverAge && !OldEnough(entry)) return;
         CachedFiles& cached = context_.report.cached;
         if (entry.inUse) {
             cached.inUse += 1;

@@ -529,6 +529,26 @@ TEST_F(RunnerTest, ApplyCleansExactlyWhatThePreviewListed) {
     EXPECT_NE(applied.find("\"status\":\"skipped\""), std::string::npos);
 }
 
+TEST_F(RunnerTest, ApplyTakesTheListedCacheEntriesWhole) {
+    tree.SetEnv("XDG_CACHE_HOME", tree.Path("drive/cache"));
+    tree.File("drive/cache/app/entry/a", 10);
+    tree.File("drive/cache/app/entry/sub/b", 20);
+    const Result preview = runner.Run({"--drive", tree.Path("drive"), "--preview", "--cache-days",
+                                       "0", "--json", tree.Path("plan.json")});
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    EXPECT_NE(tree.Read("plan.json").find("\"kind\":\"cached\""), std::string::npos);
+    tree.File("drive/cache/app/later", 5);  // not listed
+
+    const Result apply = runner.Run({"--apply", tree.Path("plan.json"), "--level", "1", "--json",
+                                     tree.Path("applied.json")});
+    EXPECT_EQ(apply.status, 0) << apply.err;
+    EXPECT_FALSE(tree.Exists("drive/cache/app/entry"));
+    EXPECT_TRUE(tree.Exists("drive/cache/app/later"));
+    EXPECT_FALSE(tree.Exists("drive/junk.tmp"));
+    EXPECT_NE(apply.out.find("Cached files: 30 bytes in 1 location"), std::string::npos)
+        << apply.out;
+}
+
 TEST_F(RunnerTest, ApplyRefusesWhatItCannotTrust) {
     ASSERT_EQ(runner
                   .Run({"--drive", tree.Path("drive"), "--preview", "--no-default", "--report",
