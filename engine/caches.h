@@ -72,10 +72,10 @@ class CachedPlan {
   public:
     struct Entry {
         std::string location;
-        std::string path;                // the whole entry's own
-        std::vector<CachedItem> items;   // sorted, each once
+        std::string path;               // the whole entry's own
+        std::vector<CachedItem> items;  // sorted, each once
         std::int64_t bytes = 0;
-        bool met = false;                // found again by the run applying the plan
+        bool met = false;  // found again by the run applying the plan
     };
 
     // Takes a listed cached file, in the listing's order: a cache entry's own line

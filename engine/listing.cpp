@@ -45,8 +45,9 @@ void ListingCollector::Entry(const EntryEvent& event) {
     path.append(event.name);
     listed_.push_back({{std::move(path), found.size, stat.device, stat.inode, stat.modified,
                         std::string(event.cacheLocation)},
-                       cached ? FileKind::None
-                              : SelectingKind(options_, found, TailOf(event.directory, event.name))});
+                       cached
+                           ? FileKind::None
+                           : SelectingKind(options_, found, TailOf(event.directory, event.name))});
 }
 
 EntriesPlan::EntriesPlan(std::vector<PlannedEntry> entries) : entries_(std::move(entries)) {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
+#include <string>
 
 #include "engine/human_size.h"
 #include "engine/text.h"
@@ -27,17 +29,61 @@ QString KindInWords(FileKind kind) {
 }
 
 ListingModel::ListingModel(std::vector<ListedEntry> entries, QObject* parent)
-    : QAbstractTableModel(parent), entries_(std::move(entries)), checked_(entries_.size(), 1) {
-    paths_.reserve(entries_.size());
-    for (const ListedEntry& entry : entries_) {
-        paths_.push_back(ToQString(Escaped(entry.planned.path)));
-        checkedBytes_ = SaturatingAdd(checkedBytes_, entry.planned.size);
+    : QAbstractTableModel(parent) {
+    // The main pass's entries one row each, in the listing's order; then each cache
+    // location's files, in the order of their first line and the listing's within.
+    std::vector<std::vector<ListedEntry>> locations;
+    std::vector<std::string> locationPaths;
+    entries_.reserve(entries.size());
+    for (ListedEntry& entry : entries) {
+        const std::string& location = entry.planned.cacheLocation;
+        if (location.empty()) {
+            entries_.push_back(std::move(entry));
+            continue;
+        }
+        auto found = std::find(locationPaths.begin(), locationPaths.end(), location);
+        if (found == locationPaths.end()) {
+            locationPaths.push_back(location);
+            locations.emplace_back();
+            found = locationPaths.end() - 1;
+        }
+        locations[static_cast<std::size_t>(found - locationPaths.begin())].push_back(
+            std::move(entry));
     }
+    rows_.reserve(entries_.size() + locations.size());
+    for (std::size_t at = 0; at < entries_.size(); ++at) {
+        const PlannedEntry& planned = entries_[at].planned;
+        rows_.push_back({ToQString(Escaped(planned.path)), at, 1, planned.size, planned.modified,
+                         entries_[at].kind, false, true});
+    }
+    for (std::size_t group = 0; group < locations.size(); ++group) {
+        ListRow row{ToQString(Escaped(locationPaths[group])),
+                    entries_.size(),
+                    locations[group].size(),
+                    0,
+                    0,
+                    FileKind::None,
+                    true,
+                    true};
+        for (ListedEntry& entry : locations[group]) {
+            row.bytes = SaturatingAdd(row.bytes, entry.planned.size);
+            row.modified = std::max(row.modified, entry.planned.modified);
+            entries_.push_back(std::move(entry));
+        }
+        rows_.push_back(std::move(row));
+    }
+    for (const ListRow& row : rows_) checkedBytes_ = SaturatingAdd(checkedBytes_, row.bytes);
     checkedCount_ = static_cast<std::int64_t>(entries_.size());
 }
 
+int ListingModel::KindOrder(int row) const {
+    const ListRow& shown = Row(row);
+    return shown.cached ? static_cast<int>(FileKind::Installation) + 1
+                        : static_cast<int>(shown.kind);
+}
+
 int ListingModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 int ListingModel::columnCount(const QModelIndex& parent) const {
@@ -46,34 +92,46 @@ int ListingModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ListingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const auto row = static_cast<std::size_t>(index.row());
-    const PlannedEntry& entry = entries_[row].planned;
+    const ListRow& row = Row(index.row());
     if (role == Qt::CheckStateRole && index.column() == PathColumn)
-        return checked_[row] != 0 ? Qt::Checked : Qt::Unchecked;
+        return row.checked ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::TextAlignmentRole && index.column() == SizeColumn)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && row.cached && index.column() == PathColumn) {
+        if (row.count == 1)
+            return QCoreApplication::translate("ListingModel",
+                                               "%1: 1 cached file; each cache entry goes whole")
+                .arg(row.path);
+        return QCoreApplication::translate("ListingModel",
+                                           "%1: %2 cached files; each cache entry goes whole")
+            .arg(row.path)
+            .arg(row.count);
+    }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     switch (index.column()) {
         case PathColumn:
-            return paths_[row];
+            return row.path;
         case SizeColumn:
-            return ToQString(HumanSize(entry.size));
+            return ToQString(HumanSize(row.bytes));
         case ModifiedColumn:
-            return QLocale().toString(QDateTime::fromSecsSinceEpoch(entry.modified),
+            return QLocale().toString(QDateTime::fromSecsSinceEpoch(row.modified),
                                       QLocale::ShortFormat);
         case KindColumn:
-            return KindInWords(entries_[row].kind);
+            return row.cached ? QCoreApplication::translate("ListingModel", "cached")
+                              : KindInWords(row.kind);
         default:
             return {};
     }
 }
 
 bool ListingModel::Check(std::size_t row, bool checked) {
-    if ((checked_[row] != 0) == checked) return false;
-    checked_[row] = checked ? 1 : 0;
-    const std::int64_t size = entries_[row].planned.size;
-    checkedCount_ += checked ? 1 : -1;
-    checkedBytes_ = checked ? SaturatingAdd(checkedBytes_, size) : checkedBytes_ - size;
+    ListRow& changed = rows_[row];
+    if (changed.checked == checked) return false;
+    changed.checked = checked;
+    const auto count = static_cast<std::int64_t>(changed.count);
+    checkedCount_ += checked ? count : -count;
+    checkedBytes_ =
+        checked ? SaturatingAdd(checkedBytes_, changed.bytes) : checkedBytes_ - changed.bytes;
     return true;
 }
 
@@ -103,8 +161,10 @@ void ListingModel::SetChecked(const std::vector<int>& rows, bool checked) {
 std::vector<PlannedEntry> ListingModel::CheckedEntries() const {
     std::vector<PlannedEntry> entries;
     entries.reserve(static_cast<std::size_t>(checkedCount_));
-    for (std::size_t row = 0; row < entries_.size(); ++row)
-        if (checked_[row] != 0) entries.push_back(entries_[row].planned);
+    for (const ListRow& row : rows_)
+        if (row.checked)
+            for (std::size_t at = row.first; at < row.first + row.count; ++at)
+                entries.push_back(entries_[at].planned);
     return entries;
 }
 
@@ -152,7 +212,7 @@ std::vector<int> ListingView::ShownRows() const {
 
 std::int64_t ListingView::HiddenChecked() const {
     std::int64_t shown = 0;
-    for (int row : ShownRows()) shown += listing_.Checked(row) ? 1 : 0;
+    for (int row : ShownRows()) shown += listing_.Checked(row) ? listing_.Count(row) : 0;
     return listing_.CheckedCount() - shown;
 }
 
@@ -161,24 +221,26 @@ bool ListingView::filterAcceptsRow(int row, const QModelIndex& /*parent*/) const
 }
 
 bool ListingView::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const ListedEntry& a = listing_.Entry(left.row());
-    const ListedEntry& b = listing_.Entry(right.row());
+    const int a = left.row();
+    const int b = right.row();
     switch (left.column()) {
         case ListingModel::SizeColumn:
-            if (a.planned.size != b.planned.size) return a.planned.size < b.planned.size;
+            if (listing_.Bytes(a) != listing_.Bytes(b))
+                return listing_.Bytes(a) < listing_.Bytes(b);
             break;
         case ListingModel::ModifiedColumn:
-            if (a.planned.modified != b.planned.modified)
-                return a.planned.modified < b.planned.modified;
+            if (listing_.Modified(a) != listing_.Modified(b))
+                return listing_.Modified(a) < listing_.Modified(b);
             break;
         case ListingModel::KindColumn:
-            if (a.kind != b.kind) return a.kind < b.kind;
+            if (listing_.KindOrder(a) != listing_.KindOrder(b))
+                return listing_.KindOrder(a) < listing_.KindOrder(b);
             break;
         default:
             break;
     }
     // Equal by the column, or the path column itself: by path, so the order is whole.
-    return listing_.ShownPath(left.row()) < listing_.ShownPath(right.row());
+    return listing_.ShownPath(a) < listing_.ShownPath(b);
 }
 
 }  // namespace sweepkin

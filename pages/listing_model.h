@@ -1,9 +1,12 @@
 // The review window's list: what a listing run found (ListedEntry, engine/listing.h)
-// as a table model with a check box per entry, all checked at first, and the count
-// and bytes of what is checked kept as checks change. ListingView sorts it (sizes by
-// bytes, times by time, straight from the entries, so that 100,000 rows sort at once)
-// and filters it by a part of the path, case-insensitive. No widget per row: a view
-// asks only for the rows it shows.
+// as a table model with a check box per row, all checked at first, and the count and
+// bytes of what is checked kept as checks change. Each entry of the main pass is a
+// row; the cached files of one cache location are one row together, since a cache
+// entry goes whole or not at all (its size is all of them, its time the newest). A
+// row's count is how many listed entries it stands for. ListingView sorts it (sizes
+// by bytes, times by time, straight from the rows, so that 100,000 rows sort at
+// once) and filters it by a part of the path, case-insensitive. No widget per row: a
+// view asks only for the rows it shows.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -31,26 +34,43 @@ class ListingModel final : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    const ListedEntry& Entry(int row) const { return entries_[static_cast<std::size_t>(row)]; }
-    const QString& ShownPath(int row) const { return paths_[static_cast<std::size_t>(row)]; }
-    bool Checked(int row) const { return checked_[static_cast<std::size_t>(row)] != 0; }
+    const QString& ShownPath(int row) const { return Row(row).path; }
+    std::int64_t Bytes(int row) const { return Row(row).bytes; }
+    std::int64_t Modified(int row) const { return Row(row).modified; }
+    // The kinds in the order the kind column sorts them: the main pass's, then cached.
+    int KindOrder(int row) const;
+    bool Checked(int row) const { return Row(row).checked; }
+    std::int64_t Count(int row) const { return static_cast<std::int64_t>(Row(row).count); }
     // Checks or unchecks the rows (the model's own numbers), in one change.
     void SetChecked(const std::vector<int>& rows, bool checked);
 
+    // Listed entries: all of them, and those the checked rows stand for.
+    std::int64_t EntryCount() const { return static_cast<std::int64_t>(entries_.size()); }
     std::int64_t CheckedCount() const { return checkedCount_; }
     std::int64_t CheckedBytes() const { return checkedBytes_; }
-    // The checked entries, in the listing's order.
+    // The entries the checked rows stand for, in the listing's order within a row.
     std::vector<PlannedEntry> CheckedEntries() const;
 
   signals:
     void CheckedChanged();
 
   private:
+    struct ListRow {
+        QString path;           // as shown: escaped once, compared and filtered often
+        std::size_t first = 0;  // its entries in entries_
+        std::size_t count = 1;
+        std::int64_t bytes = 0;
+        std::int64_t modified = 0;
+        FileKind kind = FileKind::None;
+        bool cached = false;
+        bool checked = true;
+    };
+
+    const ListRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     bool Check(std::size_t row, bool checked);
 
-    std::vector<ListedEntry> entries_;
-    std::vector<QString> paths_;  // as shown: escaped once, compared and filtered often
-    std::vector<char> checked_;
+    std::vector<ListedEntry> entries_;  // the main pass's, then each location's cached files
+    std::vector<ListRow> rows_;
     std::int64_t checkedCount_ = 0;
     std::int64_t checkedBytes_ = 0;
 };

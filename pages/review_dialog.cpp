@@ -22,8 +22,9 @@ ReviewDialog::ReviewDialog(ListingModel& listing, const QString& drive, int leve
         QCoreApplication::translate(
             "ReviewDialog",
             "What the listing run found on drive %1. Each checked entry is looked at again "
-            "before it goes: one that changed since the listing is left alone. The default "
-            "locations are not part of this list.")
+            "before it goes: one that changed since the listing is left alone. Cached files "
+            "are one row for each cache location, and go whole; the trash and the temporary "
+            "folders are not part of this list.")
             .arg(drive));
     ui.listView->setModel(&view_);
     ui.listView->sortByColumn(ListingModel::PathColumn, Qt::AscendingOrder);
@@ -65,7 +66,7 @@ void ReviewDialog::ShowTotals() {
     ui.totalsLabel->setText(
         QCoreApplication::translate("ReviewDialog", "Checked: %1 of %2 entries, %3")
             .arg(count)
-            .arg(listing_.rowCount())
+            .arg(listing_.EntryCount())
             .arg(ToQString(HumanSize(listing_.CheckedBytes()))));
     ui.cleanButton->setEnabled(count > 0);
 }

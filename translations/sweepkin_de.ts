@@ -274,7 +274,7 @@ Möchten Sie die Einstellungsseite wirklich nicht mehr sehen?</translation>
 <context>
     <name>DefaultLocations</name>
     <message>
-        <location filename="../engine/cleanup.cpp" line="+327"/>
+        <location filename="../engine/cleanup.cpp" line="+255"/>
         <source>it names the root of the drive %1</source>
         <translation>sie nennt die Wurzel des Laufwerks %1</translation>
     </message>
@@ -528,6 +528,7 @@ die entfernt werden soll.
 <context>
     <name>JsonReport</name>
     <message>
+        <location filename="../engine/json_lines.cpp" line="+409"/>
         <source>&quot;location&quot; is empty</source>
         <translation>&quot;location&quot; ist leer</translation>
     </message>
@@ -643,7 +644,7 @@ die entfernt werden soll.
         <translation>ein Schlüssel kommt zweimal vor</translation>
     </message>
     <message>
-        <location filename="../engine/json_lines.cpp" line="+69"/>
+        <location filename="../engine/json_lines.cpp" line="-338"/>
         <source>&quot;%1&quot; is missing</source>
         <translation>&quot;%1&quot; fehlt</translation>
     </message>
@@ -721,7 +722,7 @@ die entfernt werden soll.
         <translation>die Zeile ist kein UTF-8</translation>
     </message>
     <message>
-        <location filename="../engine/json_lines.cpp" line="+157"/>
+        <location filename="../engine/json_lines.cpp" line="+162"/>
         <source>&quot;toTrash&quot; is false in a version 2 report</source>
         <translation>&quot;toTrash&quot; ist false in einem Bericht der Version 2</translation>
     </message>
@@ -756,7 +757,7 @@ die entfernt werden soll.
         <translation>&quot;trashPath&quot; ist leer</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+12"/>
         <source>&quot;cause&quot; belongs to listed, failed and skipped entries only</source>
         <translation>&quot;cause&quot; gehört nur zu aufgeführten, fehlgeschlagenen und übersprungenen Einträgen</translation>
     </message>
@@ -777,7 +778,22 @@ die entfernt werden soll.
 <context>
     <name>ListingModel</name>
     <message>
-        <location filename="../pages/listing_model.cpp" line="+122"/>
+        <location filename="../pages/listing_model.cpp" line="+96"/>
+        <source>%1: 1 cached file; each cache entry goes whole</source>
+        <translation>%1: 1 zwischengespeicherte Datei; jeder Cache-Eintrag wird nur als Ganzes entfernt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: %2 cached files; each cache entry goes whole</source>
+        <translation>%1: %2 zwischengespeicherte Dateien; jeder Cache-Eintrag wird nur als Ganzes entfernt</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>cached</source>
+        <translation>zwischengespeichert</translation>
+    </message>
+    <message>
+        <location line="+62"/>
         <source>Path</source>
         <translation>Pfad</translation>
     </message>
@@ -869,7 +885,7 @@ die entfernt werden soll.
         <translation>kein Eintrag</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>the report ends before its end line</source>
         <translation>der Bericht endet vor seiner Schlusszeile</translation>
     </message>
@@ -1022,7 +1038,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
     <name>Recap</name>
     <message>
         <location filename="../engine/run_recap.cpp" line="+16"/>
-        <location filename="../pages/listing_model.cpp" line="-110"/>
+        <location filename="../pages/listing_model.cpp" line="-162"/>
         <source>temporary</source>
         <translation>temporäre Dateien</translation>
     </message>
@@ -1094,21 +1110,22 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>endgültig entfernt</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>default locations emptied first</source>
         <translation>Standardorte werden zuerst geleert</translation>
     </message>
     <message>
+        <location line="-1"/>
         <source>default locations listed first</source>
         <translation>Standardorte werden zuerst aufgelistet</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-1"/>
         <source>default locations left alone</source>
         <translation>Standardorte bleiben unberührt</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>1 keep pattern applies</source>
         <translation>1 Muster der Schutzliste gilt</translation>
     </message>
@@ -1442,7 +1459,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>&amp;Stufe:</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+13"/>
         <source>How the checked entries are removed</source>
         <translation>Wie die markierten Einträge entfernt werden</translation>
     </message>
@@ -1482,12 +1499,12 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>Sch&amp;ließen</translation>
     </message>
     <message>
-        <location filename="../pages/review_dialog.cpp" line="+21"/>
-        <source>What the listing run found on drive %1. Each checked entry is looked at again before it goes: one that changed since the listing is left alone. The default locations are not part of this list.</source>
-        <translation>Was die Auflistung auf Laufwerk %1 gefunden hat. Jeder markierte Eintrag wird vor dem Entfernen erneut geprüft: einer, der sich seit der Auflistung geändert hat, bleibt unberührt. Die Standardorte gehören nicht zu dieser Liste.</translation>
+        <location filename="../pages/review_dialog.cpp" line="+22"/>
+        <source>What the listing run found on drive %1. Each checked entry is looked at again before it goes: one that changed since the listing is left alone. Cached files are one row for each cache location, and go whole; the trash and the temporary folders are not part of this list.</source>
+        <translation>Was die Auflistung auf Laufwerk %1 gefunden hat. Jeder markierte Eintrag wird vor dem Entfernen erneut geprüft: einer, der sich seit der Auflistung geändert hat, bleibt unberührt. Zwischengespeicherte Dateien stehen in einer Zeile je Cache-Ort und werden nur als Ganzes entfernt; der Papierkorb und die temporären Ordner gehören nicht zu dieser Liste.</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+45"/>
         <source>Checked: %1 of %2 entries, %3</source>
         <translation>Markiert: %1 von %2 Einträgen, %3</translation>
     </message>
@@ -1646,6 +1663,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
 <context>
     <name>Runner</name>
     <message>
+        <location filename="../runner/trash_arguments.cpp" line="+40"/>
         <source>--cache-days says which cached files go with the default locations, and --no-default and --apply take none; leave it out</source>
         <translation>--cache-days sagt, welche zwischengespeicherten Dateien mit den Standardorten gehen, und --no-default und --apply nehmen keine; lassen Sie es weg</translation>
     </message>
@@ -1695,7 +1713,7 @@ Bitte haben Sie etwas Geduld, das kann einige Minuten dauern</translation>
         <translation>disabled, create oder view</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+27"/>
         <source>a whole number of days from 0 to %1</source>
         <translation>eine ganze Zahl von Tagen zwischen 0 und %1</translation>
     </message>
@@ -1846,7 +1864,7 @@ Rückgabewert: 0 fertig, 1 abgebrochen (Strg-C), 2 ungültige Argumente,
 </translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+47"/>
         <source>Undo: every run to the trash keeps its JSON report in $XDG_STATE_HOME/sweepkin/runs/
 (by default ~/.local/state/sweepkin/runs/; the last 20 runs).
   --restore last       put back what the newest of them moved
@@ -1946,7 +1964,7 @@ die letzten 20 Läufe).
         <translation>der Plan %1 nennt das Laufwerk %2, nicht %3</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+53"/>
         <source>--to-trash moves what a run removes, and the saved level 0 only lists; give --level 1, 2 or 3</source>
         <translation>--to-trash verschiebt, was ein Lauf entfernt, und die gespeicherte Stufe 0 listet nur auf; geben Sie --level 1, 2 oder 3 an</translation>
     </message>
@@ -2024,7 +2042,7 @@ die letzten 20 Läufe).
         <translation>%1 konnte für %2 nicht gestartet werden</translation>
     </message>
     <message>
-        <location filename="../runner/trash_arguments.cpp" line="+19"/>
+        <location filename="../runner/trash_arguments.cpp" line="-21"/>
         <source>bad value for --keep: &apos;%1&apos; (%2)</source>
         <translation>ungültiger Wert für --keep: &apos;%1&apos; (%2)</translation>
     </message>
@@ -2044,7 +2062,7 @@ die letzten 20 Läufe).
         <translation>--trash-days sagt, was das Leeren der Papierkörbe nimmt, und --no-default und --apply leeren keinen; lassen Sie es weg</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+9"/>
         <source>--to-trash moves what a run removes, and a listing run removes nothing; give it --level 1, 2 or 3</source>
         <translation>--to-trash verschiebt, was ein Lauf entfernt, und ein auflistender Lauf entfernt nichts; geben Sie dazu --level 1, 2 oder 3 an</translation>
     </message>
@@ -2342,35 +2360,42 @@ schützen.
 <context>
     <name>Summary</name>
     <message>
+        <location filename="../engine/summary.cpp" line="+396"/>
         <source>%1 old cache entries were left whole: a part of each is kept, recorded by a tool, in use or could not be examined.</source>
         <translation>%1 alte Cache-Einträge blieben ganz: ein Teil von jedem ist geschützt, laut Aufzeichnung eines Werkzeugs dessen eigen, in Gebrauch oder konnte nicht untersucht werden.</translation>
     </message>
     <message>
+        <location line="-3"/>
         <source>%1 old cache entry was left whole: a part of it is kept, recorded by a tool, in use or could not be examined.</source>
         <translation>%1 alter Cache-Eintrag blieb ganz: ein Teil davon ist geschützt, laut Aufzeichnung eines Werkzeugs dessen eigen, in Gebrauch oder konnte nicht untersucht werden.</translation>
     </message>
     <message>
+        <location line="-3"/>
         <source>%1 old cache entries were left whole: a program was using their cache.</source>
         <translation>%1 alte Cache-Einträge blieben ganz: ein Programm nutzte ihren Cache.</translation>
     </message>
     <message>
+        <location line="-1"/>
         <source>%1 old cache entry was left whole: a program was using its cache.</source>
         <translation>%1 alter Cache-Eintrag blieb ganz: ein Programm nutzte seinen Cache.</translation>
     </message>
     <message>
+        <location line="-6"/>
         <source>%1 locations</source>
         <translation>%1 Orten</translation>
     </message>
     <message>
+        <location line="-1"/>
         <source>%1 location</source>
         <translation>%1 Ort</translation>
     </message>
     <message>
+        <location line="-1"/>
         <source>Cached files: %1 in %2</source>
         <translation>Zwischengespeicherte Dateien: %1 an %2</translation>
     </message>
     <message>
-        <location filename="../engine/summary.cpp" line="+30"/>
+        <location line="-351"/>
         <source>%1 secs</source>
         <translation>%1 Sek.</translation>
     </message>
@@ -2763,7 +2788,7 @@ schützen.
         <translation>Das Laufwerk liegt in einem Ordner, den das Muster %1 schützt: nichts darunter wurde angerührt.</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+57"/>
         <source>No report log could be created; the run went on without one.</source>
         <translation>Es ließ sich kein Protokoll anlegen; der Lauf ging ohne weiter.</translation>
     </message>

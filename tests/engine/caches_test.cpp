@@ -52,8 +52,8 @@ TEST(CacheFormats, ThumbnailNamesItsOriginalBeforeItsImageData) {
     EXPECT_EQ(ThumbnailUri(late), "");
     EXPECT_EQ(ThumbnailUri("GIF89a"), "");
     // A chunk whose length runs past the end is no URI.
-    std::string cut = std::string(kPngSignature) +
-                      Chunk("tEXt", std::string("Thumb::URI\0file:///a", 20));
+    std::string cut =
+        std::string(kPngSignature) + Chunk("tEXt", std::string("Thumb::URI\0file:///a", 20));
     cut.resize(cut.size() - 5);
     EXPECT_EQ(ThumbnailUri(cut), "");
 }
@@ -337,10 +337,10 @@ TEST_F(CachedPlanRun, EntryThatChangedOrIsNoCacheStaysWhole) {
     // Forged lines: a document in a "location" that is no cache, a line outside its
     // location, and a line naming an entry of a real cache by another's identity.
     const std::string documents = tree.Path("drive/home/documents/");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat((documents + "old-report.txt").c_str(), &st), 0);
-    plan.push_back({documents + "old-report.txt", 100, st.st_dev, st.st_ino, st.st_mtime,
-                    documents});
+    plan.push_back(
+        {documents + "old-report.txt", 100, st.st_dev, st.st_ino, st.st_mtime, documents});
     plan.push_back({tree.Path("drive/home/.config/app/settings.ini"), 100, st.st_dev, st.st_ino,
                     st.st_mtime, tree.Path("drive/home/.cache/pip/")});
     File("home/.cache/other-app/fresh", 10);

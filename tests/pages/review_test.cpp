@@ -350,6 +350,43 @@ TEST_F(ReviewTest, CleanCheckedTakesExactlyTheCheckedEntries) {
     }
 }
 
+// The cached files of one cache location are one row, sized as all of them; what its
+// check takes goes whole, and an unchecked location stays whole.
+TEST_F(ReviewTest, CacheLocationIsOneRowAndGoesWhole) {
+    tree_.SetEnv("XDG_CACHE_HOME", tree_.Path("drive/cache"));
+    tree_.File("drive/cache/app1/x/a", 100);
+    tree_.File("drive/cache/app1/x/sub/b", 200);
+    tree_.File("drive/cache/app2/y", 50);
+    List("[Options]\nAgressivity=0\nInstallation=1\nDefault=1\nReport=1\nCacheDays=0\n");
+    ReviewDialog& review = Review();
+    std::vector<std::string> expected = kListed;
+    expected.insert(expected.end(), {"cache/app1/", "cache/app2/"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Shown(review), expected);
+    const QAbstractItemModel& view = *In<QTableView>(review, "listView")->model();
+    for (int row = 0; row < view.rowCount(); ++row) {
+        if (!Shown(review)[static_cast<std::size_t>(row)].starts_with("cache/app1")) continue;
+        EXPECT_EQ(view.index(row, ListingModel::SizeColumn).data().toString().toStdString(),
+                  HumanSize(300));
+        EXPECT_EQ(view.index(row, ListingModel::KindColumn).data().toString().toStdString(),
+                  "cached");
+    }
+    // x, x/a, x/sub, x/sub/b and y, beside the main pass's five.
+    const std::string totals = In<QLabel>(review, "totalsLabel")->text().toStdString();
+    EXPECT_EQ(totals.rfind("Checked: 10 of 10 entries", 0), 0u) << totals;
+
+    Uncheck(review, {"a.tmp", "b.bak", "empty.dat", "c.TMP", "d.cab", "app2/"});
+    boxes_.Queue(Answer::Yes);
+    CleanChecked(review, 1, false);
+    EXPECT_FALSE(tree_.Exists("drive/cache/app1/x"));
+    EXPECT_TRUE(tree_.Exists("drive/cache/app2/y"));
+    for (const std::string& name : kListed) EXPECT_TRUE(tree_.Exists("drive/" + name)) << name;
+    ExpectCanariesKept();
+    EXPECT_EQ(Report().cached.locations.size(), 1u);
+    EXPECT_EQ(Report().cached.bytes, 300);
+    ExpectFinishedAndUsedUp();
+}
+
 // "Clean checked" says what it will do before it does it: always before removing, and
 // before moving to the trash where the filter hides some of what is checked. No
 // leaves the window, its checks and its filter as they were.
@@ -530,8 +567,8 @@ TEST(ListingModelTest, HundredThousandEntriesStayResponsive) {
     EXPECT_LT(used, kBound) << "CPU seconds: " << static_cast<double>(used) / CLOCKS_PER_SEC;
     ASSERT_EQ(view.rowCount(), kEntries / 100);
     for (int row = 1; row < view.rowCount(); ++row)
-        ASSERT_GE(model.Entry(view.mapToSource(view.index(row - 1, 0)).row()).planned.size,
-                  model.Entry(view.mapToSource(view.index(row, 0)).row()).planned.size);
+        ASSERT_GE(model.Bytes(view.mapToSource(view.index(row - 1, 0)).row()),
+                  model.Bytes(view.mapToSource(view.index(row, 0)).row()));
     EXPECT_EQ(model.CheckedCount(), kEntries - kEntries / 100);
 }
 

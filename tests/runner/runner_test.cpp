@@ -539,8 +539,8 @@ TEST_F(RunnerTest, ApplyTakesTheListedCacheEntriesWhole) {
     EXPECT_NE(tree.Read("plan.json").find("\"kind\":\"cached\""), std::string::npos);
     tree.File("drive/cache/app/later", 5);  // not listed
 
-    const Result apply = runner.Run({"--apply", tree.Path("plan.json"), "--level", "1", "--json",
-                                     tree.Path("applied.json")});
+    const Result apply = runner.Run(
+        {"--apply", tree.Path("plan.json"), "--level", "1", "--json", tree.Path("applied.json")});
     EXPECT_EQ(apply.status, 0) << apply.err;
     EXPECT_FALSE(tree.Exists("drive/cache/app/entry"));
     EXPECT_TRUE(tree.Exists("drive/cache/app/later"));
