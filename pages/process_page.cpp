@@ -135,14 +135,14 @@ void ProcessPage::Clean() {
     // A listing keeps its entries, and the choices it ran with, for a review.
     OptionValues values = ValuesOf(run_.options);
     const FixedOptions listingOptions(values);
-    std::vector<ListedEntry> listed;
+    Listing listed;
     RunAndShow(run_.options, [&](RunObserver& display) {
         ListingCollector collector(listingOptions, display);
         const RunOutcome outcome = RunCleanup(run_.options, collector, cancel_, run_.report);
         listed = collector.Take();
         return outcome;
     });
-    if (stage_ != Stage::Finished || listed.empty()) return;
+    if (stage_ != Stage::Finished || listed.Empty()) return;
     listingValues_ = std::move(values);
     listing_ = new ListingModel(std::move(listed), this);
     ui.reviewButton->show();

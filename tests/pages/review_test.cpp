@@ -543,15 +543,14 @@ TEST(ListingModelTest, HundredThousandEntriesStayResponsive) {
     constexpr std::clock_t kBound = 5 * CLOCKS_PER_SEC;
 #endif
     const std::clock_t start = std::clock();
-    std::vector<ListedEntry> entries(kEntries);
+    Listing entries;
     for (int i = 0; i < kEntries; ++i) {
         // Sizes and names in orders of their own.
         const int scrambled = (i * 7919) % kEntries;
-        entries[static_cast<std::size_t>(i)] = {
-            {"/drive/folder" + std::to_string(i % 100) + "/File" + std::to_string(scrambled) +
-                 ".tmp",
-             scrambled, 1, static_cast<std::uint64_t>(i), 1700000000 + i},
-            FileKind::Temporary};
+        entries.Add({"/drive/folder" + std::to_string(i % 100) + "/File" +
+                         std::to_string(scrambled) + ".tmp",
+                     scrambled, 1, static_cast<std::uint64_t>(i), 1700000000 + i},
+                    FileKind::Temporary);
     }
     ListingModel model(std::move(entries));
     ListingView view(model);
