@@ -99,7 +99,7 @@ class CacheStep {
 
     // Whether the step looks at `location` at all: always, but where a plan names others
     // alone.
-    bool Wanted(std::string_view location) const {
+    bool Wanted(const std::string& location) const {
         return plan_ == nullptr || plan_->NamesLocation(location);
     }
 
@@ -510,28 +510,26 @@ void CachedPlan::Add(const PlannedEntry& planned) {
     // What lies inside the entry before it belongs to it; anything else begins the next.
     if (entries_.empty() || entries_.back().location != location ||
         !IsInside(planned.path, entries_.back().path))
-        entries_.push_back({location, planned.path, {}, 0, false});
-    Entry& entry = entries_.back();
-    entry.items.push_back({planned.device, planned.inode, planned.modified, planned.size});
-    entry.bytes = SaturatingAdd(entry.bytes, planned.size);
+        entries_.push_back({location, planned.path, {}, false});
+    entries_.back().items.push_back(
+        {planned.device, planned.inode, planned.modified, planned.size});
 }
 
 void CachedPlan::Seal() {
-    for (Entry& entry : entries_) {
+    for (std::size_t at = 0; at < entries_.size(); ++at) {
+        Entry& entry = entries_[at];
         std::sort(entry.items.begin(), entry.items.end());
         entry.items.erase(std::unique(entry.items.begin(), entry.items.end()), entry.items.end());
+        // A path named twice is one entry listed twice over: the first stands.
+        byPath_.emplace(entry.path, at);
+        locations_.insert(entry.location);
     }
 }
 
-bool CachedPlan::NamesLocation(std::string_view location) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [location](const Entry& entry) { return entry.location == location; });
-}
-
-CachedPlan::Entry* CachedPlan::Find(std::string_view location, std::string_view path) {
-    for (Entry& entry : entries_)
-        if (entry.location == location && entry.path == path) return &entry;
-    return nullptr;
+CachedPlan::Entry* CachedPlan::Find(std::string_view location, const std::string& path) {
+    const auto found = byPath_.find(path);
+    if (found == byPath_.end() || entries_[found->second].location != location) return nullptr;
+    return &entries_[found->second];
 }
 
 void ApplyCachedPlan(RunContext& context, DirHandle root, const std::string& rootPath,

@@ -32,6 +32,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/entry_handlers.h"
@@ -74,8 +76,7 @@ class CachedPlan {
         std::string location;
         std::string path;               // the whole entry's own
         std::vector<CachedItem> items;  // sorted, each once
-        std::int64_t bytes = 0;
-        bool met = false;  // found again by the run applying the plan
+        bool met = false;               // found again by the run applying the plan
     };
 
     // Takes a listed cached file, in the listing's order: a cache entry's own line
@@ -83,18 +84,20 @@ class CachedPlan {
     // refused.
     void Add(const PlannedEntry& planned);
     bool Empty() const { return entries_.empty() && refused_.empty(); }
-    // Sorts what each entry holds; after the last Add.
+    // Sorts what each entry holds and indexes the entries; after the last Add.
     void Seal();
 
-    bool NamesLocation(std::string_view location) const;
+    bool NamesLocation(const std::string& location) const { return locations_.contains(location); }
     // The entry `path` of `location`; null where the plan names none.
-    Entry* Find(std::string_view location, std::string_view path);
+    Entry* Find(std::string_view location, const std::string& path);
     std::vector<Entry>& Entries() { return entries_; }
     const std::vector<std::string>& Refused() const { return refused_; }
 
   private:
     std::vector<Entry> entries_;
     std::vector<std::string> refused_;
+    std::unordered_map<std::string, std::size_t> byPath_;
+    std::unordered_set<std::string> locations_;
 };
 
 // Takes the plan's cache entries that are still due and unchanged, each whole; the
