@@ -219,6 +219,21 @@ void WizardPage::moveEvent(QMoveEvent* event) {
     if (placed_) FitToScreen();
 }
 
+// Qt forgets, when a window it hid is shown and activated again, that the keyboard
+// had moved the focus in it, and the style stops drawing the focus: the control that
+// has it again would not look focused.
+bool WizardPage::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate)
+        keyboardFocus_ = testAttribute(Qt::WA_KeyboardFocusChange);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && keyboardFocus_ &&
+        !testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = focusWidget()) focused->update();
+    }
+    return handled;
+}
+
 void WizardPage::closeEvent(QCloseEvent* event) {
     if (MayClose())
         event->accept();

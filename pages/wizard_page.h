@@ -89,6 +89,9 @@ class WizardPage : public QWidget, public Page {
     // The window manager's frame is known once it has framed the window, which
     // moves it: the page fits the screen again then.
     void moveEvent(QMoveEvent* event) override;
+    // Keeps the focus drawn on a page the keyboard has moved the focus in, also when
+    // the user comes back to it.
+    bool event(QEvent* event) override;
 
   private:
     // The page's size within the screen's available area, less the frame; its frame
@@ -105,6 +108,8 @@ class WizardPage : public QWidget, public Page {
     QPushButton* cancelButton_ = nullptr;
     bool placed_ = false;
     bool released_ = false;
+    // The keyboard moved the focus in this page: the style draws it.
+    bool keyboardFocus_ = false;
     // Made the first time the page is smaller than it is drawn, and kept; the row's
     // controls with their places as drawn.
     QScrollArea* contentScroll_ = nullptr;
