@@ -63,6 +63,31 @@ TEST_F(SmallScreenTest, EveryPageShowsItsButtonsInsideTheScreen) {
     }
 }
 
+// Tab goes round the page's controls in the same order, whether they scroll or not,
+// and brings each into view.
+TEST_F(SmallScreenTest, TabWalksThePageInTheSameOrder) {
+    WalkTo(PageId::CleaningMode);
+    WizardPage* page = Page(PageId::CleaningMode);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+    std::vector<std::string> order;
+    for (int i = 0; i < 7; ++i) {
+        const QWidget* focused = page->focusWidget();
+        order.push_back(focused->objectName().toStdString());
+        // In view, scrolled there where it lies beyond the area's edge: as much of it as
+        // lies inside the page as drawn.
+        const auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("contentScroll"));
+        const QWidget* drawn =
+            scroll != nullptr && scroll->widget()->isAncestorOf(focused) ? scroll->widget() : page;
+        const QPoint at = focused->mapTo(drawn, QPoint(0, 0));
+        const QRect inside = (QRect(at, focused->size()) & QRect(0, 0, 472, 293)).translated(-at);
+        EXPECT_EQ(focused->visibleRegion().boundingRect(), inside) << order.back();
+        Press(PageId::CleaningMode, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"nextButton", "defaultLocationsBox",
+                                               "aggressivenessSlider", "reportViewButton",
+                                               "trashBox", "previousButton", "nextButton"}));
+}
+
 // What the page says after a listing run, with its review and administrator buttons.
 TEST_F(SmallScreenTest, TheReviewWindowAndTheFinishedProcessPageShowTheirButtons) {
     tree_.File("drive/a.tmp", 10);
