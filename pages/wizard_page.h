@@ -97,8 +97,8 @@ class WizardPage : public QWidget, public Page {
     // The page's size within the screen's available area, less the frame; its frame
     // moved inside the area when the size changed.
     void FitToScreen();
-    // The page's controls, from the button row up, into a scrolling area of `size`
-    // less the row; the row moved to the bottom of `size`.
+    // The page's controls above its button row into a scrolling area of `size` less
+    // the row; the row moved to the bottom of `size` (back in place at full size).
     void ArrangeFor(QSize size);
 
     PageId id_;
