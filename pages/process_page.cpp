@@ -274,6 +274,7 @@ void ProcessPage::Review() {
         connect(review_, &QDialog::accepted, this, [this] { Guarded([this] { CleanChecked(); }); });
     }
     review_->show();
+    KeepOnScreen(*review_);
     review_->raise();
     review_->activateWindow();
 }

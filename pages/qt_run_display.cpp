@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 
@@ -14,8 +17,27 @@
 #include "flow/qt_platform.h"
 
 namespace sweepkin {
-bool OpenInDesktopViewer(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+bool OpenInDesktopViewer(const std::string& path, std::function<void()> openedNothing) {
+    const QString file = QString::fromStdString(path);
+    // QDesktopServices starts xdg-open detached and so never learns that it found no
+    // viewer (exit status 3 or 4); started here, its exit says so.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (launcher.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // Without a parent and deleted only once it has ended: xdg-open may run the viewer
+    // in its foreground, and a QProcess deleted while it runs kills it.
+    auto* launch = new QProcess;
+    launch->setProcessChannelMode(QProcess::ForwardedChannels);
+    launch->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(
+        launch, &QProcess::finished, launch,
+        [launch, openedNothing = std::move(openedNothing)](int code, QProcess::ExitStatus status) {
+            if ((status != QProcess::NormalExit || code != 0) && openedNothing) openedNothing();
+            launch->deleteLater();
+        });
+    launch->start(launcher, {file});
+    if (launch->waitForStarted()) return true;
+    delete launch;
+    return false;
 }
 
 void SetInstructionsText(QLabel& instructions, const QString& text) {
@@ -78,16 +100,18 @@ void QtRunDisplay::Finished(const RunReport& report) {
 }
 
 void QtRunDisplay::OpenLog(const std::string& path) {
-    // The page says so where no viewer opened the log: the user asked to see it.
-    if (!viewer_ || viewer_(path)) return;
-    const std::string escaped = Escaped(path);
-    SetInstructionsText(
-        instructions_,
-        instructions_.text() + QStringLiteral("\n\n") +
-            ToQString(FormatText(Translated("Process",
-                                            "The report log could not be opened in a viewer; "
-                                            "it is at %1"),
-                                 {escaped})));
+    if (!viewer_) return;
+    // The page says so where no viewer opened the log: the user asked to see it. Said
+    // later, the note goes below the summary while the page still shows it.
+    const QString note = ToQString(FormatText(
+        Translated("Process", "The report log could not be opened in a viewer; it is at %1"),
+        {Escaped(path)}));
+    const QString summary = instructions_.text();
+    auto sayNotOpened = [label = QPointer<QLabel>(&instructions_), note, summary] {
+        if (label != nullptr && label->text().startsWith(summary))
+            SetInstructionsText(*label, label->text() + QStringLiteral("\n\n") + note);
+    };
+    if (!viewer_(path, sayNotOpened)) sayNotOpened();
 }
 
 void QtRunDisplay::SetBusyCursor(bool busy) {

@@ -17,11 +17,14 @@ class QString;
 namespace sweepkin {
 
 // Opens the report log for the user without waiting; false when no viewer could be
-// started. Tests record the call instead.
-using ReportViewer = std::function<bool(const std::string& path)>;
+// started. Where what was started finds no viewer after all, it calls `openedNothing`
+// later, back in the event loop. Tests record the call instead.
+using ReportViewer =
+    std::function<bool(const std::string& path, std::function<void()> openedNothing)>;
 
-// The user's own viewer for the file (QDesktopServices).
-bool OpenInDesktopViewer(const std::string& path);
+// The user's own viewer for the file: through xdg-open where it is installed, whose
+// exit says whether it found one; else through QDesktopServices.
+bool OpenInDesktopViewer(const std::string& path, std::function<void()> openedNothing);
 
 // Sets the instructions label's text. A label that scrolls inside a QScrollArea is
 // sized for the new text at once, so the whole of it can be scrolled to right away,

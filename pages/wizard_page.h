@@ -1,10 +1,16 @@
 // The common ground of the seven pages: each is a fixed-size top-level window with
 // the picture on the left and its own controls on the right, and implements the
-// shell's Page so that the page flow can show, hide and release it.
+// shell's Page so that the page flow can show, hide and release it. On a screen
+// whose available area is smaller than the page (a small screen, a large scale
+// factor) the page takes the room there is: what lies above its button row scrolls,
+// and the row stays in view at the bottom.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "flow/message_box.h"
 #include "flow/page.h"
@@ -12,6 +18,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace sweepkin {
 
@@ -23,6 +30,10 @@ struct PageContext {
 };
 
 enum class MaximiseBox { Without, With };
+
+// A shown window of its own (the review window) made no larger than the screen's
+// available area with its frame, and moved inside it.
+void KeepOnScreen(QWidget& window);
 
 class WizardPage : public QWidget, public Page {
     Q_OBJECT
@@ -75,8 +86,21 @@ class WizardPage : public QWidget, public Page {
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The window manager's frame is known once it has framed the window, which
+    // moves it: the page fits the screen again then.
+    void moveEvent(QMoveEvent* event) override;
+    // Keeps the focus drawn on a page the keyboard has moved the focus in, also when
+    // the user comes back to it.
+    bool event(QEvent* event) override;
 
   private:
+    // The page's size within the screen's available area, less the frame; its frame
+    // moved inside the area when the size changed.
+    void FitToScreen();
+    // The page's controls above its button row into a scrolling area of `size` less
+    // the row; the row moved to the bottom of `size` (back in place at full size).
+    void ArrangeFor(QSize size);
+
     PageId id_;
     PageFlow& flow_;
     MessageBoxes& boxes_;
@@ -84,6 +108,12 @@ class WizardPage : public QWidget, public Page {
     QPushButton* cancelButton_ = nullptr;
     bool placed_ = false;
     bool released_ = false;
+    // The keyboard moved the focus in this page: the style draws it.
+    bool keyboardFocus_ = false;
+    // Made the first time the page is smaller than it is drawn, and kept; the row's
+    // controls with their places as drawn.
+    QScrollArea* contentScroll_ = nullptr;
+    std::vector<std::pair<QWidget*, QPoint>> buttonRow_;
 };
 
 }  // namespace sweepkin

@@ -317,5 +317,30 @@ TEST_F(KeyboardTest, TheFocusReachedByTabIsDrawn) {
     }
 }
 
+// Back on the drive page by the keyboard (Enter on the box goes on, Previous on the
+// next page comes back), the box has the focus again, and it is drawn so.
+TEST_F(KeyboardTest, TheFocusIsDrawnOnThePageTheUserComesBackTo) {
+    ActiveAt(PageId::Drive);
+    WizardPage* drive = Page(PageId::Drive);
+    const QWidget* box = Control(PageId::Drive, "driveBox");
+    const QRect around = QRect(box->mapTo(drive, QPoint(0, 0)), box->size()).adjusted(-2, -2, 2, 2);
+    const QImage unfocused = drive->grab(around).toImage();
+    Press(PageId::Drive, Qt::Key_Tab);
+    ASSERT_EQ(Focused(PageId::Drive), "driveBox");
+    const QImage focused = drive->grab(around).toImage();
+    ASSERT_TRUE(focused != unfocused);
+
+    Press(PageId::Drive, Qt::Key_Return);
+    ASSERT_EQ(VisiblePages(), std::vector<PageId>{PageId::FileKinds});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Page(PageId::FileKinds)));
+    for (int i = 0; i < 8 && Focused(PageId::FileKinds) != "previousButton"; ++i)
+        Press(PageId::FileKinds, Qt::Key_Tab);
+    Press(PageId::FileKinds, Qt::Key_Return);
+    ASSERT_EQ(VisiblePages(), std::vector<PageId>{PageId::Drive});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(drive));
+    EXPECT_EQ(Focused(PageId::Drive), "driveBox");
+    EXPECT_TRUE(drive->grab(around).toImage() == focused) << "the focus is not drawn";
+}
+
 }  // namespace
 }  // namespace sweepkin

@@ -115,7 +115,8 @@ int main(int argc, char* argv[]) {
     NoMessageBoxes boxes;
     sweepkin::PageFlow flow(app);
     sweepkin::Wizard wizard(sweepkin::PageContext{flow, boxes},
-                            {[drives] { return drives; }, [](const std::string&) { return true; }});
+                            {[drives] { return drives; },
+                             [](const std::string&, std::function<void()>) { return true; }});
 
     const char* const names[] = {"welcome", "drive",   "file-kinds",   "cleaning-mode",
                                  "process", "closing", "configuration"};

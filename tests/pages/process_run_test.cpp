@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCheckBox>
 #include <QProgressBar>
@@ -14,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 
 #include "config/page_texts.h"
@@ -475,7 +477,53 @@ TEST_F(ProcessRunTest, SummaryWithManyNotesCanBeScrolledToItsLastLine) {
     EXPECT_EQ(page->size(), pageSize);
 }
 
+// "Create and view" where the viewer started finds nothing to open the log with: the
+// summary says so below the run's notes (and the name of Put back, which comes first
+// after a run to the trash), as where no viewer could be started at all.
+TEST_F(ProcessRunTest, ViewerThatFindsNoneIsSaidBelowTheSummary) {
+    const std::string note =
+        "\n\nThe report log could not be opened in a viewer; it is at " + drive_ + "/Sweepkin.log";
+    for (const char* settings : {"[Options]\nAgressivity=1\nDefault=0\nReport=2\nTrash=0\n",
+                                 "[Options]\nAgressivity=1\nDefault=0\nReport=2\nTrash=1\n"}) {
+        SCOPED_TRACE(settings);
+        MakeJunk();
+        viewerFindsNone_ = true;
+        WriteSettings(settings);
+        WalkTo(PageId::Process);
+        Clean();
+        const std::string finished = Instructions();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Instructions(), finished + note);
+    }
+}
+
 // ---- the run's display over Qt ---------------------------------------------------
+
+// The desktop's viewer through an xdg-open of the test's own on the PATH, whose exit
+// says whether it found a viewer.
+TEST(DesktopViewerTest, SaysWhenXdgOpenFoundNoViewer) {
+    testing::TempTree tree;
+    tree.SetEnv("PATH", tree.Dir("bin") + ":/usr/bin:/bin");
+    const struct {
+        const char* exit;
+        bool openedNothing;
+    } cases[] = {{"0", false}, {"3", true}, {"4", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exit);
+        std::ofstream(tree.Path("bin/xdg-open"))
+            << "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\nexit " << c.exit
+            << "\n";
+        ::chmod(tree.Path("bin/xdg-open").c_str(), 0755);
+        bool said = false;
+        ASSERT_TRUE(OpenInDesktopViewer(tree.Path("Sweepkin.log"), [&] { said = true; }));
+        // Its end reaches the event loop after it has written its file.
+        for (int i = 0; i < 500 && !said && !tree.Exists("bin/opened"); ++i) QTest::qWait(10);
+        for (int i = 0; i < 20 && !said; ++i) QTest::qWait(10);
+        EXPECT_EQ(tree.Read("bin/opened"), tree.Path("Sweepkin.log"));
+        EXPECT_EQ(said, c.openedNothing);
+        ::unlink(tree.Path("bin/opened").c_str());
+    }
+}
 
 TEST(QtRunDisplayTest, KeepsAPositionBeyondTheBarAndShowsWhatFits) {
     QProgressBar bar;
@@ -485,7 +533,7 @@ TEST(QtRunDisplayTest, KeepsAPositionBeyondTheBarAndShowsWhatFits) {
     ScriptedMessageBoxes boxes;
     std::vector<std::string> viewed;
     bool viewerOpens = true;
-    QtRunDisplay display(bar, label, boxes, [&](const std::string& path) {
+    QtRunDisplay display(bar, label, boxes, [&](const std::string& path, std::function<void()>) {
         viewed.push_back(path);
         return viewerOpens;
     });

@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QRect>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -84,8 +86,9 @@ class WizardTest : public ::testing::Test {
     WizardServices Services() {
         const std::vector<DriveEntry> drives = drives_;
         return {[drives] { return drives; },
-                [this](const std::string& path) {
+                [this](const std::string& path, std::function<void()> openedNothing) {
                     viewed_.push_back(path);
+                    if (viewerFindsNone_) QTimer::singleShot(0, std::move(openedNothing));
                     return true;
                 }};
     }
@@ -162,6 +165,8 @@ class WizardTest : public ::testing::Test {
     CountingApplication app_;
     ScriptedMessageBoxes boxes_;
     std::vector<std::string> viewed_;
+    // The viewer starts, and finds nothing to open the log with.
+    bool viewerFindsNone_ = false;
     std::unique_ptr<PageFlow> flow_;
     std::unique_ptr<Wizard> wizard_;
 
