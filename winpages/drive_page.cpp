@@ -27,10 +27,17 @@ void DrivePage::OnCreate() {
                        reinterpret_cast<LPARAM>(ControlText(entry.text).c_str()));
     // The box is narrow; its list opens wide enough for whole network names.
     ::SendMessageW(box, CB_SETDROPPEDWIDTH, Scaled(Window(), 260), 0);
-    ::SendMessageW(box, CB_SETCURSEL,
-                   static_cast<WPARAM>(DrivePositionToSelect(LoadSavedChoices().drive.index,
-                                                             static_cast<int>(drives_.size()))),
-                   0);
+    // The saved mount point names the drive wherever it now stands; a position alone
+    // would name another once a drive letter before it appears. Not listed, nothing
+    // is selected and the page says so.
+    const DriveChoice saved = LoadSavedChoices().drive;
+    std::vector<std::string> roots;
+    for (const DriveEntry& entry : drives_) roots.push_back(entry.drive);
+    const int position = DriveToSelect(saved, roots);
+    if (position < 0 && !saved.mountPointText.empty())
+        savedDriveMissing_ = SavedDriveMissingText(saved);
+    // CB_SETCURSEL with -1 clears the selection.
+    ::SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
     UpdateDriveInfo();
 }
 
@@ -66,8 +73,11 @@ void DrivePage::UpdateDriveInfo() {
     const int index = Selected();
     std::string text;
     if (index < 0) {
-        // No choice: the type of the system drive, as the empty box text gives it.
-        text = DriveInfoText("", QueryDriveType("C:\\"), std::nullopt);
+        // No choice: why, where the saved drive is gone; else the type of the system
+        // drive, as the empty box text gives it.
+        text = !savedDriveMissing_.empty()
+                   ? savedDriveMissing_
+                   : DriveInfoText("", QueryDriveType("C:\\"), std::nullopt);
     } else {
         const DriveEntry& entry = drives_[static_cast<std::size_t>(index)];
         const int type = QueryDriveType(entry.drive);
