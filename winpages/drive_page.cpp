@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "winpages/resource_ids.h"
+#include "winpages/win_accessible.h"
 #include "winpages/win_pages.h"
 #include "winpages/win_platform.h"
 
@@ -22,6 +25,10 @@ DrivePage::DrivePage(const PageContext& context, std::vector<DriveEntry> drives)
 
 void DrivePage::OnCreate() {
     const HWND box = Control(IDC_DRIVE_BOX);
+    // A screen reader reads the information with the box, which the instructions name.
+    AccessibleFacts facts;
+    facts.describedBy = Control(IDC_DRIVE_INFORMATION);
+    SetAccessibleFacts(box, std::move(facts));
     for (const DriveEntry& entry : drives_)
         ::SendMessageW(box, CB_ADDSTRING, 0,
                        reinterpret_cast<LPARAM>(ControlText(entry.text).c_str()));
@@ -87,6 +94,7 @@ void DrivePage::UpdateDriveInfo() {
     }
     SetText(IDC_DRIVE_INFORMATION, text);
     Repaint(IDC_DRIVE_INFORMATION);
+    AccessibleDescriptionChanged(Control(IDC_DRIVE_BOX));
 }
 
 void DrivePage::WelcomeReleased() {
