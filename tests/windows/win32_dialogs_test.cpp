@@ -20,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "config/choices.h"
+#include "config/drive_list.h"
 #include "engine/win32_text.h"
 #include "flow/page_flow.h"
 #include "winpages/resource_ids.h"
+#include "winpages/win_pages.h"
 #include "winpages/win_wizard.h"
 
 namespace sweepkin {
@@ -305,6 +308,47 @@ TEST_F(Win32DialogsTest, TabOrderIsTheReadingOrder) {
                 << ::GetDlgCtrlID(stops[i]) << " before " << ::GetDlgCtrlID(next);
         }
         ::ShowWindow(page, SW_HIDE);
+    }
+}
+
+// The drive page selects the drive saved last time by its root wherever it stands
+// now; where it is gone, nothing, and the page says which drive is missing. Writes the
+// settings file, so only in run-on-xvfb's throwaway prefix.
+TEST(Win32DrivePage, SelectsTheSavedDriveByItsRoot) {
+    if (::GetEnvironmentVariableW(L"SWEEPKIN_THROWAWAY_PREFIX", nullptr, 0) == 0)
+        GTEST_SKIP() << "writes the settings file; run through run-on-xvfb";
+    const std::vector<DriveEntry> drives = {{"C: [SYSTEM]", "C:\\", kDriveFixed},
+                                            {"S:", "S:\\", kDriveFixed}};
+    const struct {
+        const char* what;
+        int savedIndex;
+        const char* savedRoot;  // "": none saved beside the position
+        int selected;
+        bool missing;
+    } cases[] = {
+        {"saved root listed", 1, "S:\\", 1, false},
+        {"moved", 0, "S:\\", 1, false},
+        {"gone", 1, "Q:\\", -1, true},
+        {"none saved", 1, "", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveDrive(c.savedIndex, c.savedRoot);
+        NoApplication app;
+        FailingBoxes boxes;
+        PageFlow flow(app);
+        DrivePage page(PageContext{flow, boxes}, drives);
+        page.Create();
+        const HWND box = ::GetDlgItem(page.Window(), IDC_DRIVE_BOX);
+        EXPECT_EQ(::SendMessageW(box, CB_GETCURSEL, 0, 0), c.selected);
+        EXPECT_EQ(page.SelectedDrive(),
+                  c.selected >= 0 ? drives[static_cast<std::size_t>(c.selected)].drive : "");
+        const std::string information =
+            WindowText(::GetDlgItem(page.Window(), IDC_DRIVE_INFORMATION));
+        EXPECT_EQ(information.find("The drive chosen last time, Q:\\, is not in the list now.") !=
+                      std::string::npos,
+                  c.missing)
+            << information;
     }
 }
 
