@@ -1,7 +1,8 @@
 // The drive list on Windows: the drive letters the system reports, A to Z, each of
-// types 2 to 6 as "C: [LABEL]" ("C:" without a label, a removable drive as "A:" alone,
-// a network drive with its remote name), the whole text upper-cased. The drive kept beside the text
-// is the root, "C:\". DriveSources names Linux files and is not read here.
+// types 2 to 6 as "C: [LABEL]" ("C:" without a label, a removable drive as "A:"
+// alone, a network drive with its remote name), the whole text upper-cased. The drive
+// kept beside the text is the root, "C:\". DriveSources names Linux files and is not
+// read here.
 #include <windows.h>
 #include <winnetwk.h>
 
