@@ -4,6 +4,7 @@
 
 #include "config/drive_list.h"
 #include "engine/human_size.h"
+#include "engine/text.h"
 #include "engine/translate.h"
 
 namespace sweepkin {
@@ -17,6 +18,24 @@ std::string_view DriveTypeName(int type) {
     return TranslatedText("DriveList", type >= 0 && type < static_cast<int>(kNames.size())
                                            ? kNames[type]
                                            : kNames[0]);
+}
+
+// Empty brackets say nothing, so a drive without a label shows its name alone.
+std::string DriveEntryText(std::string_view name, int type, std::string_view source,
+                           const std::function<std::string()>& label) {
+    std::string text = Escaped(name);
+    if (type == kDriveRemovable) return text;
+    if (type == kDriveNetwork && !source.empty()) {
+        text += ' ';
+        AppendEscaped(text, source);
+        return text;
+    }
+    const std::string shown = label();
+    if (shown.empty()) return text;
+    text += " [";
+    AppendEscaped(text, shown);
+    text += ']';
+    return text;
 }
 
 std::optional<DriveSpace> QueryDriveSpace(const std::string& drive, FileSystem& fileSystem) {

@@ -240,23 +240,11 @@ std::string VolumeLabel(const Mount& mount, const DriveSources& sources,
 }
 
 // Mount points, labels and sources may hold control characters (a stick's label is
-// anyone's to choose); the text is shown and printed, so they come escaped. A file
-// system without a label shows its mount point alone: empty brackets say nothing.
+// anyone's to choose); the text is shown and printed, so they come escaped.
 std::string EntryText(const Mount& mount, int type, const DriveSources& sources,
                       const std::map<std::string, std::string>& labels) {
-    std::string text = Escaped(mount.target);
-    if (type == kDriveRemovable) return text;
-    if (type == kDriveNetwork && !mount.source.empty() && mount.source != "none") {
-        text += ' ';
-        AppendEscaped(text, mount.source);
-        return text;
-    }
-    const std::string label = VolumeLabel(mount, sources, labels);
-    if (label.empty()) return text;
-    text += " [";
-    AppendEscaped(text, label);
-    text += ']';
-    return text;
+    return DriveEntryText(mount.target, type, mount.source == "none" ? "" : mount.source,
+                          [&] { return VolumeLabel(mount, sources, labels); });
 }
 
 }  // namespace

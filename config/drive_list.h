@@ -15,6 +15,7 @@
 // throws or fails: what cannot be read is left out or left blank.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,14 @@ int QueryDriveType(const std::string& path, const DriveSources& sources = {});
 // The mount point of the file system that holds `path` (links resolved), empty when
 // the path does not exist or the mount table cannot be read.
 std::string MountPointOf(const std::string& path, const DriveSources& sources = {});
+
+// The text of a drive's entry from its name ("/home", "C:"), alike on every system:
+// a removable drive's name alone; a network drive's name and its source
+// ("server:/export", "\\server\share") where the source is known; any other drive's
+// name and its label in brackets, without brackets where it has no label. Each part
+// escaped as in the report log. `label` is asked only where the text shows it.
+std::string DriveEntryText(std::string_view name, int type, std::string_view source,
+                           const std::function<std::string()>& label);
 
 // "(Unknown)", "(Unexistent)", "(Removeble)", ...; "(Unknown)" for any other value.
 std::string_view DriveTypeName(int type);

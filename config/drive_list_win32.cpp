@@ -1,14 +1,14 @@
 // The drive list on Windows: the drive letters the system reports, A to Z, each of
-// types 2 to 6 as "C: [LABEL]" (a removable drive as "A:" alone, a network drive
-// with its remote name), the whole text upper-cased. The drive kept beside the text
-// is the root, "C:\". DriveSources names Linux files and is not read here.
+// types 2 to 6 as "C: [LABEL]" ("C:" without a label, a removable drive as "A:"
+// alone, a network drive with its remote name), the whole text upper-cased. The drive
+// kept beside the text is the root, "C:\". DriveSources names Linux files and is not
+// read here.
 #include <windows.h>
 #include <winnetwk.h>
 
 #include <cwchar>
 
 #include "config/drive_list.h"
-#include "engine/text.h"
 #include "engine/win32_text.h"
 
 namespace sweepkin {
@@ -77,14 +77,9 @@ std::vector<DriveEntry> ListDrives(const DriveSources&) {
         DriveEntry entry;
         entry.type = type;
         entry.drive = Utf8FromWide(root);
-        std::string text = entry.drive.substr(0, 2);
-        if (type == kDriveNetwork) {
-            const std::string remote = RemoteName(letter);
-            text += " " + (remote.empty() ? "[" + VolumeLabel(root) + "]" : remote);
-        } else if (type != kDriveRemovable) {
-            text += " [" + VolumeLabel(root) + "]";
-        }
-        entry.text = Upper(Escaped(text));
+        entry.text = Upper(DriveEntryText(entry.drive.substr(0, 2), type,
+                                          type == kDriveNetwork ? RemoteName(letter) : "",
+                                          [&root] { return VolumeLabel(root); }));
         drives.push_back(std::move(entry));
     }
     return drives;

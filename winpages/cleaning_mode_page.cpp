@@ -2,8 +2,11 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "engine/run_recap.h"
 #include "winpages/resource_ids.h"
+#include "winpages/win_accessible.h"
 #include "winpages/win_pages.h"
 
 namespace sweepkin {
@@ -42,6 +45,11 @@ void CleaningModePage::OnCreate() {
     ::SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 3));
     ::SendMessageW(slider, TBM_SETPAGESIZE, 0, 1);
     ::SendMessageW(slider, TBM_SETLINESIZE, 0, 1);
+    // The words under the slider say what its level does; a screen reader reads them
+    // with the slider, which the label before it names.
+    AccessibleFacts facts;
+    facts.describedBy = Control(IDC_AGGRESSIVENESS_WORDS);
+    SetAccessibleFacts(slider, std::move(facts));
 
     const Choices choices = LoadSavedChoices();
     const CleaningMode& mode = choices.mode;
@@ -91,6 +99,7 @@ bool CleaningModePage::ToTrash() const {
 
 void CleaningModePage::ShowLevelInWords() {
     SetText(IDC_AGGRESSIVENESS_WORDS, LevelInWords(Aggressiveness()));
+    AccessibleDescriptionChanged(Control(IDC_AGGRESSIVENESS));
 }
 
 bool CleaningModePage::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result) {

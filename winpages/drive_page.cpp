@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "winpages/resource_ids.h"
+#include "winpages/win_accessible.h"
 #include "winpages/win_pages.h"
 #include "winpages/win_platform.h"
 
@@ -22,15 +25,26 @@ DrivePage::DrivePage(const PageContext& context, std::vector<DriveEntry> drives)
 
 void DrivePage::OnCreate() {
     const HWND box = Control(IDC_DRIVE_BOX);
+    // A screen reader reads the information with the box, which the instructions name.
+    AccessibleFacts facts;
+    facts.describedBy = Control(IDC_DRIVE_INFORMATION);
+    SetAccessibleFacts(box, std::move(facts));
     for (const DriveEntry& entry : drives_)
         ::SendMessageW(box, CB_ADDSTRING, 0,
                        reinterpret_cast<LPARAM>(ControlText(entry.text).c_str()));
     // The box is narrow; its list opens wide enough for whole network names.
     ::SendMessageW(box, CB_SETDROPPEDWIDTH, Scaled(Window(), 260), 0);
-    ::SendMessageW(box, CB_SETCURSEL,
-                   static_cast<WPARAM>(DrivePositionToSelect(LoadSavedChoices().drive.index,
-                                                             static_cast<int>(drives_.size()))),
-                   0);
+    // The saved mount point names the drive wherever it now stands; a position alone
+    // would name another once a drive letter before it appears. Not listed, nothing
+    // is selected and the page says so.
+    const DriveChoice saved = LoadSavedChoices().drive;
+    std::vector<std::string> roots;
+    for (const DriveEntry& entry : drives_) roots.push_back(entry.drive);
+    const int position = DriveToSelect(saved, roots);
+    if (position < 0 && !saved.mountPointText.empty())
+        savedDriveMissing_ = SavedDriveMissingText(saved);
+    // CB_SETCURSEL with -1 clears the selection.
+    ::SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
     UpdateDriveInfo();
 }
 
@@ -66,8 +80,11 @@ void DrivePage::UpdateDriveInfo() {
     const int index = Selected();
     std::string text;
     if (index < 0) {
-        // No choice: the type of the system drive, as the empty box text gives it.
-        text = DriveInfoText("", QueryDriveType("C:\\"), std::nullopt);
+        // No choice: why, where the saved drive is gone; else the type of the system
+        // drive, as the empty box text gives it.
+        text = !savedDriveMissing_.empty()
+                   ? savedDriveMissing_
+                   : DriveInfoText("", QueryDriveType("C:\\"), std::nullopt);
     } else {
         const DriveEntry& entry = drives_[static_cast<std::size_t>(index)];
         const int type = QueryDriveType(entry.drive);
@@ -77,6 +94,7 @@ void DrivePage::UpdateDriveInfo() {
     }
     SetText(IDC_DRIVE_INFORMATION, text);
     Repaint(IDC_DRIVE_INFORMATION);
+    AccessibleDescriptionChanged(Control(IDC_DRIVE_BOX));
 }
 
 void DrivePage::WelcomeReleased() {

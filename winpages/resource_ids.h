@@ -45,6 +45,8 @@
 // Process page.
 #define IDC_PROGRESS 1050
 #define IDC_PUT_BACK 1051
+#define IDC_PROCESS_LABEL 1052
+#define IDC_PROGRESS_LABEL 1053
 // Configuration page.
 #define IDC_SHOW_WELCOME 1070
 #define IDC_SHOW_WELCOME_LABEL 1071

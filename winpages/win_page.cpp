@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <system_error>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/translate.h"
 #include "flow/confirm_exit.h"
 #include "winpages/resource_ids.h"
+#include "winpages/win_accessible.h"
 #include "winpages/win_platform.h"
 
 namespace sweepkin {
@@ -97,6 +99,7 @@ INT_PTR WinPage::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                                                 IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
             }
             Translate();
+            DescribeControls();
             MakeFonts();
             PlaceControls();
             FitClientArea();
@@ -193,6 +196,21 @@ void WinPage::Translate() {
         if (kind == L"Static" || kind == L"Button") translate(child);
     }
     for (const auto& [control, text] : form_.toolTips) SetToolTip(control, Tr(text));
+}
+
+// The picture is a graphic and only decoration, named so as the Qt pages name theirs;
+// the explanation under a check box (the static just after it in the template)
+// describes the box.
+void WinPage::DescribeControls() {
+    AccessibleFacts picture;
+    picture.name = ControlText(Translated("WizardPage", "Sweepkin's picture (decoration)"));
+    picture.role = ROLE_SYSTEM_GRAPHIC;
+    SetAccessibleFacts(Control(IDC_PICTURE), std::move(picture));
+    for (int label : form_.italicLabels) {
+        AccessibleFacts box;
+        box.describedBy = Control(label);
+        SetAccessibleFacts(::GetWindow(box.describedBy, GW_HWNDPREV), std::move(box));
+    }
 }
 
 void WinPage::MakeFonts() {

@@ -31,12 +31,13 @@ struct PageContext {
 
 // What a page's template holds beyond its controls' places.
 struct PageForm {
-    int dialog;                          // IDD_...
-    const char* context;                 // the Qt page's translation context
-    int defaultButton = 0;               // pressed by Enter, 0 for none
-    int cancelButton = 0;                // pressed by Esc, 0 for none
-    std::vector<int> boldLabels = {};    // instructions and the like
-    std::vector<int> italicLabels = {};  // the explanations under the check boxes
+    int dialog;                        // IDD_...
+    const char* context;               // the Qt page's translation context
+    int defaultButton = 0;             // pressed by Enter, 0 for none
+    int cancelButton = 0;              // pressed by Esc, 0 for none
+    std::vector<int> boldLabels = {};  // instructions and the like
+    // The explanations under the check boxes, each just after its box in the template.
+    std::vector<int> italicLabels = {};
     // Control, tool tip, in English as in the Qt page's form.
     std::vector<std::pair<int, const char*>> toolTips = {};
 };
@@ -113,6 +114,7 @@ class WinPage : public Page {
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Translate();
+    void DescribeControls();
     void MakeFonts();
     void PlaceControls();
     void FitClientArea();

@@ -52,6 +52,9 @@ class DrivePage final : public WinPage {
     bool FitsInformation(const std::string& text) const;
 
     std::vector<DriveEntry> drives_;
+    // Said in place of the information while nothing is selected because the saved
+    // drive is not listed; empty otherwise.
+    std::string savedDriveMissing_;
 };
 
 // Step 3: which kinds of files a run removes.

@@ -9,6 +9,7 @@
 //   the pages (win_pages.h)          one source file each, as in pages/
 //   WinRunDisplay (win_run_display.h) the run's observer on the process page
 //   win_platform.h                   message boxes, termination, the message loop
+//   win_accessible.h                 what screen readers learn beyond the templates
 //
 // Everything runs on the UI thread: a cleaning run pumps the waiting messages from
 // its progress calls, as the Qt process page processes events.

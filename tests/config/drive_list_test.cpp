@@ -239,6 +239,39 @@ TEST_F(DriveListTest, OnlyALabelGetsBrackets) {
                             DriveEntry{"/tmp", "/tmp", kDriveRamDisk}));
 }
 
+// The same rule on Windows, whose names are drive letters: "C:" without a label, never
+// "C: []". The label is read only where the text shows it (a removable drive may have
+// no medium to read it from).
+TEST(DriveEntryTextTest, NameThenSourceOrLabelInBrackets) {
+    const struct {
+        const char* name;
+        int type;
+        const char* source;
+        const char* label;  // nullptr: must not be asked
+        const char* text;
+    } cases[] = {
+        {"C:", kDriveFixed, "", "", "C:"},
+        {"C:", kDriveFixed, "", "SYSTEM", "C: [SYSTEM]"},
+        {"D:", kDriveCdRom, "", "DEBIAN 12", "D: [DEBIAN 12]"},
+        {"A:", kDriveRemovable, "", nullptr, "A:"},
+        {"N:", kDriveNetwork, "\\\\server\\share", nullptr, "N: \\\\\\\\server\\\\share"},
+        {"N:", kDriveNetwork, "", "", "N:"},
+        {"N:", kDriveNetwork, "", "NAS", "N: [NAS]"},
+        {"/tmp", kDriveRamDisk, "", "", "/tmp"},
+        {"/mnt/x", kDriveFixed, "", "a\nb", "/mnt/x [a\\nb]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool asked = false;
+        const std::string text = DriveEntryText(c.name, c.type, c.source, [&] {
+            asked = true;
+            return std::string(c.label != nullptr ? c.label : "");
+        });
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(asked, c.label != nullptr);
+    }
+}
+
 TEST_F(DriveListTest, OrderIsByteOrderOfTheMountPointWithoutUpperCasing) {
     const std::string table = WriteTable(
         "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"

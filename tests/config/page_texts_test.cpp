@@ -42,6 +42,45 @@ TEST(PageTextsTest, DrivePositionOutsideTheBoxSelectsNothing) {
         EXPECT_EQ(DrivePositionToSelect(c.saved, c.count), c.selected) << c.saved << "/" << c.count;
 }
 
+// Both toolkits' drive pages select by this: the saved mount point wherever it now
+// stands, nothing where it is gone (the page then names the missing drive, escaped),
+// the position only where no mount point was saved.
+TEST(PageTextsTest, SavedDriveIsSelectedByItsMountPoint) {
+    const std::vector<std::string> listed = {"A:\\", "C:\\", "D:\\"};
+    const struct {
+        const char* what;
+        DriveChoice saved;
+        int selected;
+    } cases[] = {
+        {"saved point listed",
+         {.saved = true, .index = 1, .mountPointText = "C:\\", .mountPoint = "C:\\"},
+         1},
+        {"moved", {.saved = true, .index = 0, .mountPointText = "D:\\", .mountPoint = "D:\\"}, 2},
+        {"gone", {.saved = true, .index = 1, .mountPointText = "E:\\", .mountPoint = "E:\\"}, -1},
+        {"gone, not decodable",
+         {.saved = true, .index = 1, .mountPointText = "/x\\9", .mountPoint = std::nullopt},
+         -1},
+        {"none saved", {.saved = true, .index = 2, .mountPointText = "", .mountPoint = ""}, 2},
+        {"none saved, position outside",
+         {.saved = true, .index = 3, .mountPointText = "", .mountPoint = ""},
+         -1},
+        {"nothing saved", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DriveToSelect(c.saved, listed), c.selected);
+    }
+    EXPECT_EQ(
+        DriveToSelect({.saved = true, .index = 0, .mountPointText = "/", .mountPoint = "/"}, {}),
+        -1);
+    EXPECT_NE(SavedDriveMissingText({.mountPointText = "E:\\", .mountPoint = "E:\\"})
+                  .find("The drive chosen last time, E:\\\\, is not in the list now."),
+              std::string::npos);
+    EXPECT_NE(SavedDriveMissingText({.mountPointText = "/x\\9", .mountPoint = std::nullopt})
+                  .find("The drive chosen last time, /x\\\\9, is not in the list now."),
+              std::string::npos);
+}
+
 TEST(PageTextsTest, AnyKindMarkedNeedsOneOfTheThree) {
     EXPECT_FALSE(AnyKindMarked({.temporary = false, .unneeded = false, .installation = false}));
     EXPECT_TRUE(AnyKindMarked({.temporary = false, .unneeded = false, .installation = true}));

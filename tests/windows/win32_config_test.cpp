@@ -180,9 +180,16 @@ TEST(Win32Drives, DriveLettersInLetterOrderUpperCased) {
         EXPECT_EQ(drive.drive, drive.text.substr(0, 2) + "\\");
         for (const char c : drive.text) EXPECT_FALSE(c >= 'a' && c <= 'z');
         if (drive.type == kDriveFixed || drive.type == kDriveCdRom || drive.type == kDriveRamDisk) {
-            EXPECT_EQ(drive.text[2], ' ');
-            EXPECT_EQ(drive.text[3], '[');
-            EXPECT_EQ(drive.text.back(), ']');
+            // The label in brackets; "C:" alone without one, never "C: []".
+            wchar_t label[MAX_PATH + 1] = {};
+            const std::wstring root(drive.drive.begin(), drive.drive.end());
+            ::GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                                    nullptr, 0);
+            std::string expected = drive.drive.substr(0, 2);
+            if (label[0] != L'\0') expected += " [" + Utf8FromWide(label) + "]";
+            for (char& c : expected)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            EXPECT_EQ(drive.text, expected);
         }
         if (drive.type == kDriveRemovable) {
             EXPECT_EQ(drive.text.size(), 2u);
