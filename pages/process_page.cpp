@@ -316,9 +316,12 @@ void ProcessPage::PutBack() {
     ui.putBackButton->hide();
     const RestoreOutcome restored =
         RestoreFromReport(keptReport_, {.makeFolders = false, .commandLineHints = false});
-    SetInstructionsText(
-        *ui.instructionsLabel,
-        ui.instructionsLabel->text() + QStringLiteral("\n\n") + ToQString(restored.summary));
+    // The line naming the button goes with the button.
+    QString text = ui.instructionsLabel->text();
+    const QString buttonNote = QStringLiteral("\n\n") + ToQString(PutBackButtonNote());
+    if (text.endsWith(buttonNote)) text.chop(buttonNote.size());
+    SetInstructionsText(*ui.instructionsLabel,
+                        text + QStringLiteral("\n\n") + ToQString(restored.summary));
 }
 
 }  // namespace sweepkin

@@ -250,9 +250,14 @@ TEST_F(ProcessRunTest, TrashRunKeepsItsReportAndPutBackRestoresIt) {
     for (const char* path : {"drive/a.tmp", "drive/empty.dat", "drive/sub/c.TMP"})
         EXPECT_TRUE(tree_.Exists(path)) << path;
     EXPECT_EQ(tree_.Read("drive/b.bak").size(), 1u);
-    // The run's summary stays, the restore's result below it.
-    EXPECT_TRUE(Instructions().starts_with(runSummary + "\n\n")) << Instructions();
-    EXPECT_NE(Instructions().find("Put back 3 of 4 entries", runSummary.size()), std::string::npos)
+    // The run's summary stays, the restore's result below it; the line naming the
+    // button goes with the button.
+    const std::string withoutButton =
+        runSummary.substr(0, runSummary.size() - PutBackButtonNote().size() - 2);
+    EXPECT_TRUE(Instructions().starts_with(withoutButton + "\n\n")) << Instructions();
+    EXPECT_EQ(Instructions().find(PutBackButtonNote()), std::string::npos) << Instructions();
+    EXPECT_NE(Instructions().find("Put back 3 of 4 entries", withoutButton.size()),
+              std::string::npos)
         << Instructions();
     EXPECT_NE(Instructions().find("1 entry stays in the trash, since its name is taken"),
               std::string::npos);
