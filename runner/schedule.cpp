@@ -270,7 +270,7 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
     } else {
         request.error = ArgumentRefusal(
             Translated("Runner", "bad value for %1: '%2' (expected %3)"),
-            {"--schedule", *frequency, Translated("Schedule", "daily, weekly, monthly or off")});
+            {schedule, *frequency, Translated("Schedule", "daily, weekly, monthly or off")});
     }
     if (request.error.empty() && request.metrics && request.frequency == Frequency::Off)
         request.error = ArgumentRefusal(
@@ -293,7 +293,10 @@ std::optional<std::string> ServiceUnit(std::string_view program,
     if (metrics) {
         const std::optional<std::string> file = QuotedArgumentForSystemd(*metrics);
         if (!file) return std::nullopt;
-        command->append(" --metrics ").append(*file);
+        command->append(" ")
+            .append(RunnerOptionName(RunnerOptionId::Metrics))
+            .append(" ")
+            .append(*file);
     }
     return Filled(Filled(kServiceUnitTemplate, "{written}", kWrittenMarker), "{program}", *command);
 }
