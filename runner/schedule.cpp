@@ -26,7 +26,7 @@
 namespace sweepkin {
 namespace {
 
-// The value of each option a request takes is read below as the next word or after '='.
+// Every option of a request takes a value: the parser below reads one for each.
 static_assert(std::ranges::all_of(kRunnerOptions, [](const RunnerOption& option) {
     return !option.In(kScheduleMode) || option.TakesValue();
 }));
