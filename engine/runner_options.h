@@ -41,11 +41,9 @@ enum class RunnerOptionId {
 
 // The ways sweepkin-run is started, as a set: an option names those that take it.
 // The privileged mode is chosen by kPrivilegedRunOption as the first word.
-enum RunnerModes : unsigned {
-    kRunMode = 1u << 0,         // a run, --restore and --list-drives
-    kScheduleMode = 1u << 1,    // with --schedule
-    kPrivilegedMode = 1u << 2,  // after --privileged-run, for the wizard through pkexec
-};
+inline constexpr unsigned kRunMode = 1u << 0;         // a run, --restore and --list-drives
+inline constexpr unsigned kScheduleMode = 1u << 1;    // with --schedule
+inline constexpr unsigned kPrivilegedMode = 1u << 2;  // after --privileged-run, through pkexec
 
 inline constexpr std::string_view kPrivilegedRunOption = "--privileged-run";
 
