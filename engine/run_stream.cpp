@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/run_report.h"
+#include "engine/runner_options.h"
 #include "engine/summary.h"
 #include "engine/translate.h"
 
@@ -72,24 +73,28 @@ std::vector<std::string> PrivilegedRunCommand::Arguments(const CleanOptions& opt
         if (!kinds.empty()) kinds += ',';
         kinds += name;
     }
+    using Id = RunnerOptionId;
+    const auto name = [](Id id) { return std::string(RunnerOptionName(id)); };
     std::vector<std::string> words = {
         pkexec_,
         runner_,
-        "--privileged-run",
-        "--drive",
+        std::string(kPrivilegedRunOption),
+        name(Id::Drive),
         options.Drive(),
-        "--kinds",
+        name(Id::Kinds),
         kinds,
-        "--level",
+        name(Id::Level),
         std::to_string(options.Aggressiveness()),
-        options.CleanDefault() ? "--default" : "--no-default",
-        "--report",
+        name(options.CleanDefault() ? Id::Default : Id::NoDefault),
+        name(Id::Report),
         std::string(kReportModeNames[static_cast<int>(options.Report())])};
+    // The run yields the processor as the wizard's own would.
+    if (options.ServerMode()) words.push_back(name(Id::Server));
     // Choices a privileged run refuses are passed on all the same, for the runner to
     // refuse with its message: none is dropped without a word.
-    if (options.ToTrash() && options.Aggressiveness() > 0) words.emplace_back("--to-trash");
+    if (options.ToTrash() && options.Aggressiveness() > 0) words.push_back(name(Id::ToTrash));
     if (!keepFile.empty()) {
-        words.emplace_back("--keep-file");
+        words.push_back(name(Id::KeepFile));
         words.push_back(keepFile);
     }
     return words;

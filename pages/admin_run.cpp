@@ -75,8 +75,6 @@ PrivilegedRunEnd AdministratorRun::Run(const CleanOptions& options,
                        patterns.empty() ? std::string() : keepFile.fileName().toStdString());
     QStringList arguments;
     for (std::size_t i = 1; i < command.size(); ++i) arguments << ToQString(command[i]);
-    // The run yields the processor as the wizard's own would.
-    if (options.ServerMode()) arguments << QStringLiteral("--server");
 
     QProcess process;
     process_ = &process;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/choices.h"
+#include "engine/runner_options.h"
 #include "engine/text.h"
 
 namespace sweepkin {
@@ -66,8 +67,8 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
     ParsedArguments parsed;
     RunnerArguments& out = parsed.arguments;
     bool preview = false;
-    // Every option but --keep once: a second value would silently win, a second
-    // switch does nothing.
+    // Every option once but a repeatable one (--keep): a second value would silently
+    // win, a second switch does nothing.
     std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
         // Named copies, not a structured binding: clang-tidy's clang 14 cannot take a
@@ -81,17 +82,19 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             parsed.error = Refusal(Translated("Runner", "%1 needs a value"), {option});
             return std::nullopt;
         };
-        const bool takesValue =
-            option == "--drive" || option == "--kinds" || option == "--level" ||
-            option == "--report" || option == "--mount-table" || option == "--json" ||
-            option == "--metrics" || option == "--apply" || option == "--keep" ||
-            option == "--restore" || option == "--trash-days" || option == "--cache-days";
-        if (inlineValue && !takesValue) {
+        const RunnerOption* known = FindRunnerOption(option, kRunMode);
+        if (inlineValue && (known == nullptr || !known->TakesValue())) {
             parsed.error = Refusal(Translated("Runner", "%1 takes no value"), {option});
             break;
         }
-        if (option == "--default" || option == "--no-default") {
-            const std::string_view other = option == "--default" ? "--no-default" : "--default";
+        if (known == nullptr) {
+            parsed.error = Refusal(Translated("Runner", "unknown option '%1'"), {option});
+            break;
+        }
+        if (known->id == RunnerOptionId::Default || known->id == RunnerOptionId::NoDefault) {
+            const std::string_view other =
+                RunnerOptionName(known->id == RunnerOptionId::Default ? RunnerOptionId::NoDefault
+                                                                      : RunnerOptionId::Default);
             if (std::find(given.begin(), given.end(), other) != given.end()) {
                 parsed.error = Refusal(Translated("Runner",
                                                   "--default and --no-default contradict each "
@@ -99,7 +102,7 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
                 break;
             }
         }
-        if (option != "--keep") {
+        if (!known->repeatable) {
             if (std::find(given.begin(), given.end(), option) != given.end()) {
                 parsed.error =
                     Refusal(Translated("Runner", "%1 is given twice; give it once"), {option});
@@ -107,83 +110,109 @@ ParsedArguments ParseRunnerArguments(const std::vector<std::string_view>& args) 
             }
             given.push_back(option);
         }
-        if (option == "--drive") {
-            if (auto v = value()) out.drive = std::string(*v);
-        } else if (option == "--kinds") {
-            if (auto v = value()) {
-                out.kinds = ParseKinds(*v);
-                if (!out.kinds)
-                    parsed.error = BadValue(option, *v,
-                                            Translated("Runner",
-                                                       "a comma list of temporary, unneeded, "
-                                                       "installation, each once"));
-            }
-        } else if (option == "--level") {
-            if (auto v = value()) {
-                if (v->size() == 1 && (*v)[0] >= '0' && (*v)[0] <= '3')
-                    out.level = (*v)[0] - '0';
-                else
-                    parsed.error = BadValue(option, *v, Translated("Runner", "0, 1, 2 or 3"));
-            }
-        } else if (option == "--preview") {
-            preview = true;
-        } else if (option == "--default") {
-            out.cleanDefault = true;
-        } else if (option == "--no-default") {
-            out.cleanDefault = false;
-        } else if (option == "--report") {
-            if (auto v = value()) {
-                out.report = ParseReport(*v);
-                if (!out.report)
-                    parsed.error =
-                        BadValue(option, *v, Translated("Runner", "disabled, create or view"));
-            }
-        } else if (option == "--mount-table") {
-            if (auto v = value()) out.mountTable = std::string(*v);
-        } else if (option == "--json") {
-            if (auto v = value()) out.json = std::string(*v);
-        } else if (option == "--metrics") {
-            if (auto v = value()) out.metrics = std::string(*v);
-        } else if (option == "--apply") {
-            if (auto v = value()) out.apply = std::string(*v);
-        } else if (option == "--to-trash") {
-            out.toTrash = true;
-        } else if (option == "--trash-days" || option == "--cache-days") {
-            const bool trash = option == "--trash-days";
-            const int most = trash ? kMostTrashDays : kMostCacheDays;
-            if (auto v = value()) {
-                int days = 0;
-                bool digits = !v->empty() && v->size() <= 4;
-                for (const char c : *v) {
-                    digits = digits && c >= '0' && c <= '9';
-                    if (digits) days = days * 10 + (c - '0');
+        switch (known->id) {
+            case RunnerOptionId::Drive:
+                if (auto v = value()) out.drive = std::string(*v);
+                break;
+            case RunnerOptionId::Kinds:
+                if (auto v = value()) {
+                    out.kinds = ParseKinds(*v);
+                    if (!out.kinds)
+                        parsed.error = BadValue(option, *v,
+                                                Translated("Runner",
+                                                           "a comma list of temporary, unneeded, "
+                                                           "installation, each once"));
                 }
-                if (digits && days <= most)
-                    (trash ? out.trashDays : out.cacheDays) = days;
-                else
-                    parsed.error = BadValue(
-                        option, *v,
-                        FormatText(Translated("Runner", "a whole number of days from 0 to %1"),
-                                   {std::to_string(most)}));
+                break;
+            case RunnerOptionId::Level:
+                if (auto v = value()) {
+                    if (v->size() == 1 && (*v)[0] >= '0' && (*v)[0] <= '3')
+                        out.level = (*v)[0] - '0';
+                    else
+                        parsed.error = BadValue(option, *v, Translated("Runner", "0, 1, 2 or 3"));
+                }
+                break;
+            case RunnerOptionId::Preview:
+                preview = true;
+                break;
+            case RunnerOptionId::Default:
+                out.cleanDefault = true;
+                break;
+            case RunnerOptionId::NoDefault:
+                out.cleanDefault = false;
+                break;
+            case RunnerOptionId::Report:
+                if (auto v = value()) {
+                    out.report = ParseReport(*v);
+                    if (!out.report)
+                        parsed.error =
+                            BadValue(option, *v, Translated("Runner", "disabled, create or view"));
+                }
+                break;
+            case RunnerOptionId::MountTable:
+                if (auto v = value()) out.mountTable = std::string(*v);
+                break;
+            case RunnerOptionId::Json:
+                if (auto v = value()) out.json = std::string(*v);
+                break;
+            case RunnerOptionId::Metrics:
+                if (auto v = value()) out.metrics = std::string(*v);
+                break;
+            case RunnerOptionId::Apply:
+                if (auto v = value()) out.apply = std::string(*v);
+                break;
+            case RunnerOptionId::ToTrash:
+                out.toTrash = true;
+                break;
+            case RunnerOptionId::TrashDays:
+            case RunnerOptionId::CacheDays: {
+                const bool trash = known->id == RunnerOptionId::TrashDays;
+                const int most = trash ? kMostTrashDays : kMostCacheDays;
+                if (auto v = value()) {
+                    int days = 0;
+                    bool digits = !v->empty() && v->size() <= 4;
+                    for (const char c : *v) {
+                        digits = digits && c >= '0' && c <= '9';
+                        if (digits) days = days * 10 + (c - '0');
+                    }
+                    if (digits && days <= most)
+                        (trash ? out.trashDays : out.cacheDays) = days;
+                    else
+                        parsed.error = BadValue(
+                            option, *v,
+                            FormatText(Translated("Runner", "a whole number of days from 0 to %1"),
+                                       {std::to_string(most)}));
+                }
+                break;
             }
-        } else if (option == "--keep") {
-            if (auto v = value()) out.keep.emplace_back(*v);
-        } else if (option == "--restore") {
-            if (auto v = value()) out.restore = std::string(*v);
-        } else if (option == "--restore-parents") {
-            out.restoreParents = true;
-        } else if (option == "--server") {
-            out.server = true;
-        } else if (option == "--quiet") {
-            out.quiet = true;
-        } else if (option == "--list-drives") {
-            out.listDrives = true;
-        } else if (option == "--help" || option == "-h") {
-            out.help = true;
-        } else if (option == "--version") {
-            out.version = true;
-        } else {
-            parsed.error = Refusal(Translated("Runner", "unknown option '%1'"), {option});
+            case RunnerOptionId::Keep:
+                if (auto v = value()) out.keep.emplace_back(*v);
+                break;
+            case RunnerOptionId::Restore:
+                if (auto v = value()) out.restore = std::string(*v);
+                break;
+            case RunnerOptionId::RestoreParents:
+                out.restoreParents = true;
+                break;
+            case RunnerOptionId::Server:
+                out.server = true;
+                break;
+            case RunnerOptionId::Quiet:
+                out.quiet = true;
+                break;
+            case RunnerOptionId::ListDrives:
+                out.listDrives = true;
+                break;
+            case RunnerOptionId::Help:
+                out.help = true;
+                break;
+            case RunnerOptionId::Version:
+                out.version = true;
+                break;
+            // Options of the other modes, which a run does not find.
+            case RunnerOptionId::Schedule:
+            case RunnerOptionId::KeepFile:
+                break;
         }
     }
     if (parsed.error.empty()) parsed.error = CheckTrashArguments(out, preview);

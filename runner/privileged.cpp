@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 
 #include "engine/cleanup.h"
 #include "engine/keep_list.h"
+#include "engine/runner_options.h"
 #include "engine/summary.h"
 #include "engine/translate.h"
 #include "engine/unique_fd.h"
@@ -37,27 +37,21 @@ constexpr std::string_view kPrivilegedUsage = SWEEPKIN_TEXT(
     "                           --report disabled|create [--no-default] [--server]\n"
     "                           [--keep-file FILE]\n");
 
-constexpr std::string_view kValueOptions[] = {"--drive", "--kinds", "--level", "--report"};
-constexpr std::string_view kSwitches[] = {"--default", "--no-default", "--to-trash", "--server"};
-
-template <std::size_t N>
-bool OneOf(std::string_view word, const std::string_view (&words)[N]) {
-    return std::find(std::begin(words), std::end(words), word) != std::end(words);
-}
-
 // The refusals of the mode itself, once every value is known to be one the normal
 // options take.
 std::string CheckPrivilegedChoices(const PrivilegedArguments& parsed) {
     const RunnerArguments& a = parsed.arguments;
     // No settings file is read, so nothing may be left to one.
-    const std::pair<bool, std::string_view> required[] = {{a.drive.has_value(), "--drive"},
-                                                          {a.kinds.has_value(), "--kinds"},
-                                                          {a.level.has_value(), "--level"},
-                                                          {a.report.has_value(), "--report"}};
+    const std::pair<bool, RunnerOptionId> required[] = {
+        {a.drive.has_value(), RunnerOptionId::Drive},
+        {a.kinds.has_value(), RunnerOptionId::Kinds},
+        {a.level.has_value(), RunnerOptionId::Level},
+        {a.report.has_value(), RunnerOptionId::Report}};
     for (const auto& [given, option] : required) {
         if (!given)
             return ArgumentRefusal(
-                Translated("Runner", "a privileged run reads no settings file: give %1"), {option});
+                Translated("Runner", "a privileged run reads no settings file: give %1"),
+                {RunnerOptionName(option)});
     }
     if (!IsAbsolutePath(*a.drive))
         return ArgumentRefusal(
@@ -156,7 +150,13 @@ PrivilegedArguments ParsePrivilegedArguments(std::span<const std::string_view> a
     std::vector<std::string_view> checked;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const OptionWord split = SplitOption(args[i]);
-        if (split.name == "--keep-file") {
+        const RunnerOption* known = FindRunnerOption(split.name, kPrivilegedMode);
+        if (known == nullptr) {
+            parsed.error = ArgumentRefusal(
+                Translated("Runner", "a privileged run does not take '%1'"), {split.name});
+            return parsed;
+        }
+        if (known->id == RunnerOptionId::KeepFile) {
             if (parsed.keepFile) {
                 parsed.error = ArgumentRefusal(
                     Translated("Runner", "%1 is given twice; give it once"), {split.name});
@@ -168,16 +168,11 @@ PrivilegedArguments ParsePrivilegedArguments(std::span<const std::string_view> a
                 return parsed;
             }
             parsed.keepFile = std::string(split.value ? *split.value : args[++i]);
-        } else if (OneOf(split.name, kValueOptions)) {
-            checked.push_back(args[i]);
-            if (!split.value && i + 1 < args.size()) checked.push_back(args[++i]);
-        } else if (OneOf(split.name, kSwitches)) {
-            checked.push_back(args[i]);
-        } else {
-            parsed.error = ArgumentRefusal(
-                Translated("Runner", "a privileged run does not take '%1'"), {split.name});
-            return parsed;
+            continue;
         }
+        checked.push_back(args[i]);
+        if (known->TakesValue() && !split.value && i + 1 < args.size())
+            checked.push_back(args[++i]);
     }
     ParsedArguments values = ParseRunnerArguments(checked);
     parsed.arguments = std::move(values.arguments);

@@ -20,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runner_options.h"
 #include "runner/arguments.h"
 
 namespace sweepkin {
 
-inline constexpr std::string_view kPrivilegedRunOption = "--privileged-run";
 // The longest keep file taken: a keep list is a few dozen lines.
 inline constexpr std::size_t kLargestKeepFile = 1 << 20;
 

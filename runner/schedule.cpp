@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "engine/file_system.h"
+#include "engine/runner_options.h"
 #include "engine/text.h"
 #include "engine/translate.h"
 #include "runner/arguments.h"
@@ -24,6 +25,11 @@
 
 namespace sweepkin {
 namespace {
+
+// Every option of a request takes a value: the parser below reads one for each.
+static_assert(std::ranges::all_of(kRunnerOptions, [](const RunnerOption& option) {
+    return !option.In(kScheduleMode) || option.TakesValue();
+}));
 
 // The first line of every unit --schedule writes; --schedule off removes only files
 // that start with it.
@@ -201,15 +207,17 @@ ScheduleOutcome TurnOff(const std::string& folder) {
 
 ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) {
     ScheduleRequest request;
+    const std::string_view schedule = RunnerOptionName(RunnerOptionId::Schedule);
     for (const std::string_view arg : args)
-        if (arg == "--schedule" || arg.starts_with("--schedule=")) request.asked = true;
+        if (SplitOption(arg).name == schedule) request.asked = true;
     if (!request.asked) return request;
 
     std::optional<std::string_view> frequency;
     std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size() && request.error.empty(); ++i) {
         auto [option, value] = SplitOption(args[i]);
-        if (option != "--schedule" && option != "--mount-table" && option != "--metrics") {
+        const RunnerOption* known = FindRunnerOption(option, kScheduleMode);
+        if (known == nullptr) {
             request.error = ArgumentRefusal(Translated("Schedule",
                                                        "--schedule goes with no other option but "
                                                        "--mount-table and --metrics; leave out "
@@ -227,12 +235,18 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
         if (!value && i + 1 < args.size()) value = args[++i];
         if (!value) {
             request.error = ArgumentRefusal(Translated("Runner", "%1 needs a value"), {option});
-        } else if (option == "--mount-table") {
-            request.mountTable = std::string(*value);
-        } else if (option == "--metrics") {
-            request.metrics = std::string(*value);
-        } else {
-            frequency = value;
+            continue;
+        }
+        switch (known->id) {
+            case RunnerOptionId::MountTable:
+                request.mountTable = std::string(*value);
+                break;
+            case RunnerOptionId::Metrics:
+                request.metrics = std::string(*value);
+                break;
+            default:  // --schedule
+                frequency = value;
+                break;
         }
     }
     // The service runs in no particular folder, and systemd must pass the path on whole.
@@ -256,7 +270,7 @@ ScheduleRequest ParseScheduleRequest(const std::vector<std::string_view>& args) 
     } else {
         request.error = ArgumentRefusal(
             Translated("Runner", "bad value for %1: '%2' (expected %3)"),
-            {"--schedule", *frequency, Translated("Schedule", "daily, weekly, monthly or off")});
+            {schedule, *frequency, Translated("Schedule", "daily, weekly, monthly or off")});
     }
     if (request.error.empty() && request.metrics && request.frequency == Frequency::Off)
         request.error = ArgumentRefusal(
@@ -279,7 +293,10 @@ std::optional<std::string> ServiceUnit(std::string_view program,
     if (metrics) {
         const std::optional<std::string> file = QuotedArgumentForSystemd(*metrics);
         if (!file) return std::nullopt;
-        command->append(" --metrics ").append(*file);
+        command->append(" ")
+            .append(RunnerOptionName(RunnerOptionId::Metrics))
+            .append(" ")
+            .append(*file);
     }
     return Filled(Filled(kServiceUnitTemplate, "{written}", kWrittenMarker), "{program}", *command);
 }

@@ -344,6 +344,7 @@ TEST(PrivilegedRunCommand, BuildsTheExactCommandFromTheChoices) {
                                                "--no-default",
                                                "--report",
                                                "disabled",
+                                               "--server",
                                                "--keep-file",
                                                "/tmp/keep"};
     const FixedOptions options(Choices());
@@ -353,6 +354,12 @@ TEST(PrivilegedRunCommand, BuildsTheExactCommandFromTheChoices) {
     // Without patterns, no keep file.
     std::vector<std::string> none = command.Arguments(options, "");
     EXPECT_EQ(none, std::vector<std::string>(expected.begin(), expected.end() - 2));
+    // Server mode only where it is chosen.
+    OptionValues foreground = Choices();
+    foreground.serverMode = false;
+    std::vector<std::string> withoutServer = expected;
+    std::erase(withoutServer, "--server");
+    EXPECT_EQ(command.Arguments(FixedOptions(foreground), "/tmp/keep"), withoutServer);
     // The runner where the build installs it.
     const std::string installed = PrivilegedRunCommand().Runner();
     EXPECT_TRUE(installed.starts_with("/") && installed.ends_with("/sweepkin-run")) << installed;
