@@ -379,26 +379,19 @@ std::vector<WalkedFolder> PlacesOfRun(FileSystem& fs, const Drive& drive, bool c
 // installed system beneath the run's places (a package installed since the last run
 // counts) and the files programs use as it begins. Where and which the system's four
 // folders are is learnt at once. The package records and /proc take longer: where
-// the file system allows two threads and the run more than one, a second thread
-// reads them while the main pass begins, and the run waits for them (Wait) before
+// the file system allows more threads and the run more than one, a thread of its own
+// reads each while the main pass begins, and the run waits for them (Wait) before
 // its first decision that needs them.
 class Protections {
   public:
     Protections(RunContext& context, const std::vector<WalkedFolder>& places, bool aside)
         : context_(context), unread_(system_.FindSystems(context.fs, places)) {
         context.system = &system_;
-        if (aside) {
-            try {
-                reader_ = std::thread([this] { ReadGuarded(); });
-                return;
-            } catch (const std::system_error&) {
-                // No thread to be had: read them here, as a run on one thread does.
-            }
-        }
-        Read();
-    }
-    ~Protections() {
-        if (reader_.joinable()) reader_.join();
+        // Taken before anything is touched; a listing names them too.
+        inUse_.Start(aside,
+                     [this] { inUse_.value = FilesInUse(context_.fs.FilesInUse(Cancelled())); });
+        records_.Start(aside,
+                       [this] { records_.value = system_.ReadRecords(context_.fs, Cancelled()); });
     }
     Protections(const Protections&) = delete;
     Protections& operator=(const Protections&) = delete;
@@ -410,46 +403,64 @@ class Protections {
     bool Wait() {
         if (!waited_) {
             waited_ = true;
-            if (reader_.joinable()) reader_.join();
-            if (noMemory_ && context_.report.failures.cutShort == WalkResult::Done)
+            inUse_.Join();
+            records_.Join();
+            const bool noMemory = inUse_.noMemory || records_.noMemory;
+            if (noMemory && context_.report.failures.cutShort == WalkResult::Done)
                 context_.report.failures.cutShort = WalkResult::NoMemory;
-            if (!noMemory_) context_.inUse = &inUse_;
-            for (SystemFiles::Unread& unread : unread_)
-                NoteFailure(context_, FailureKind::Examine, std::move(unread.path), unread.cause,
-                            nullptr);
-            unread_.clear();
-            whole_ = !noMemory_ && !context_.cancel.Requested();
+            if (!inUse_.noMemory) context_.inUse = &inUse_.value;
+            for (std::vector<SystemFiles::Unread>* list : {&unread_, &records_.value})
+                for (SystemFiles::Unread& unread : *list)
+                    NoteFailure(context_, FailureKind::Examine, std::move(unread.path),
+                                unread.cause, nullptr);
+            whole_ = !noMemory && !context_.cancel.Requested();
         }
         return whole_;
     }
 
   private:
-    // Taken before anything is touched; a listing names them too.
-    void Read() {
-        const auto cancelled = [this] { return context_.cancel.Requested(); };
-        inUse_ = FilesInUse(context_.fs.FilesInUse(cancelled));
-        std::vector<SystemFiles::Unread> records = system_.ReadRecords(context_.fs, cancelled);
-        unread_.insert(unread_.end(), std::make_move_iterator(records.begin()),
-                       std::make_move_iterator(records.end()));
-    }
-    // On the second thread a failure to allocate must not end the program: the run
-    // learns of it in Wait.
-    void ReadGuarded() {
-        try {
-            Read();
-        } catch (const std::bad_alloc&) {
-            noMemory_ = true;
+    // One of the two, read on a thread of its own or, where there is none to be had,
+    // on the run's.
+    template <typename Value>
+    struct Reading {
+        Value value{};
+        bool noMemory = false;  // the reader's until joined
+        std::thread reader;
+
+        ~Reading() { Join(); }
+        void Start(bool aside, const std::function<void()>& read) {
+            if (aside) {
+                try {
+                    // A failure to allocate must not end the program on another thread:
+                    // the run learns of it in Wait.
+                    reader = std::thread([this, read] {
+                        try {
+                            read();
+                        } catch (const std::bad_alloc&) {
+                            noMemory = true;
+                        }
+                    });
+                    return;
+                } catch (const std::system_error&) {
+                }
+            }
+            read();
         }
+        void Join() {
+            if (reader.joinable()) reader.join();
+        }
+    };
+
+    std::function<bool()> Cancelled() const {
+        return [this] { return context_.cancel.Requested(); };
     }
 
     RunContext& context_;
     SystemFiles system_;
-    // Written by the reader until Wait has joined it.
-    std::vector<SystemFiles::Unread> unread_;
-    FilesInUse inUse_;
-    bool noMemory_ = false;
-    // The run's own thread's.
-    std::thread reader_;
+    std::vector<SystemFiles::Unread> unread_;  // FindSystems'
+    // Declared last, so that their threads end before what they read into goes.
+    Reading<FilesInUse> inUse_;
+    Reading<std::vector<SystemFiles::Unread>> records_;
     bool waited_ = false;
     bool whole_ = false;
 };
@@ -457,15 +468,19 @@ class Protections {
 // The main pass's handler while the protections are still read. An entry no chosen
 // kind selects is handed over at once: the handler walks it or passes it over by
 // its path and identity, the system's folders and the keep list, and consults the
-// package records and the files in use for a selected entry alone. The first
-// selected entry waits for them; once they are known, every entry goes straight on.
+// package records and the files in use for a selected entry alone. So is the run's
+// own log (or the observer's report), which the run made in the drive's root just
+// before and never takes: the walk need not stop in its first folder for it, and the
+// records, not yet read, answer that they name it not. The first other selected
+// entry waits for them; once they are known, every entry goes straight on.
 class AfterProtections final : public WalkHandler {
   public:
     AfterProtections(RunContext& context, Protections& protections, WalkHandler& handler)
         : context_(context), protections_(protections), handler_(handler) {}
 
     WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
-        if (!known_ && IsSelected(context_.options, entry, TailOf(directory, entry.name))) {
+        if (!known_ && IsSelected(context_.options, entry, TailOf(directory, entry.name)) &&
+            !context_.log.Is(entry.stat) && !context_.observer.Keeps(entry.stat)) {
             if (!protections_.Wait()) return WalkAnswer::Stop;
             known_ = true;
         }

@@ -107,6 +107,7 @@ bool SystemFiles::IsSystemFolder(const EntryStat& stat) const {
 }
 
 bool SystemFiles::Recorded(std::string_view directory, std::string_view name) const {
+    if (!recordsRead_.load(std::memory_order_acquire)) return false;
     const auto at = std::partition_point(spans_.begin(), spans_.end(), [&](Span span) {
         return CompareJoined(At(span), directory, name) < 0;
     });
@@ -129,6 +130,7 @@ std::vector<SystemFiles::Unread> SystemFiles::FindSystems(FileSystem& fs,
     paths_.clear();
     spans_.clear();
     found_.reset();
+    recordsRead_.store(false, std::memory_order_relaxed);
     std::vector<Unread> unread;
     if (places.empty()) return unread;
 
@@ -248,7 +250,10 @@ std::vector<SystemFiles::Unread> SystemFiles::FindSystems(FileSystem& fs,
 std::vector<SystemFiles::Unread> SystemFiles::ReadRecords(FileSystem& fs,
                                                           const std::function<bool()>& cancelled) {
     std::vector<Unread> unread;
-    if (found_ == nullptr) return unread;
+    if (found_ == nullptr) {
+        recordsRead_.store(true, std::memory_order_release);
+        return unread;
+    }
     const std::unique_ptr<Found> found = std::move(found_);
     std::string content;
     // Two passes over the records: the first counts what is kept, so that the buffer
@@ -348,6 +353,7 @@ std::vector<SystemFiles::Unread> SystemFiles::ReadRecords(FileSystem& fs,
     spans_.erase(std::unique(spans_.begin(), spans_.end(),
                              [this](Span a, Span b) { return At(a) == At(b); }),
                  spans_.end());
+    recordsRead_.store(true, std::memory_order_release);
     return unread;
 }
 

@@ -16,6 +16,7 @@
 // lookup of a folder's path and a name costs a binary search and no allocation.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,8 +59,6 @@ class SystemFiles {
     // The handles of `places` must stay open until ReadRecords has returned.
     std::vector<Unread> FindSystems(FileSystem& fs, const std::vector<Place>& places);
     // The costly half: reads the package records of the systems FindSystems found.
-    // Recorded answers only once it has returned, and is asked of no other thread
-    // before then.
     std::vector<Unread> ReadRecords(
         FileSystem& fs, const std::function<bool()>& cancelled = [] { return false; });
 
@@ -75,7 +74,10 @@ class SystemFiles {
         return IsSystemFolder(stat) || InSystemFolder(directory, name);
     }
 
-    // Whether a package manager records `directory` + `name` as installed.
+    // Whether a package manager records `directory` + `name` as installed. Until
+    // ReadRecords has returned it answers that none does, on any thread: what asks it
+    // before then must not act on the answer (a run asks it then only of its own log,
+    // which it never takes).
     bool Recorded(std::string_view directory, std::string_view name) const;
 
     // How many recorded paths it holds, and their bytes.
@@ -101,6 +103,8 @@ class SystemFiles {
     std::string paths_;
     std::vector<Span> spans_;
     std::unique_ptr<Found> found_;
+    // Set once ReadRecords has filled the two above, which stay as they are after.
+    std::atomic<bool> recordsRead_{false};
 };
 
 }  // namespace sweepkin
