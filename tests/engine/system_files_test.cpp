@@ -440,5 +440,25 @@ TEST(SystemFilesLookup, MatchesWholePathsOnly) {
     EXPECT_FALSE(system.InSystemFolder(root + "var/", "libx"));
 }
 
+TEST(SystemFilesLookup, TheFoldersAreKnownBeforeTheRecordsAndTheRecordsOnlyOnceRead) {
+    testing::TempTree tree;
+    tree.File("root/usr/lib/os-release", 1);
+    tree.Dir("root/var/lib/dpkg/info");
+    std::ofstream(tree.Path("root/var/lib/dpkg/info/a.list")) << "/opt/a\n";
+    DirHandle dir;
+    EntryStat stat;
+    FileSystem& fs = SystemFileSystem();
+    ASSERT_FALSE(fs.OpenRoot(tree.Path("root"), dir, stat));
+    const OpenDir closer(fs, dir);
+    SystemFiles system;
+    const std::string root = tree.Path("root") + "/";
+    EXPECT_TRUE(system.FindSystems(fs, {{root, dir}}).empty());
+    EXPECT_TRUE(system.InSystemFolder(root, "usr"));
+    EXPECT_FALSE(system.Recorded(root + "opt/", "a"));
+    EXPECT_TRUE(system.ReadRecords(fs).empty());
+    EXPECT_TRUE(system.Recorded(root + "opt/", "a"));
+    EXPECT_TRUE(system.InSystemFolder(root, "usr"));
+}
+
 }  // namespace
 }  // namespace sweepkin
