@@ -8,6 +8,8 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/caches.h"
@@ -373,16 +375,131 @@ std::vector<WalkedFolder> PlacesOfRun(FileSystem& fs, const Drive& drive, bool c
     return places;
 }
 
-// What belongs to the installed system, learnt afresh for this run, beneath `places`:
-// a package installed since the last run counts. Records that cannot be read count as
-// entries not examined.
-void LoadSystemFiles(RunContext& context, SystemFiles& system,
-                     const std::vector<WalkedFolder>& places) {
-    for (SystemFiles::Unread& unread :
-         system.Load(context.fs, places, [&context] { return context.cancel.Requested(); }))
-        NoteFailure(context, FailureKind::Examine, std::move(unread.path), unread.cause, nullptr);
-    context.system = &system;
-}
+// What protects the real system in a run, learnt afresh for it: what belongs to the
+// installed system beneath the run's places (a package installed since the last run
+// counts) and the files programs use as it begins. Where and which the system's four
+// folders are is learnt at once. The package records and /proc take longer: where
+// the file system allows more threads and the run more than one, a thread of its own
+// reads each while the main pass begins, and the run waits for them (Wait) before
+// its first decision that needs them.
+class Protections {
+  public:
+    Protections(RunContext& context, const std::vector<WalkedFolder>& places, bool aside)
+        : context_(context), unread_(system_.FindSystems(context.fs, places)) {
+        context.system = &system_;
+        // Taken before anything is touched; a listing names them too.
+        inUse_.Start(aside,
+                     [this] { inUse_.value = FilesInUse(context_.fs.FilesInUse(Cancelled())); });
+        records_.Start(aside,
+                       [this] { records_.value = system_.ReadRecords(context_.fs, Cancelled()); });
+    }
+    Protections(const Protections&) = delete;
+    Protections& operator=(const Protections&) = delete;
+
+    // Waits for the records and /proc, the first time, and notes the records that
+    // could not be read as entries not examined. False where the user cancelled
+    // before they were known, or there was no memory to read them: what they told
+    // is not whole, and the run decides nothing more.
+    bool Wait() {
+        if (!waited_) {
+            waited_ = true;
+            inUse_.Join();
+            records_.Join();
+            const bool noMemory = inUse_.noMemory || records_.noMemory;
+            if (noMemory && context_.report.failures.cutShort == WalkResult::Done)
+                context_.report.failures.cutShort = WalkResult::NoMemory;
+            if (!inUse_.noMemory) context_.inUse = &inUse_.value;
+            for (std::vector<SystemFiles::Unread>* list : {&unread_, &records_.value})
+                for (SystemFiles::Unread& unread : *list)
+                    NoteFailure(context_, FailureKind::Examine, std::move(unread.path),
+                                unread.cause, nullptr);
+            whole_ = !noMemory && !context_.cancel.Requested();
+        }
+        return whole_;
+    }
+
+  private:
+    // One of the two, read on a thread of its own or, where there is none to be had,
+    // on the run's.
+    template <typename Value>
+    struct Reading {
+        Value value{};
+        bool noMemory = false;  // the reader's until joined
+        std::thread reader;
+
+        ~Reading() { Join(); }
+        void Start(bool aside, const std::function<void()>& read) {
+            if (aside) {
+                try {
+                    // A failure to allocate must not end the program on another thread:
+                    // the run learns of it in Wait.
+                    reader = std::thread([this, read] {
+                        try {
+                            read();
+                        } catch (const std::bad_alloc&) {
+                            noMemory = true;
+                        }
+                    });
+                    return;
+                } catch (const std::system_error&) {
+                }
+            }
+            read();
+        }
+        void Join() {
+            if (reader.joinable()) reader.join();
+        }
+    };
+
+    std::function<bool()> Cancelled() const {
+        return [this] { return context_.cancel.Requested(); };
+    }
+
+    RunContext& context_;
+    SystemFiles system_;
+    std::vector<SystemFiles::Unread> unread_;  // FindSystems'
+    // Declared last, so that their threads end before what they read into goes.
+    Reading<FilesInUse> inUse_;
+    Reading<std::vector<SystemFiles::Unread>> records_;
+    bool waited_ = false;
+    bool whole_ = false;
+};
+
+// The main pass's handler while the protections are still read. An entry no chosen
+// kind selects is handed over at once: the handler walks it or passes it over by
+// its path and identity, the system's folders and the keep list, and consults the
+// package records and the files in use for a selected entry alone. So is the run's
+// own log (or the observer's report), which the run made in the drive's root just
+// before and never takes: the walk need not stop in its first folder for it, and the
+// records, not yet read, answer that they name it not. The first other selected
+// entry waits for them; once they are known, every entry goes straight on.
+class AfterProtections final : public WalkHandler {
+  public:
+    AfterProtections(RunContext& context, Protections& protections, WalkHandler& handler)
+        : context_(context), protections_(protections), handler_(handler) {}
+
+    WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override {
+        if (!known_ && IsSelected(context_.options, entry, TailOf(directory, entry.name)) &&
+            !context_.log.Is(entry.stat) && !context_.observer.Keeps(entry.stat)) {
+            if (!protections_.Wait()) return WalkAnswer::Stop;
+            known_ = true;
+        }
+        return handler_(directory, entry);
+    }
+    void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
+        handler_.Failed(path, what, cause);
+    }
+    bool MayReadAhead(std::string_view directory, std::string_view name,
+                      const EntryStat& stat) const override {
+        return handler_.MayReadAhead(directory, name, stat);
+    }
+
+  private:
+    RunContext& context_;
+    Protections& protections_;
+    WalkHandler& handler_;
+    bool known_ = false;
+};
 
 // The records that could not be read, for the summary: what they would have named was
 // kept.
@@ -396,6 +513,10 @@ void NoteUnreadRecords(const ToolRecords& tools, RunReport& report) {
 enum class DefaultLocations { AsChosen, Untouched };
 
 using MainPass = std::function<void(RunContext&, const Drive&, bool defaultPassRan)>;
+// A main pass that begins while the protections are still read, and waits for them
+// before its first decision that needs them.
+using EarlyMainPass =
+    std::function<void(RunContext&, const Drive&, bool defaultPassRan, Protections&)>;
 
 // The drive's used space as the base of the progress percentage: an estimate too small
 // to be one falls back to a fixed figure.
@@ -408,7 +529,7 @@ std::int64_t ProgressBase(std::int64_t kbytes) {
 // space stands for it.
 RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
                RunReport& report, FileSystem& fs, DefaultLocations defaultLocations,
-               std::int64_t passKBytes, const MainPass& mainPass) {
+               std::int64_t passKBytes, const EarlyMainPass& mainPass) {
     report = RunReport{};
     report.drive = options.Drive();
     if (report.drive.empty()) return report.outcome = RunOutcome::NoDrive;
@@ -436,9 +557,6 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     const bool rootKept = !report.leftAlone.rootKeptBy.empty();
     RunContext context{fs,   options, observer, cancel,  report, log,
                        keep, nullptr, nullptr,  nullptr, {},     {}};
-    // Taken before anything is touched; a listing names them too.
-    const FilesInUse inUse(fs.FilesInUse([&cancel] { return cancel.Requested(); }));
-    context.inUse = &inUse;
     const bool removing = options.Aggressiveness() > 0;
     if (!removing)
         report.kind = RunKind::Listing;
@@ -449,17 +567,18 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
         defaultLocations == DefaultLocations::AsChosen && options.CleanDefault();
     std::vector<OpenDir> openPlaces;
     const std::vector<WalkedFolder> places = PlacesOfRun(fs, drive, cleanDefault, openPlaces);
-    SystemFiles system;
-    LoadSystemFiles(context, system, places);
+    Protections protections(
+        context, places, fs.UsableFromTwoThreads() && WalkReadAhead(context) == ReadAhead::Allowed);
     // What the tools in the user's home record as theirs is read as the run meets it.
     ToolRecords tools;
     tools.Load(fs, places);
     context.tools = &tools;
-    // A Cancel while the records and /proc were read ends the run before anything is
-    // walked: what they told is not whole. A run to the trash whose trash cannot be
-    // used removes nothing at all.
-    bool mayRemove = !cancel.Requested();
     context.trashFolders = TrashFoldersOf(fs, drive.root);
+    // A Cancel before the records and /proc are known ends the run before any entry
+    // is decided: what they told is not whole. The default locations take every entry
+    // they meet, so they begin only once they are known. A run to the trash whose
+    // trash cannot be used removes nothing at all.
+    bool mayRemove = !cancel.Requested() && (!cleanDefault || protections.Wait());
     if (cleanDefault && !rootKept && mayRemove)
         EmptyTrashFolders(context, drive.root, drive.rootPath);
     TrashCan trash;
@@ -489,9 +608,12 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     const std::int64_t logBytesBefore = log.BytesWritten();
     const std::int64_t start = NowMilliseconds();
     // A Cancel during the default locations ends the run before the main pass.
-    if (!cancel.Requested() && mayRemove && !rootKept) mainPass(context, drive, cleanDefault);
+    if (!cancel.Requested() && mayRemove && !rootKept)
+        mainPass(context, drive, cleanDefault, protections);
+    // The records that could not be read are noted even where nothing was selected.
+    const bool protectionsKnown = protections.Wait();
     // The folders the main pass found tagged as caches, as the default locations' last.
-    if (!cancel.Requested() && !context.taggedFolders.empty())
+    if (protectionsKnown && !cancel.Requested() && !context.taggedFolders.empty())
         CleanTaggedCaches(context, drive.root, drive.rootPath);
     report.counts.elapsedMilliseconds = NowMilliseconds() - start;
     // The log's new lines, rounded up to whole blocks of 4 KBytes, and one more block
@@ -515,6 +637,17 @@ RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelT
     return report.outcome;
 }
 
+// A main pass that needs the protections from its start.
+RunOutcome Run(const CleanOptions& options, RunObserver& observer, const CancelToken& cancel,
+               RunReport& report, FileSystem& fs, DefaultLocations defaultLocations,
+               std::int64_t passKBytes, const MainPass& mainPass) {
+    return Run(options, observer, cancel, report, fs, defaultLocations, passKBytes,
+               [&mainPass](RunContext& context, const Drive& drive, bool defaultPassRan,
+                           Protections& protections) {
+                   if (protections.Wait()) mainPass(context, drive, defaultPassRan);
+               });
+}
+
 RunOutcome Guarded(RunObserver& observer, RunReport& report,
                    const std::function<RunOutcome()>& run) {
     try {
@@ -533,9 +666,11 @@ RunOutcome RunCleanup(const CleanOptions& options, RunObserver& observer, const 
                       RunReport& report, FileSystem& fs) {
     return Guarded(observer, report, [&] {
         return Run(options, observer, cancel, report, fs, DefaultLocations::AsChosen, -1,
-                   [&fs](RunContext& context, const Drive& drive, bool defaultPassRan) {
+                   [&fs](RunContext& context, const Drive& drive, bool defaultPassRan,
+                         Protections& protections) {
                        CleanFoundEntry handler(context, defaultPassRan ? 1 : 0);
-                       NoteWalk(context.report, WalkTree(fs, drive.root, drive.rootPath, handler,
+                       AfterProtections gated(context, protections, handler);
+                       NoteWalk(context.report, WalkTree(fs, drive.root, drive.rootPath, gated,
                                                          WalkReadAhead(context)));
                    });
     });

@@ -85,6 +85,15 @@ struct Installed {
 
 }  // namespace
 
+struct SystemFiles::Found {
+    std::vector<Installed> systems;
+    std::vector<OpenDir> opened;  // the records' folders FindSystems opened itself
+    std::string drive;            // the first place's path, for a failure
+};
+
+SystemFiles::SystemFiles() = default;
+SystemFiles::~SystemFiles() = default;
+
 bool SystemFiles::InSystemFolder(std::string_view directory, std::string_view name) const {
     for (const std::string& folder : folders_)
         if (AtOrBeneath(directory, name, folder)) return true;
@@ -98,6 +107,7 @@ bool SystemFiles::IsSystemFolder(const EntryStat& stat) const {
 }
 
 bool SystemFiles::Recorded(std::string_view directory, std::string_view name) const {
+    if (!recordsRead_.load(std::memory_order_acquire)) return false;
     const auto at = std::partition_point(spans_.begin(), spans_.end(), [&](Span span) {
         return CompareJoined(At(span), directory, name) < 0;
     });
@@ -106,10 +116,21 @@ bool SystemFiles::Recorded(std::string_view directory, std::string_view name) co
 
 std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs, const std::vector<Place>& places,
                                                    const std::function<bool()>& cancelled) {
+    std::vector<Unread> unread = FindSystems(fs, places);
+    std::vector<Unread> records = ReadRecords(fs, cancelled);
+    unread.insert(unread.end(), std::make_move_iterator(records.begin()),
+                  std::make_move_iterator(records.end()));
+    return unread;
+}
+
+std::vector<SystemFiles::Unread> SystemFiles::FindSystems(FileSystem& fs,
+                                                          const std::vector<Place>& places) {
     folders_.clear();
     folderIds_.clear();
     paths_.clear();
     spans_.clear();
+    found_.reset();
+    recordsRead_.store(false, std::memory_order_relaxed);
     std::vector<Unread> unread;
     if (places.empty()) return unread;
 
@@ -146,8 +167,10 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs, const std::ve
         }
     };
 
-    std::vector<Installed> systems;
-    std::vector<OpenDir> opened;
+    found_ = std::make_unique<Found>();
+    found_->drive = places.front().path;
+    std::vector<Installed>& systems = found_->systems;
+    std::vector<OpenDir>& opened = found_->opened;
     if (const std::string running = fs.RunningSystemRoot(); !running.empty()) {
         DirHandle dir;
         EntryStat stat;
@@ -219,6 +242,20 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs, const std::ve
         }
     }
 
+    std::sort(folders_.begin(), folders_.end());
+    folders_.erase(std::unique(folders_.begin(), folders_.end()), folders_.end());
+    return unread;
+}
+
+std::vector<SystemFiles::Unread> SystemFiles::ReadRecords(FileSystem& fs,
+                                                          const std::function<bool()>& cancelled) {
+    std::vector<Unread> unread;
+    if (found_ == nullptr) {
+        recordsRead_.store(true, std::memory_order_release);
+        return unread;
+    }
+    const std::unique_ptr<Found> found = std::move(found_);
+    std::string content;
     // Two passes over the records: the first counts what is kept, so that the buffer
     // is allocated once at its size and never copied as it grows (which would hold
     // the old and the new buffer at once); the second keeps it.
@@ -277,7 +314,7 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs, const std::ve
             paths_.reserve(std::min<std::size_t>(bytes, std::numeric_limits<std::uint32_t>::max()));
             spans_.reserve(count);
         }
-        for (const Installed& system : systems) {
+        for (const Installed& system : found->systems) {
             if (system.mappings.empty() || !system.records.IsOpen()) continue;
             // dpkg: one list of paths per package, and the paths that diversions moved
             // files to (lines of three: the path, where it went, the package).
@@ -310,15 +347,13 @@ std::vector<SystemFiles::Unread> SystemFiles::Load(FileSystem& fs, const std::ve
             }
         }
     }
-    if (full)
-        unread.push_back({places.front().path, std::make_error_code(std::errc::file_too_large)});
+    if (full) unread.push_back({found->drive, std::make_error_code(std::errc::file_too_large)});
 
     std::sort(spans_.begin(), spans_.end(), [this](Span a, Span b) { return At(a) < At(b); });
     spans_.erase(std::unique(spans_.begin(), spans_.end(),
                              [this](Span a, Span b) { return At(a) == At(b); }),
                  spans_.end());
-    std::sort(folders_.begin(), folders_.end());
-    folders_.erase(std::unique(folders_.begin(), folders_.end()), folders_.end());
+    recordsRead_.store(true, std::memory_order_release);
     return unread;
 }
 

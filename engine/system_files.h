@@ -16,8 +16,10 @@
 // lookup of a folder's path and a name costs a binary search and no allocation.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -37,14 +39,28 @@ class SystemFiles {
         std::error_code cause;
     };
 
+    SystemFiles();
+    ~SystemFiles();
+    SystemFiles(const SystemFiles&) = delete;
+    SystemFiles& operator=(const SystemFiles&) = delete;
+
     // Learns which paths beneath `places` belong to the running system or to a system
     // whose root is the first place (the drive). Records that cannot be read are
     // returned; a system without a package manager's records is no failure. Gives up
     // between two records once `cancelled` says so: what it holds then keeps too
-    // little, and a run must not go on.
+    // little, and a run must not go on. FindSystems and then ReadRecords.
     std::vector<Unread> Load(
         FileSystem& fs, const std::vector<Place>& places,
         const std::function<bool()>& cancelled = [] { return false; });
+
+    // The quick half of Load: which systems the places hold and where their four
+    // folders lie. InSystemFolder and IsSystemFolder answer from here on, and stay
+    // as they are while ReadRecords runs, so another thread may ask them meanwhile.
+    // The handles of `places` must stay open until ReadRecords has returned.
+    std::vector<Unread> FindSystems(FileSystem& fs, const std::vector<Place>& places);
+    // The costly half: reads the package records of the systems FindSystems found.
+    std::vector<Unread> ReadRecords(
+        FileSystem& fs, const std::function<bool()>& cancelled = [] { return false; });
 
     // Whether `directory` + `name` is one of a system's folders etc, boot, usr and
     // var/lib, or lies in one: never selected, never entered.
@@ -58,7 +74,10 @@ class SystemFiles {
         return IsSystemFolder(stat) || InSystemFolder(directory, name);
     }
 
-    // Whether a package manager records `directory` + `name` as installed.
+    // Whether a package manager records `directory` + `name` as installed. Until
+    // ReadRecords has returned it answers that none does, on any thread: what asks it
+    // before then must not act on the answer (a run asks it then only of its own log,
+    // which it never takes).
     bool Recorded(std::string_view directory, std::string_view name) const;
 
     // How many recorded paths it holds, and their bytes.
@@ -66,6 +85,9 @@ class SystemFiles {
     std::size_t RecordedBytes() const { return paths_.size(); }
 
   private:
+    // What FindSystems found for ReadRecords to read.
+    struct Found;
+
     struct Span {
         std::uint32_t offset;
         std::uint32_t size;
@@ -80,6 +102,9 @@ class SystemFiles {
     // sorted by path.
     std::string paths_;
     std::vector<Span> spans_;
+    std::unique_ptr<Found> found_;
+    // Set once ReadRecords has filled the two above, which stay as they are after.
+    std::atomic<bool> recordsRead_{false};
 };
 
 }  // namespace sweepkin

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -325,6 +329,87 @@ TEST_F(SystemFilesTest, AListingOfTheRunningSystemsFolderListsNothing) {
     EXPECT_GT(state.leftAlone.systemEntries, 0);
 }
 
+// The system's file system with the in-use scan, the first of the protections a run
+// reads beside its main pass, held back until the walk has begun listing: every
+// decision that needs the protections then comes while they are still being read.
+class LateProtections final : public testing::ForwardingFileSystem {
+  public:
+    std::vector<FileId> inUse;         // what the scan finds
+    std::function<void()> duringScan;  // what happens while it is read
+    bool walkBegan = false;            // whether the walk listed before the scan ended
+
+    std::vector<FileId> FilesInUse(const std::function<bool()>&) override {
+        std::unique_lock lock(mutex_);
+        walkBegan = listed_.wait_for(lock, std::chrono::seconds(10), [this] { return listing_; });
+        if (duringScan) duringScan();
+        return inUse;
+    }
+    ListStep NextName(DirHandle d, DirBatch& b, std::string_view& n) override {
+        {
+            const std::lock_guard lock(mutex_);
+            listing_ = true;
+        }
+        listed_.notify_all();
+        return ForwardingFileSystem::NextName(d, b, n);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable listed_;
+    bool listing_ = false;
+};
+
+FileId IdentityOf(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+TEST_F(SystemFilesTest, NothingIsTakenBeforeTheRecordsAndTheFilesInUseAreKnown) {
+    const FakeSystem made = MakeFakeSystem(tree, "root");
+    tree.File("root/aaa.tmp", 3);  // in use, and met first
+    LateProtections late;
+    late.inUse = {IdentityOf(tree.Path("root/aaa.tmp"))};
+    values.drive = tree.Path("root");
+    values.aggressiveness = 3;
+    const Kinds every = kEveryKinds[3];
+    Choose(every);
+    ASSERT_EQ(RunSeen(late), RunOutcome::Finished);
+    EXPECT_TRUE(late.walkBegan) << "the walk waited for the protections before it began";
+    for (const std::string& path : made.system) EXPECT_TRUE(tree.Exists("root/" + path)) << path;
+    EXPECT_TRUE(tree.Exists("root/aaa.tmp"));
+    EXPECT_EQ(seen.failed, (std::set<std::string>{tree.Path("root/aaa.tmp")}));
+    EXPECT_EQ(seen.removed, ChosenJunk(tree, made, every));
+}
+
+TEST_F(SystemFilesTest, RecordsThatCannotBeReadAreSaidWhereNothingIsSelected) {
+    MakeFakeSystem(tree, "root");
+    tree.Fifo("root/var/lib/dpkg/info/fifo.list");
+    LateProtections late;
+    values.drive = tree.Path("root");
+    values.aggressiveness = 3;
+    Choose({"none", false, false, false});
+    ASSERT_EQ(RunSeen(late), RunOutcome::Finished);
+    EXPECT_EQ(state.failures.unexamined, 1);
+    EXPECT_EQ(seen.failed, (std::set<std::string>{tree.Path("root/var/lib/dpkg/info/fifo.list")}));
+}
+
+TEST_F(SystemFilesTest, ACancelBeforeTheProtectionsAreKnownTakesNothing) {
+    const FakeSystem made = MakeFakeSystem(tree, "root");
+    LateProtections late;
+    late.duringScan = [this] { cancel.Request(); };
+    values.drive = tree.Path("root");
+    values.aggressiveness = 3;
+    const Kinds every = kEveryKinds[3];
+    Choose(every);
+    EXPECT_EQ(RunSeen(late), RunOutcome::Cancelled);
+    EXPECT_TRUE(seen.removed.empty());
+    for (const std::string& path : ChosenJunk(tree, made, every)) {
+        struct stat st;
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    }
+}
+
 TEST(SystemFilesLookup, MatchesWholePathsOnly) {
     testing::TempTree tree;
     tree.File("root/usr/lib/os-release", 1);
@@ -353,6 +438,26 @@ TEST(SystemFilesLookup, MatchesWholePathsOnly) {
     for (const char* name : {"us", "usrx", "usr.old", "var"})
         EXPECT_FALSE(system.InSystemFolder(root, name)) << name;
     EXPECT_FALSE(system.InSystemFolder(root + "var/", "libx"));
+}
+
+TEST(SystemFilesLookup, TheFoldersAreKnownBeforeTheRecordsAndTheRecordsOnlyOnceRead) {
+    testing::TempTree tree;
+    tree.File("root/usr/lib/os-release", 1);
+    tree.Dir("root/var/lib/dpkg/info");
+    std::ofstream(tree.Path("root/var/lib/dpkg/info/a.list")) << "/opt/a\n";
+    DirHandle dir;
+    EntryStat stat;
+    FileSystem& fs = SystemFileSystem();
+    ASSERT_FALSE(fs.OpenRoot(tree.Path("root"), dir, stat));
+    const OpenDir closer(fs, dir);
+    SystemFiles system;
+    const std::string root = tree.Path("root") + "/";
+    EXPECT_TRUE(system.FindSystems(fs, {{root, dir}}).empty());
+    EXPECT_TRUE(system.InSystemFolder(root, "usr"));
+    EXPECT_FALSE(system.Recorded(root + "opt/", "a"));
+    EXPECT_TRUE(system.ReadRecords(fs).empty());
+    EXPECT_TRUE(system.Recorded(root + "opt/", "a"));
+    EXPECT_TRUE(system.InSystemFolder(root, "usr"));
 }
 
 }  // namespace
