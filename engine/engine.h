@@ -1,6 +1,8 @@
 // The cleaning engine. How its pieces fit:
 //
 //   RunCleanup (cleanup.h)        one whole run, in its fixed order
+//     EmptyTrashFolders,          the trash by its age, and TEMP and TMP
+//     CleanTemporaryFolders       (default_locations.h)
 //     CleanCaches,                cached files found by the standards that say what
 //     CleanTaggedCaches           a cache is, each entry whole (caches.h)
 //     WalkTree (walk.h)           depth-first walk of one tree, one entry at a time
@@ -26,6 +28,7 @@
 
 #include "engine/caches.h"
 #include "engine/cleanup.h"
+#include "engine/default_locations.h"
 #include "engine/entry_handlers.h"
 #include "engine/file_system.h"
 #include "engine/report_log.h"
