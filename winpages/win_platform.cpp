@@ -27,6 +27,18 @@ int Show(std::string_view text, std::string_view title, UINT type) {
     return answer;
 }
 
+// The program's own dialog that is no page (the review window) whose window, or a
+// child of it, `window` is; its dialog manager takes its keys as a page's does.
+HWND OwnDialogOf(HWND window) {
+    const HWND root = window != nullptr ? ::GetAncestor(window, GA_ROOT) : nullptr;
+    if (root == nullptr || ::GetWindowLongPtrW(root, GWLP_HINSTANCE) !=
+                               reinterpret_cast<LONG_PTR>(::GetModuleHandleW(nullptr)))
+        return nullptr;
+    wchar_t name[16] = {};
+    ::GetClassNameW(root, name, 16);
+    return std::wstring_view(name) == L"#32770" ? root : nullptr;
+}
+
 bool quitTaken = false;
 bool busyCursor = false;
 WPARAM quitCode = 0;
@@ -56,6 +68,9 @@ void DispatchPageMessage(MSG& message) {
     if (WinPage* page = WinPage::Of(message.hwnd)) {
         if (page->TakesMessage(message)) return;
         if (::IsDialogMessageW(page->Window(), &message)) return;
+    } else if (const HWND root = OwnDialogOf(message.hwnd);
+               root != nullptr && ::IsDialogMessageW(root, &message)) {
+        return;
     }
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
