@@ -137,6 +137,23 @@ void SetWindowTextUtf8(HWND window, std::string_view utf8) {
     ::SetWindowTextW(window, ControlText(utf8).c_str());
 }
 
+void TranslateCaptions(HWND dialog, const char* context) {
+    const auto translate = [context](HWND window) {
+        const std::string text = WindowTextOf(window);
+        if (text.empty()) return;
+        const std::string_view translated = TranslatedText(context, text);
+        if (translated != text) SetWindowTextUtf8(window, translated);
+    };
+    translate(dialog);
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t kind[16] = {};
+        ::GetClassNameW(child, kind, 16);
+        if (std::wstring_view(kind) == L"Static" || std::wstring_view(kind) == L"Button")
+            translate(child);
+    }
+}
+
 int Scaled(HWND window, int value) {
     return ::MulDiv(value, static_cast<int>(::GetDpiForWindow(window)), USER_DEFAULT_SCREEN_DPI);
 }

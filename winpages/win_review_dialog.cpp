@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -22,12 +23,6 @@ namespace sweepkin {
 namespace {
 
 constexpr wchar_t kDialogProperty[] = L"Sweepkin.Review";
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[32] = {};
-    ::GetClassNameW(window, name, 32);
-    return name;
-}
 
 // Lower case as Windows maps it, for the filter beyond ASCII.
 std::wstring Lowered(std::string_view utf8) {
@@ -193,18 +188,7 @@ INT_PTR WinReviewDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void WinReviewDialog::SetUp() {
     // The captions of the template are the English of the Qt window's form.
-    const auto translate = [](HWND window) {
-        const std::string text = WindowTextOf(window);
-        if (text.empty()) return;
-        const std::string_view translated = TranslatedText("ReviewDialog", text);
-        if (translated != text) SetWindowTextUtf8(window, translated);
-    };
-    translate(window_);
-    for (HWND child = ::GetWindow(window_, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const std::wstring kind = ClassOf(child);
-        if (kind == L"Static" || kind == L"Button") translate(child);
-    }
+    TranslateCaptions(window_, "ReviewDialog");
     SetWindowTextUtf8(
         Control(IDC_REVIEW_INTRO),
         FormatText(Translated("ReviewDialog",
