@@ -8,6 +8,7 @@
 
 #include "engine/run_report.h"
 #include "engine/text.h"
+#include "engine/translate.h"
 
 namespace sweepkin {
 
@@ -77,6 +78,22 @@ std::int64_t ReviewList::Count(int row) const {
     const ListRow shown = Row(row);
     return shown.group == 0 ? 1
                             : static_cast<std::int64_t>(groups_[shown.group - 1].members.size());
+}
+
+std::string ReviewList::KindInWords(int row) const {
+    // The recap's words for the kinds.
+    if (Cached(row)) return std::string(Translated("ListingModel", "cached"));
+    switch (Kind(row)) {
+        case FileKind::Temporary:
+            return std::string(Translated("Recap", "temporary"));
+        case FileKind::Unneeded:
+            return std::string(Translated("Recap", "unneeded"));
+        case FileKind::Installation:
+            return std::string(Translated("Recap", "installation"));
+        case FileKind::None:
+            break;
+    }
+    return {};
 }
 
 bool ReviewList::SetChecked(int row, bool checked) {

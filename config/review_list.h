@@ -44,6 +44,8 @@ class ReviewList {
     // The kinds in the order the kind column sorts them: the main pass's, then cached.
     int KindOrder(int row) const;
     std::int64_t Count(int row) const;
+    // The kind column's words for the row, in the user's language.
+    std::string KindInWords(int row) const;
     bool Checked(int row) const { return checked_[static_cast<std::size_t>(row)] != 0; }
     // Checks or unchecks a row; true when that changed it.
     bool SetChecked(int row, bool checked);

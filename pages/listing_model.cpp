@@ -6,25 +6,9 @@
 #include <algorithm>
 
 #include "engine/human_size.h"
-#include "engine/translate.h"
 #include "flow/qt_platform.h"
 
 namespace sweepkin {
-
-QString KindInWords(FileKind kind) {
-    // The recap's words for the kinds, already in the user's language.
-    switch (kind) {
-        case FileKind::Temporary:
-            return ToQString(Translated("Recap", "temporary"));
-        case FileKind::Unneeded:
-            return ToQString(Translated("Recap", "unneeded"));
-        case FileKind::Installation:
-            return ToQString(Translated("Recap", "installation"));
-        case FileKind::None:
-            break;
-    }
-    return {};
-}
 
 ListingModel::ListingModel(Listing listing, QObject* parent)
     : QAbstractTableModel(parent), list_(std::move(listing)) {}
@@ -69,8 +53,7 @@ QVariant ListingModel::data(const QModelIndex& index, int role) const {
             return QLocale().toString(QDateTime::fromSecsSinceEpoch(Modified(row)),
                                       QLocale::ShortFormat);
         case KindColumn:
-            return cached ? QCoreApplication::translate("ListingModel", "cached")
-                          : KindInWords(list_.Kind(row));
+            return ToQString(list_.KindInWords(row));
         default:
             return {};
     }

@@ -92,7 +92,4 @@ class ListingView final : public QAbstractProxyModel {
     ReviewOrder order_;
 };
 
-// The kind's name as the review list shows it.
-QString KindInWords(FileKind kind);
-
 }  // namespace sweepkin

@@ -48,22 +48,6 @@ std::string ShownTime(std::int64_t seconds) {
     return Utf8FromWide(std::wstring(date) + L" " + time);
 }
 
-// The kind's name as the Qt list shows it, in the same words.
-std::string KindText(const ReviewList& list, int row) {
-    if (list.Cached(row)) return std::string(Translated("ListingModel", "cached"));
-    switch (list.Kind(row)) {
-        case FileKind::Temporary:
-            return std::string(Translated("Recap", "temporary"));
-        case FileKind::Unneeded:
-            return std::string(Translated("Recap", "unneeded"));
-        case FileKind::Installation:
-            return std::string(Translated("Recap", "installation"));
-        case FileKind::None:
-            break;
-    }
-    return {};
-}
-
 }  // namespace
 
 WinReviewDialog::WinReviewDialog(ReviewList& list, std::string_view shownDrive, int level,
@@ -292,7 +276,7 @@ void WinReviewDialog::FillItem(NMLVDISPINFOW& info) {
             text = ShownTime(list_.Modified(row));
             break;
         case ReviewList::KindColumn:
-            text = KindText(list_, row);
+            text = list_.KindInWords(row);
             break;
         default:
             break;
