@@ -4,6 +4,7 @@
 
 #include "config/page_run.h"
 #include "engine/cleanup.h"
+#include "engine/listing.h"
 #include "engine/restore.h"
 #include "engine/text.h"
 #include "winpages/resource_ids.h"
@@ -31,6 +32,8 @@ ProcessPage::ProcessPage(const PageContext& context, CleaningRun run)
                .boldLabels = {IDC_INSTRUCTIONS},
                .toolTips = {{IDC_INSTRUCTIONS, "Process"},
                             {IDC_PROGRESS, "Process progress"},
+                            {IDC_REVIEW,
+                             "See what the listing found, and clean the entries you choose"},
                             {IDC_PUT_BACK, "Put back what this run moved to the trash"},
                             {IDC_PREVIOUS, "Previous page"}}}),
       run_(run) {}
@@ -41,6 +44,7 @@ void ProcessPage::OnCreate() {
     ::SendMessageW(Control(IDC_INSTRUCTIONS), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     ShowControl(IDC_PROGRESS, false);
     ShowControl(IDC_PUT_BACK, false);
+    ShowControl(IDC_REVIEW, false);
 }
 
 // Enter, pressed out of habit, never starts a run: Clean takes a click, Space or its
@@ -56,11 +60,12 @@ void ProcessPage::OnShow() {
 }
 
 // Ready again, stating the run the choices make now. The progress bar, once shown,
-// stays shown.
+// stays shown. A listing is given up: the choices it ran with may have changed.
 void ProcessPage::MakeReady() {
     stage_ = ProcessStage::Ready;
     ShowControl(IDC_PUT_BACK, false);
     keptReport_.clear();
+    ForgetListing();
     ShowNextButton();
     ::SendMessageW(Control(IDC_PROGRESS), PBM_SETRANGE32, 0, 100);
     ::SendMessageW(Control(IDC_PROGRESS), PBM_SETPOS, 0, 0);
@@ -79,6 +84,8 @@ void ProcessPage::OnCommand(int control, int code) {
         Flow().Back(PageId::Process);
     } else if (control == IDC_PUT_BACK) {
         Guarded([this] { PutBack(); });
+    } else if (control == IDC_REVIEW) {
+        Guarded([this] { OpenReview(); });
     } else if (control == IDC_NEXT) {
         switch (stage_) {
             case ProcessStage::Ready:
@@ -96,13 +103,46 @@ void ProcessPage::OnCommand(int control, int code) {
     }
 }
 
+// The review window's confirmed "Clean checked", posted once the window's own
+// handler is over.
+bool ProcessPage::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT& result) {
+    if (message != kReviewAccepted) return false;
+    Guarded([this] { CleanChecked(); });
+    result = 0;
+    return true;
+}
+
 void ProcessPage::Clean() {
-    const std::string drive = run_.options.Drive();
-    if (drive.empty()) {
+    if (run_.options.Drive().empty()) {
         Boxes().Notify(ChooseDriveFirstMessage(), kErrorTitle);
         return;
     }
-    const std::string shownDrive = Escaped(drive);
+    if (run_.options.Aggressiveness() > 0) {
+        RunAndShow(run_.options, [this](RunObserver& display) {
+            return RunCleanup(run_.options, display, cancel_, run_.report);
+        });
+        return;
+    }
+    // A listing keeps its entries, and the choices it ran with, for a review.
+    OptionValues values = ValuesOf(run_.options);
+    const FixedOptions listingOptions(values);
+    Listing listed;
+    RunAndShow(run_.options, [&](RunObserver& display) {
+        ListingCollector collector(listingOptions, display);
+        const RunOutcome outcome = RunCleanup(run_.options, collector, cancel_, run_.report);
+        listed = collector.Take();
+        return outcome;
+    });
+    if (stage_ != ProcessStage::Finished || listed.Empty()) return;
+    listingValues_ = std::move(values);
+    listing_ = std::make_unique<ReviewList>(std::move(listed));
+    ShowControl(IDC_REVIEW, true);
+}
+
+void ProcessPage::RunAndShow(const CleanOptions& options,
+                             const std::function<RunOutcome(RunObserver&)>& run) {
+    const std::string shownDrive = Escaped(options.Drive());
+    ForgetListing();
     ShowControl(IDC_PUT_BACK, false);
     keptReport_.clear();
     stage_ = ProcessStage::Running;
@@ -116,9 +156,7 @@ void ProcessPage::Clean() {
     PageRunEnd end;
     {
         WinRunDisplay display(Control(IDC_PROGRESS), Control(IDC_INSTRUCTIONS), Boxes());
-        end = RunKeepingReport(run_.options, display, run_.report, [this](RunObserver& observer) {
-            return RunCleanup(run_.options, observer, cancel_, run_.report);
-        });
+        end = RunKeepingReport(options, display, run_.report, run);
     }
     EnableControl(IDC_PREVIOUS, true);
     if (end.outcome == RunOutcome::NoDrive) {
@@ -131,6 +169,37 @@ void ProcessPage::Clean() {
     ShowNextButton();
     keptReport_ = std::move(end.keptReport);
     ShowControl(IDC_PUT_BACK, !keptReport_.empty());
+}
+
+void ProcessPage::OpenReview() {
+    if (listing_ == nullptr) return;
+    if (review_ == nullptr)
+        review_ = std::make_unique<WinReviewDialog>(*listing_, Escaped(listingValues_.drive),
+                                                    run_.options.Aggressiveness(),
+                                                    run_.options.ToTrash(), Boxes(), Window());
+    review_->Show();
+}
+
+// The review window's checked entries, revalidated one by one, at the level and to
+// the trash as chosen there; the default locations stay out of it. The listing is
+// used up.
+void ProcessPage::CleanChecked() {
+    if (listing_ == nullptr || review_ == nullptr) return;
+    OptionValues values = listingValues_;
+    values.aggressiveness = review_->Level();
+    values.toTrash = review_->ToTrash();
+    values.cleanDefault = false;
+    const FixedOptions options(std::move(values));
+    EntriesPlan plan(listing_->CheckedEntries());
+    RunAndShow(options, [&](RunObserver& display) {
+        return ApplyPlan(options, plan, display, cancel_, run_.report);
+    });
+}
+
+void ProcessPage::ForgetListing() {
+    ShowControl(IDC_REVIEW, false);
+    review_.reset();
+    listing_.reset();
 }
 
 // Puts back what the run moved to the trash, once, and shows what came back and what

@@ -183,18 +183,7 @@ std::string WinPage::Tr(const char* text) const {
 // The captions of the template are the English of the Qt page's form: each is looked
 // up in the language's catalogue under that page's context.
 void WinPage::Translate() {
-    const auto translate = [this](HWND window) {
-        const std::string text = WindowTextOf(window);
-        if (text.empty()) return;
-        const std::string_view translated = TranslatedText(form_.context, text);
-        if (translated != text) SetWindowTextUtf8(window, translated);
-    };
-    translate(window_);
-    for (HWND child = ::GetWindow(window_, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const std::wstring kind = ClassOf(child);
-        if (kind == L"Static" || kind == L"Button") translate(child);
-    }
+    TranslateCaptions(window_, form_.context);
     for (const auto& [control, text] : form_.toolTips) SetToolTip(control, Tr(text));
 }
 

@@ -5,16 +5,20 @@
 // wizard (win_wizard.h).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/choices.h"
 #include "config/drive_list.h"
 #include "config/page_texts.h"
+#include "config/review_list.h"
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
 #include "engine/run_report.h"
 #include "winpages/win_page.h"
+#include "winpages/win_review_dialog.h"
 #include "winpages/win_run_display.h"
 
 namespace sweepkin {
@@ -111,28 +115,43 @@ struct CleaningRun {
 // Step 5: runs the clean-up on this thread with the progress bar, Cancel and the
 // summary in a scrolling read-only text; it is ready (Clean), running (Cancel) or
 // finished (Next). A run to the trash keeps its report, and Put back puts back what
-// it moved.
+// it moved. A listing run keeps what it listed (engine/listing.h), and Review opens
+// it in the review window; the entries checked there are cleaned through ApplyPlan,
+// each looked at again before it goes, as sweepkin-run --apply does.
 class ProcessPage final : public WinPage {
   public:
     ProcessPage(const PageContext& context, CleaningRun run);
 
     bool TakesMessage(const MSG& message) override;
+    // The review window while it exists; null otherwise.
+    const WinReviewDialog* Review() const { return review_.get(); }
 
   protected:
     void OnCreate() override;
     void OnShow() override;
     void OnCommand(int control, int code) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
   private:
     void MakeReady();
     void Clean();
+    void RunAndShow(const CleanOptions& options,
+                    const std::function<RunOutcome(RunObserver&)>& run);
     void ShowNextButton();
     void PutBack();
+    void OpenReview();
+    void CleanChecked();
+    void ForgetListing();
 
     CleaningRun run_;
     ProcessStage stage_ = ProcessStage::Ready;
     CancelToken cancel_;
     std::string keptReport_;
+    // The last listing run's entries and the choices it ran with; the window over them
+    // goes first.
+    std::unique_ptr<ReviewList> listing_;
+    OptionValues listingValues_;
+    std::unique_ptr<WinReviewDialog> review_;
 };
 
 // Step 6: the distribution terms. Once it is up the first four pages are gone.

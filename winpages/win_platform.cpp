@@ -27,6 +27,18 @@ int Show(std::string_view text, std::string_view title, UINT type) {
     return answer;
 }
 
+// The program's own dialog that is no page (the review window) whose window, or a
+// child of it, `window` is; its dialog manager takes its keys as a page's does.
+HWND OwnDialogOf(HWND window) {
+    const HWND root = window != nullptr ? ::GetAncestor(window, GA_ROOT) : nullptr;
+    if (root == nullptr || ::GetWindowLongPtrW(root, GWLP_HINSTANCE) !=
+                               reinterpret_cast<LONG_PTR>(::GetModuleHandleW(nullptr)))
+        return nullptr;
+    wchar_t name[16] = {};
+    ::GetClassNameW(root, name, 16);
+    return std::wstring_view(name) == L"#32770" ? root : nullptr;
+}
+
 bool quitTaken = false;
 bool busyCursor = false;
 WPARAM quitCode = 0;
@@ -56,6 +68,9 @@ void DispatchPageMessage(MSG& message) {
     if (WinPage* page = WinPage::Of(message.hwnd)) {
         if (page->TakesMessage(message)) return;
         if (::IsDialogMessageW(page->Window(), &message)) return;
+    } else if (const HWND root = OwnDialogOf(message.hwnd);
+               root != nullptr && ::IsDialogMessageW(root, &message)) {
+        return;
     }
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
@@ -120,6 +135,23 @@ std::string WindowTextOf(HWND window) {
 
 void SetWindowTextUtf8(HWND window, std::string_view utf8) {
     ::SetWindowTextW(window, ControlText(utf8).c_str());
+}
+
+void TranslateCaptions(HWND dialog, const char* context) {
+    const auto translate = [context](HWND window) {
+        const std::string text = WindowTextOf(window);
+        if (text.empty()) return;
+        const std::string_view translated = TranslatedText(context, text);
+        if (translated != text) SetWindowTextUtf8(window, translated);
+    };
+    translate(dialog);
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t kind[16] = {};
+        ::GetClassNameW(child, kind, 16);
+        if (std::wstring_view(kind) == L"Static" || std::wstring_view(kind) == L"Button")
+            translate(child);
+    }
 }
 
 int Scaled(HWND window, int value) {

@@ -27,8 +27,8 @@ class WinApplication final : public Application {
     void Terminate() override;
 };
 
-// Hands one message to the page window it belongs to (its dialog manager first), or
-// dispatches it as it is.
+// Hands one message to the page window or the program's other dialog (the review
+// window) it belongs to, its dialog manager first, or dispatches it as it is.
 void DispatchPageMessage(MSG& message);
 
 // Handles the messages waiting now, without waiting for more: a run's progress calls
@@ -48,6 +48,10 @@ std::wstring ControlText(std::string_view utf8);
 // A window's text as UTF-8, CR LF read as LF.
 std::string WindowTextOf(HWND window);
 void SetWindowTextUtf8(HWND window, std::string_view utf8);
+
+// Swaps a dialog's captions (its title, its labels' and buttons' texts), the English
+// of a Qt form, for their translations in that form's context.
+void TranslateCaptions(HWND dialog, const char* context);
 
 // The pixels `value` at 96 DPI takes at `window`'s DPI.
 int Scaled(HWND window, int value);

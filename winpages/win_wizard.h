@@ -8,6 +8,8 @@
 //                                    picture, Enter, Esc, the close box, translation
 //   the pages (win_pages.h)          one source file each, as in pages/
 //   WinRunDisplay (win_run_display.h) the run's observer on the process page
+//   WinReviewDialog                  the review window of a listing run, over the
+//     (win_review_dialog.h)          toolkit-free config/review_list.h
 //   win_platform.h                   message boxes, termination, the message loop
 //   win_accessible.h                 what screen readers learn beyond the templates
 //
