@@ -1,0 +1,67 @@
+#include "engine/task_thread.h"
+
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "engine/read_ahead.h"
+
+namespace sweepkin {
+
+TaskThread::~TaskThread() {
+    if (!thread_.joinable()) return;
+    Wait();
+    stop_.store(true, std::memory_order_relaxed);
+    // The thread checks the stop flag whenever it wakes for a task.
+    started_.fetch_add(1, std::memory_order_release);
+    started_.notify_one();
+    thread_.join();
+}
+
+bool TaskThread::Start(std::function<void()> task) {
+    if (!thread_.joinable()) {
+        try {
+            thread_ = std::thread([this] { Serve(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    task_ = std::move(task);
+    started_.fetch_add(1, std::memory_order_release);
+    started_.notify_one();
+    return true;
+}
+
+void TaskThread::Wait() {
+    const std::uint32_t started = started_.load(std::memory_order_relaxed);
+    for (int spin = 0; spin < kSpinsBeforeSleeping; ++spin) {
+        if (done_.load(std::memory_order_acquire) == started) return;
+        CpuPause();
+    }
+    std::uint32_t done;
+    while ((done = done_.load(std::memory_order_acquire)) != started)
+        done_.wait(done, std::memory_order_acquire);
+}
+
+void TaskThread::Serve() {
+    std::uint32_t served = 0;
+    for (;;) {
+        const auto until = std::chrono::steady_clock::now() + kAwakeForWork;
+        bool awake = true;
+        while (started_.load(std::memory_order_acquire) == served) {
+            if (awake) {
+                for (int i = 0; i < kPausesPerClockCheck; ++i) CpuPause();
+                awake = std::chrono::steady_clock::now() < until;
+            } else {
+                started_.wait(served, std::memory_order_acquire);
+            }
+        }
+        served = started_.load(std::memory_order_acquire);
+        if (stop_.load(std::memory_order_relaxed)) return;
+        task_();
+        done_.store(served, std::memory_order_release);
+        done_.notify_one();
+    }
+}
+
+}  // namespace sweepkin

@@ -1,0 +1,51 @@
+// TaskThread: a thread beside the caller's that does one task at a time for it, so
+// that the caller goes on with its own work meanwhile and collects the outcome
+// later. The run's main pass puts each removal there while the walk goes on.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+namespace sweepkin {
+
+class TaskThread {
+  public:
+    TaskThread() = default;
+    // Waits for the task in hand, then ends the thread.
+    ~TaskThread();
+
+    TaskThread(const TaskThread&) = delete;
+    TaskThread& operator=(const TaskThread&) = delete;
+
+    // Starts `task` on the thread, the thread itself at the first task; false when no
+    // thread could be had, the task then left undone for the caller. The caller has
+    // waited for the task before (Wait), and the task touches nothing the caller
+    // uses until it waits for it.
+    bool Start(std::function<void()> task);
+    // Until the task started last is done; at once when there is none.
+    void Wait();
+    bool Busy() const {
+        return done_.load(std::memory_order_relaxed) != started_.load(std::memory_order_relaxed);
+    }
+
+  private:
+    // A removal takes the system tens of microseconds: a thread that waits awake this
+    // long after one is there at once for the next, which a walk selecting one entry
+    // in fifty brings about this often; past it, it sleeps.
+    static constexpr auto kAwakeForWork = std::chrono::microseconds(100);
+    static constexpr int kPausesPerClockCheck = 64;
+    // The caller waits awake for a task about to end before it sleeps.
+    static constexpr int kSpinsBeforeSleeping = 4000;
+
+    void Serve();
+
+    std::function<void()> task_;  // the caller's until started_ moves, then the thread's
+    std::atomic<std::uint32_t> started_{0};  // written by the caller
+    std::atomic<std::uint32_t> done_{0};     // written by the thread
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace sweepkin
