@@ -196,8 +196,7 @@ bool MayAct(RunContext& context, std::string_view directory, const FoundEntry& e
     }
 
     const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
-    if (entry.stat.readOnly && !isDirectory && (LiftedAt(level) & kAttrReadOnly) == 0)
-        return false;
+    if (entry.stat.readOnly && !isDirectory && (LiftedAt(level) & kAttrReadOnly) == 0) return false;
     // As a removal the system refuses: the program would lose what it goes on writing.
     if (inUse) {
         Remember(context, pass, entry.stat);

@@ -41,7 +41,7 @@ class TaskThread {
 
     void Serve();
 
-    std::function<void()> task_;  // the caller's until started_ moves, then the thread's
+    std::function<void()> task_;             // the caller's until started_ moves, then the thread's
     std::atomic<std::uint32_t> started_{0};  // written by the caller
     std::atomic<std::uint32_t> done_{0};     // written by the thread
     std::atomic<bool> stop_{false};

@@ -81,8 +81,8 @@ class WalkHandler {
     }
 
     // The walk of an open root is over, however it ended: called once, last, on the
-    // calling thread, so that a handler finishes what it left running beside the walk (a removal on a
-    // thread of its own) before the walk's result is told.
+    // calling thread, so that a handler finishes what it left running beside the walk
+    // (a removal on a thread of its own) before the walk's result is told.
     virtual void WalkEnded() {}
 
   protected:
