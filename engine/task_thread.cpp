@@ -19,6 +19,7 @@ TaskThread::~TaskThread() {
 }
 
 bool TaskThread::Start(std::function<void()> task) {
+    Wait();
     if (!thread_.joinable()) {
         try {
             thread_ = std::thread([this] { Serve(); });

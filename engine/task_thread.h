@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -19,21 +20,18 @@ class TaskThread {
     TaskThread(const TaskThread&) = delete;
     TaskThread& operator=(const TaskThread&) = delete;
 
-    // Starts `task` on the thread, the thread itself at the first task; false when no
-    // thread could be had, the task then left undone for the caller. The caller has
-    // waited for the task before (Wait), and the task touches nothing the caller
-    // uses until it waits for it.
+    // Starts `task` on the thread, once the task before it is done, the thread itself
+    // at the first task; false when no thread could be had, the task then left undone
+    // for the caller. The task throws nothing, and touches nothing the caller uses
+    // until the caller has waited for it.
     bool Start(std::function<void()> task);
     // Until the task started last is done; at once when there is none.
     void Wait();
-    bool Busy() const {
-        return done_.load(std::memory_order_relaxed) != started_.load(std::memory_order_relaxed);
-    }
 
   private:
-    // A removal takes the system tens of microseconds: a thread that waits awake this
-    // long after one is there at once for the next, which a walk selecting one entry
-    // in fifty brings about this often; past it, it sleeps.
+    // A removal takes the system tens of microseconds, and a walk that selects one
+    // entry in fifty comes to the next within about a hundred: waiting awake that
+    // long, the thread is there at once for it; past it, it sleeps.
     static constexpr auto kAwakeForWork = std::chrono::microseconds(100);
     static constexpr int kPausesPerClockCheck = 64;
     // The caller waits awake for a task about to end before it sleeps.
@@ -41,7 +39,8 @@ class TaskThread {
 
     void Serve();
 
-    std::function<void()> task_;             // the caller's until started_ moves, then the thread's
+    // The caller's until started_ moves, then the thread's until done_ follows.
+    std::function<void()> task_;
     std::atomic<std::uint32_t> started_{0};  // written by the caller
     std::atomic<std::uint32_t> done_{0};     // written by the thread
     std::atomic<bool> stop_{false};
