@@ -451,6 +451,7 @@ WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEn
         }
     }
     const FoundEntry& entry = *handed;
+    ++sinceTaken_;
     CountAndReport(directory, entry.size);
     if (context_.tools != nullptr) context_.tools->Note(directory, entry);
     if (context_.findCacheTags && entry.stat.type == EntryType::File && entry.name == kCacheTagName)
@@ -478,7 +479,9 @@ WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEn
 // the name still holds the inode examined comes just before the removal. A folder is
 // removed here: whether it goes decides what the walk finds in it.
 bool CleanFoundEntry::RemoveBesideWalk(std::string_view directory, const FoundEntry& entry) {
-    if (!beside_ || (entry.attributes & kAttrDirectory) != 0) return false;
+    const bool apart = sinceTaken_ >= kLeastEntriesBetween;
+    sinceTaken_ = 0;
+    if (!beside_ || !apart || (entry.attributes & kAttrDirectory) != 0) return false;
     DirHandle folder;
     if (context_.fs.Duplicate(entry.directory, folder)) return false;
     Removal& removal = removal_;

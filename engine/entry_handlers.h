@@ -164,6 +164,12 @@ class CleanFoundEntry final : public RunHandler {
     // in server mode, and never into the system's Recycle Bin, which lives on the
     // thread that opened it.
     bool beside_ = false;
+    // The entries handed over since the last file the pass took. Handing a removal to
+    // the other thread costs a few microseconds: it pays only where the walk has
+    // entries of its own to go on with meanwhile, so where selected files come closer
+    // together than this, they are removed here.
+    static constexpr std::uint32_t kLeastEntriesBetween = 16;
+    std::uint32_t sinceTaken_ = kLeastEntriesBetween;
     Removal removal_;
     bool inFlight_ = false;
     // Declared last: it ends, with the removal in hand, before what the removal uses.

@@ -33,13 +33,20 @@ bool TaskThread::Start(std::function<void()> task) {
     return true;
 }
 
+bool TaskThread::AwaitAwake(const std::atomic<std::uint32_t>& value, std::uint32_t seen) {
+    const auto until = std::chrono::steady_clock::now() + kAwake;
+    while (value.load(std::memory_order_acquire) == seen) {
+        for (int i = 0; i < kPausesPerClockCheck; ++i) CpuPause();
+        if (std::chrono::steady_clock::now() > until) return false;
+    }
+    return true;
+}
+
 void TaskThread::Wait() {
     const std::uint32_t started = started_.load(std::memory_order_relaxed);
-    for (int spin = 0; spin < kSpinsBeforeSleeping; ++spin) {
-        if (done_.load(std::memory_order_acquire) == started) return;
-        CpuPause();
-    }
-    std::uint32_t done;
+    std::uint32_t done = done_.load(std::memory_order_acquire);
+    // One task at a time: done_ moves only to started_.
+    if (done == started || AwaitAwake(done_, done)) return;
     while ((done = done_.load(std::memory_order_acquire)) != started)
         done_.wait(done, std::memory_order_acquire);
 }
@@ -47,16 +54,9 @@ void TaskThread::Wait() {
 void TaskThread::Serve() {
     std::uint32_t served = 0;
     for (;;) {
-        const auto until = std::chrono::steady_clock::now() + kAwakeForWork;
-        bool awake = true;
-        while (started_.load(std::memory_order_acquire) == served) {
-            if (awake) {
-                for (int i = 0; i < kPausesPerClockCheck; ++i) CpuPause();
-                awake = std::chrono::steady_clock::now() < until;
-            } else {
+        if (!AwaitAwake(started_, served))
+            while (started_.load(std::memory_order_acquire) == served)
                 started_.wait(served, std::memory_order_acquire);
-            }
-        }
         served = started_.load(std::memory_order_acquire);
         if (stop_.load(std::memory_order_relaxed)) return;
         task_();

@@ -30,12 +30,15 @@ class TaskThread {
 
   private:
     // A removal takes the system tens of microseconds, and a walk that selects one
-    // entry in fifty comes to the next within about a hundred: waiting awake that
-    // long, the thread is there at once for it; past it, it sleeps.
-    static constexpr auto kAwakeForWork = std::chrono::microseconds(100);
+    // entry in fifty comes to the next within about a hundred. Each thread waits awake
+    // that long for the other, the clock read every few dozen pauses (a pause lasts
+    // from a few to a hundred cycles, by the processor), and sleeps only past it:
+    // being woken costs about as much again as the removal.
+    static constexpr auto kAwake = std::chrono::microseconds(200);
     static constexpr int kPausesPerClockCheck = 64;
-    // The caller waits awake for a task about to end before it sleeps.
-    static constexpr int kSpinsBeforeSleeping = 4000;
+
+    // Waits awake for `value` to move from `seen`, up to kAwake; false when it did not.
+    static bool AwaitAwake(const std::atomic<std::uint32_t>& value, std::uint32_t seen);
 
     void Serve();
 
