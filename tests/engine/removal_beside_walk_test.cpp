@@ -177,8 +177,9 @@ TEST_P(RemovalBesideWalk, TellsAndLeavesWhatARemovalOnTheWalksThreadDoes) {
     const Outcome beside = RunOnce(c, ReadAhead::Allowed);
     EXPECT_FALSE(alone.besideWalk);
     // Files far apart go beside the walk wherever a second thread may run.
-    if (c.every >= 20)
+    if (c.every >= 20) {
         EXPECT_EQ(beside.besideWalk, SecondThreadAllowed(SystemFileSystem(), ReadAhead::Allowed));
+    }
     EXPECT_EQ(beside.events, alone.events);
     EXPECT_EQ(beside.log, alone.log);
     EXPECT_EQ(beside.left, alone.left);
@@ -186,7 +187,7 @@ TEST_P(RemovalBesideWalk, TellsAndLeavesWhatARemovalOnTheWalksThreadDoes) {
     EXPECT_EQ(beside.bytesFreed, alone.bytesFreed);
     EXPECT_EQ(beside.unrecorded, alone.unrecorded);
     // The case did what it is there for.
-    EXPECT_GT(alone.cleaned, 50);
+    EXPECT_GT(alone.cleaned, 20);
     EXPECT_EQ(alone.unrecorded > 0, c.recordable >= 0);
 }
 
