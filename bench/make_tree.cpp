@@ -9,8 +9,9 @@
 // one, biased towards the first ones so that the top is bushy and few paths run
 // deep), then the files spread over the directories with heavy-tailed weights
 // (most folders hold a handful, a few hold thousands). About 2% of the entries
-// are picked by the default kinds (temporary and unneeded); a few more carry the
-// installation kind's marks, which the defaults leave alone.
+// are picked by the default kinds (temporary and unneeded), or the share that
+// --selected names; a few more carry the installation kind's marks, which the
+// defaults leave alone.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -113,6 +114,19 @@ constexpr std::array<Mark, 11> kMarks = {{
 }};
 constexpr std::uint32_t kZeroBytePer100k = 850;
 constexpr std::uint32_t kSymlinkPer100k = 300;
+// The files the default kinds select, marks and zero-byte files together.
+constexpr std::uint32_t kSelectedPer100k = 2200;
+
+// Of every 100 entries, the files (the rest are the directory skeleton's).
+constexpr std::uint32_t kFilesPer100Entries = 92;
+
+// The rate among the files of a selecting mark (or of zero-byte files) when `percent`
+// of the entries are to be selected; 0 keeps the rates above.
+std::uint32_t selecting_rate(std::uint32_t per_100k, std::uint32_t percent) {
+    return percent == 0
+               ? per_100k
+               : per_100k * percent * 1000 * 100 / (kSelectedPer100k * kFilesPer100Entries);
+}
 
 char upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -252,7 +266,7 @@ struct Totals {
     }
 };
 
-int run(const std::string& root, std::uint64_t entries) {
+int run(const std::string& root, std::uint64_t entries, std::uint32_t selected_percent) {
     struct stat st {};
     if (stat(root.c_str(), &st) == 0) {
         if (!S_ISDIR(st.st_mode) || !is_empty_dir(root)) {
@@ -268,7 +282,7 @@ int run(const std::string& root, std::uint64_t entries) {
     Names names(random);
 
     // Directory skeleton.
-    const std::uint64_t dir_count = entries * 8 / 100;
+    const std::uint64_t dir_count = entries * (100 - kFilesPer100Entries) / 100;
     std::vector<Dir> dirs;
     dirs.reserve(dir_count + 1);
     dirs.push_back({0, 0, "", root, {}});
@@ -344,20 +358,25 @@ int run(const std::string& root, std::uint64_t entries) {
                 std::uint32_t r = random.below(100'000);
                 size = file_size(random);
                 name.clear();
-                if (r < kZeroBytePer100k) {
+                const std::uint32_t zero_byte = selecting_rate(kZeroBytePer100k, selected_percent);
+                if (r < zero_byte) {
                     size = 0;
                     name = names.plain(true);
-                } else if (r -= kZeroBytePer100k; r < kSymlinkPer100k) {
+                } else if (r -= zero_byte; r < kSymlinkPer100k) {
                     symlink = true;
                     name = names.plain(true);
                 } else {
                     r -= kSymlinkPer100k;
                     for (const Mark& mark : kMarks) {
-                        if (r < mark.per_100k) {
+                        const std::uint32_t rate =
+                            installation_mark(mark.suffix)
+                                ? mark.per_100k
+                                : selecting_rate(mark.per_100k, selected_percent);
+                        if (r < rate) {
                             name = names.marked(mark.suffix);
                             break;
                         }
-                        r -= mark.per_100k;
+                        r -= rate;
                     }
                     if (name.empty()) name = names.plain(true);
                 }
@@ -413,6 +432,7 @@ int run(const std::string& root, std::uint64_t entries) {
 int main(int argc, char** argv) {
     std::string root;
     std::uint64_t entries = 500'000;
+    std::uint32_t selected_percent = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--entries" && i + 1 < argc) {
@@ -422,6 +442,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "make-tree: --entries wants a number from 100 to 50000000\n");
                 return 2;
             }
+        } else if (arg == "--selected" && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long percent = std::strtoul(argv[++i], &end, 10);
+            if (*end != '\0' || percent < 1 || percent > 60) {
+                std::fprintf(stderr, "make-tree: --selected wants a percentage from 1 to 60\n");
+                return 2;
+            }
+            selected_percent = static_cast<std::uint32_t>(percent);
         } else if (root.empty() && !arg.empty() && arg[0] != '-') {
             root = arg;
         } else {
@@ -430,8 +458,8 @@ int main(int argc, char** argv) {
         }
     }
     if (root.empty()) {
-        std::fprintf(stderr, "usage: make-tree DIR [--entries N]\n");
+        std::fprintf(stderr, "usage: make-tree DIR [--entries N] [--selected PERCENT]\n");
         return 2;
     }
-    return sweepkin::bench::run(root, entries);
+    return sweepkin::bench::run(root, entries, selected_percent);
 }

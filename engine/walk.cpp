@@ -17,12 +17,6 @@
 namespace sweepkin {
 namespace {
 
-// Tests run the engine once more with the read-ahead turned off, to compare.
-bool ReadAheadAllowedHere() {
-    const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
-    return off == nullptr || *off == '\0';
-}
-
 // The open folders on the way from the root to the folder listed last, so that the
 // next folder opens relative to its nearest open ancestor: one component at a time
 // going down, whatever the depth. A bounded cache of open descriptors: never more
@@ -300,15 +294,28 @@ std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {
     return attributes;
 }
 
+bool SecondThreadAllowed(const FileSystem& fs, ReadAhead readAhead) {
+    // Tests run the engine once more with the second thread turned off, to compare.
+    const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
+    return readAhead == ReadAhead::Allowed && fs.UsableFromTwoThreads() &&
+           (off == nullptr || *off == '\0');
+}
+
 WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkHandler& handler,
                     ReadAhead readAhead) {
-    const bool ahead =
-        readAhead == ReadAhead::Allowed && fs.UsableFromTwoThreads() && ReadAheadAllowedHere();
+    const bool ahead = SecondThreadAllowed(fs, readAhead);
+    WalkResult result;
     try {
-        return Walk(fs, root, rootPath, handler, ahead);
+        result = Walk(fs, root, rootPath, handler, ahead);
     } catch (const std::bad_alloc&) {
-        return WalkResult::NoMemory;
+        result = WalkResult::NoMemory;
     }
+    try {
+        handler.WalkEnded();
+    } catch (const std::bad_alloc&) {
+        result = WalkResult::NoMemory;
+    }
+    return result;
 }
 
 WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler,
