@@ -756,6 +756,7 @@ class CountingHandler final : public WalkHandler {
     void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
         inner_.Failed(path, what, cause);
     }
+    void WalkEnded() override { inner_.WalkEnded(); }
 
     std::int64_t seen = 0;
 
