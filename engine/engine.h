@@ -8,6 +8,7 @@
 //     WalkTree (walk.h)           depth-first walk of one tree, one entry at a time
 //       CleanDefaultEntry,        the per-entry handlers: select, unprotect, remove
 //       CleanFoundEntry           or list, log and count (entry_handlers.h)
+//         SelectingKind           the kinds' rules, one table (selection.h)
 //         ReportLogWriter         the report log's lines (report_log.h)
 //         SystemFiles             what belongs to the installed system, never
 //                                 selected (system_files.h)
@@ -35,6 +36,7 @@
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
 #include "engine/run_report.h"
+#include "engine/selection.h"
 #include "engine/summary.h"
 #include "engine/system_files.h"
 #include "engine/tool_records.h"

@@ -229,21 +229,6 @@ void Dispose(RunContext& context, std::string_view directory, const FoundEntry& 
         Act(context, directory, entry, pass, cacheLocation);
 }
 
-// An empty file that means something by being there: a dot file (.hushlogin,
-// .gitkeep, .parentlock), a Python package's __init__.py or py.typed, a lock.
-bool IsMarker(std::string_view name) {
-    if (name.front() == '.') return true;
-    const auto endsWith = [name](std::string_view tail) {
-        return name.size() >= tail.size() &&
-               std::equal(tail.begin(), tail.end(), name.end() - tail.size(),
-                          [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
-    };
-    const auto is = [&](std::string_view marker) {
-        return name.size() == marker.size() && endsWith(marker);
-    };
-    return is("__init__.py") || is("py.typed") || is("lock") || endsWith(".lock");
-}
-
 // `joined`: where the path is put together, one for each thread that asks.
 bool IsKept(const RunContext& context, std::string_view directory, std::string_view name,
             const EntryStat& stat, std::string& joined) {
@@ -309,37 +294,6 @@ bool IsToolsOwn(RunContext& context, std::string_view directory, const FoundEntr
 }
 
 }  // namespace
-
-NameTail TailOf(std::string_view directory, std::string_view name) {
-    NameTail tail;
-    std::size_t at = 4;
-    for (std::size_t i = name.size(); i > 0 && at > 0;) tail.chars[--at] = AsciiUpper(name[--i]);
-    for (std::size_t i = directory.size(); i > 0 && at > 0;)
-        tail.chars[--at] = AsciiUpper(directory[--i]);
-    return tail;
-}
-
-FileKind SelectingKind(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail,
-                       EmptyFileRule emptyFiles) {
-    if (NeverTouched(entry)) return FileKind::None;
-    if (options.Temporary() && (tail.Is(".TMP") || tail.Is(".$$$") || entry.name.front() == '~'))
-        return FileKind::Temporary;
-    if (options.Unneeded()) {
-        if (emptyFiles == EmptyFileRule::Applies && entry.stat.type == EntryType::File &&
-            entry.size == 0 && !IsMarker(entry.name))
-            return FileKind::Unneeded;
-        for (std::string_view suffix : {".$$$", ".BAK", ".OLD", ".FTS", ".GID", ".HST", ".LOG"})
-            if (tail.Is(suffix)) return FileKind::Unneeded;
-        if (tail.Last() == '~') return FileKind::Unneeded;
-    }
-    if (options.Installation() && (tail.Is(".CAB") || tail.Last() == '_'))
-        return FileKind::Installation;
-    return FileKind::None;
-}
-
-bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail) {
-    return SelectingKind(options, entry, tail) != FileKind::None;
-}
 
 void NoteFailure(RunContext& context, FailureKind kind, std::string path, std::error_code cause,
                  const EntryStat* stat) {

@@ -28,6 +28,7 @@
 #include "engine/report_log.h"
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
+#include "engine/selection.h"
 #include "engine/system_files.h"
 #include "engine/task_thread.h"
 #include "engine/tool_records.h"
@@ -81,28 +82,6 @@ struct RunContext {
     bool findCacheTags = false;
     std::vector<TaggedFolder> taggedFolders = {};
 };
-
-// The last four characters of a full name, upper-cased (a to z only), and the rules
-// that select an entry by them.
-struct NameTail {
-    char chars[4] = {};
-    bool Is(std::string_view suffix) const {
-        return suffix.size() == 4 && std::string_view(chars, 4) == suffix;
-    }
-    char Last() const { return chars[3]; }
-};
-NameTail TailOf(std::string_view directory, std::string_view name);
-// The kinds of file a run selects by name and size, as the user chooses them.
-enum class FileKind { None, Temporary, Unneeded, Installation };
-// Whether an empty file is unneeded for being empty: the run's rule, set aside to
-// ask whether another rule selects the entry.
-enum class EmptyFileRule { Applies, SetAside };
-// The first of the chosen kinds, in the order above, that selects the entry; None
-// where none does. A listing keeps it, so that a review can show why each entry is
-// there.
-FileKind SelectingKind(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail,
-                       EmptyFileRule emptyFiles = EmptyFileRule::Applies);
-bool IsSelected(const CleanOptions& options, const FoundEntry& entry, const NameTail& tail);
 
 // What both handlers share: the progress calls that keep the program answering
 // while a walk goes on, and the counting of failures.

@@ -2,6 +2,11 @@
 // size, without touching a disk.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/entry_handlers.h"
@@ -95,6 +100,69 @@ TEST(Selection, TailReachesIntoTheFolderForShortNames) {
     EXPECT_TRUE(TailOf("/a.", "tmp").Is(".TMP"));
     EXPECT_TRUE(TailOf("/x/", "b").Is("/X/B"));
     EXPECT_EQ(TailOf("", "ab").Last(), 'B');
+}
+
+// The README's table of what each kind selects is the rule table, word for word.
+TEST(Selection, RulesAreTheReadmesTable) {
+    std::ifstream in(SWEEPKIN_README);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    const std::size_t table = readme.find("\n| kind | names |\n");
+    ASSERT_NE(table, std::string::npos);
+    std::map<std::string, std::set<std::string>> shown;
+    std::istringstream lines(readme.substr(table + 1));
+    std::string line;
+    std::getline(lines, line);  // the header
+    std::getline(lines, line);  // the rule under it
+    while (std::getline(lines, line) && line.starts_with("| ")) {
+        const std::size_t bar = line.find(" | ", 2);
+        const std::string kind = line.substr(2, bar - 2);
+        std::string names = line.substr(bar + 3, line.rfind(" |") - bar - 3);
+        for (std::size_t at = 0; at < names.size();) {
+            const std::size_t comma = names.find(", ", at);
+            shown[kind].insert(names.substr(at, comma - at));
+            at = comma == std::string::npos ? names.size() : comma + 2;
+        }
+    }
+
+    std::map<std::string, std::set<std::string>> rules;
+    const auto kindName = [](FileKind kind) -> std::string {
+        switch (kind) {
+            case FileKind::Temporary:
+                return "temporary";
+            case FileKind::Unneeded:
+                return "unneeded";
+            case FileKind::Installation:
+                return "installation";
+            case FileKind::None:
+                break;
+        }
+        return "none";
+    };
+    for (const SelectionRule& rule : kSelectionRules) {
+        std::string pattern;
+        switch (rule.match) {
+            case SelectionRule::Match::Suffix:
+                pattern = "`*";
+                for (const char c : rule.text)
+                    pattern.push_back(
+                        static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+                pattern += "`";
+                break;
+            case SelectionRule::Match::LastChar:
+                pattern = "`*" + std::string(rule.text) + "`";
+                break;
+            case SelectionRule::Match::FirstChar:
+                pattern = "`" + std::string(rule.text) + "*`";
+                break;
+            case SelectionRule::Match::EmptyFile:
+                pattern = "empty files but markers";
+                break;
+        }
+        rules[kindName(rule.kind)].insert(pattern);
+    }
+    EXPECT_EQ(shown, rules);
 }
 
 }  // namespace
