@@ -85,4 +85,11 @@ PageRunEnd RunKeepingReport(const CleanOptions& options, RunObserver& display, R
     return end;
 }
 
+OptionValues ReviewCleanValues(OptionValues listing, int level, bool toTrash) {
+    listing.aggressiveness = level;
+    listing.toTrash = toTrash;
+    listing.cleanDefault = false;
+    return listing;
+}
+
 }  // namespace sweepkin

@@ -74,4 +74,9 @@ struct PageRunEnd {
 PageRunEnd RunKeepingReport(const CleanOptions& options, RunObserver& display, RunReport& report,
                             const std::function<RunOutcome(RunObserver&)>& run);
 
+// The choices of the run that cleans a review's checked entries: the listing's own, at
+// the level and to the trash as the review chose, with no default location (a plan
+// takes its entries alone).
+OptionValues ReviewCleanValues(OptionValues listing, int level, bool toTrash);
+
 }  // namespace sweepkin

@@ -284,11 +284,8 @@ void ProcessPage::Review() {
 // stay out of it. The listing is used up.
 void ProcessPage::CleanChecked() {
     if (listing_ == nullptr || review_ == nullptr) return;
-    OptionValues values = listingValues_;
-    values.aggressiveness = review_->Level();
-    values.toTrash = review_->ToTrash();
-    values.cleanDefault = false;
-    const FixedOptions options(std::move(values));
+    const FixedOptions options(
+        ReviewCleanValues(listingValues_, review_->Level(), review_->ToTrash()));
     EntriesPlan plan(listing_->CheckedEntries());
     RunAndShow(options, [&](RunObserver& display) {
         return ApplyPlan(options, plan, display, cancel_, run_.report);
