@@ -215,8 +215,6 @@ class AfterProtections final : public WalkHandler {
                       const EntryStat& stat) const override {
         return handler_.MayReadAhead(directory, name, stat);
     }
-    // The handler finishes what it left running beside the walk.
-    void WalkEnded() override { handler_.WalkEnded(); }
 
   private:
     RunContext& context_;

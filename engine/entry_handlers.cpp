@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
-#include <new>
-#include <system_error>
 #include <thread>
 
 #include "engine/text.h"
@@ -39,11 +37,12 @@ void CountCached(RunReport& report, std::string_view location, std::int64_t byte
         cached.locations.emplace_back(location);
 }
 
-// What became of a move into the trash, told to the log, the observer and the report.
-void RecordTrashed(RunContext& context, std::string_view directory, std::string_view name,
-                   const EntryStat& stat, std::int64_t bytes, std::string_view cacheLocation,
-                   std::error_code error, std::string_view trashedAs) {
-    if (error) {
+// Moves the entry into the run's trash as it is, protection and all, so that it comes
+// back unchanged; `bytes` is what it holds.
+void Trash(RunContext& context, DirHandle dir, std::string_view directory, std::string_view name,
+           const EntryStat& stat, std::int64_t bytes, std::string_view cacheLocation) {
+    std::string trashedAs;
+    if (const std::error_code error = context.trash->Move(dir, directory, name, stat, trashedAs)) {
         if (!Expected(error, false))
             NoteFailure(context, FailureKind::Remove, std::string(directory).append(name), error,
                         &stat);
@@ -57,15 +56,6 @@ void RecordTrashed(RunContext& context, std::string_view directory, std::string_
     report.trash.entries += 1;
     report.counts.bytesFreed = SaturatingAdd(report.counts.bytesFreed, bytes);
     CountCached(report, cacheLocation, bytes);
-}
-
-// Moves the entry into the run's trash as it is, protection and all, so that it comes
-// back unchanged; `bytes` is what it holds.
-void Trash(RunContext& context, DirHandle dir, std::string_view directory, std::string_view name,
-           const EntryStat& stat, std::int64_t bytes, std::string_view cacheLocation) {
-    std::string trashedAs;
-    const std::error_code error = context.trash->Move(dir, directory, name, stat, trashedAs);
-    RecordTrashed(context, directory, name, stat, bytes, cacheLocation, error, trashedAs);
 }
 
 // A run to the trash moves a folder only when it is empty, as a removal would take it
@@ -127,19 +117,64 @@ std::error_code RemoveUnprotected(FileSystem& fs, const FoundEntry& entry, std::
 // entries even in a run to the trash (that is how the trash is emptied).
 enum class Pass { Main, TemporaryFolder, TrashFolder, Cache };
 
-// Said once per run: the main pass remembers only where the tagged caches come after it.
-void Remember(RunContext& context, Pass pass, const EntryStat& stat) {
-    if (pass != Pass::Main || context.findCacheTags) context.said.insert({stat.device, stat.inode});
-}
-
-// What became of a removal, told to the log, the observer and the report.
-void RecordRemoval(RunContext& context, std::string_view directory, const FoundEntry& entry,
-                   Pass pass, std::string_view cacheLocation, std::error_code error) {
+// A listing run lists; the others unprotect as far as the level allows, try to
+// remove, and log only what went. Levels 1 and 3 lift read-only, level 2 keeps
+// read-only files; the hidden, system and archive bits count only where the system
+// keeps them (Windows), and on POSIX read-only is the owner's write bit.
+void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry, Pass pass,
+             std::string_view cacheLocation = {}) {
     RunReport& report = context.report;
+    if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return;
+    const FileId id{entry.stat.device, entry.stat.inode};
+    if (context.said.contains(id)) return;
+    // The main pass remembers only where the tagged caches come after it.
+    const auto remember = [&] {
+        if (pass != Pass::Main || context.findCacheTags) context.said.insert(id);
+    };
+    // An entry the run's report cannot hold is not acted on: the report never misses
+    // what the run did.
+    if (!context.observer.CanRecord(directory, entry.name)) {
+        report.leftAlone.unrecorded += 1;
+        return;
+    }
+    const int level = context.options.Aggressiveness();
+    const bool inUse = context.inUse != nullptr && context.inUse->Holds(entry.stat);
+    if (level <= 0) {
+        context.log.Write(LogStatus::Error, directory, entry.name, entry.size);
+        ListingCounts& listing = report.listing;
+        listing.entries += 1;
+        listing.bytes = SaturatingAdd(listing.bytes, entry.size);
+        if (entry.stat.readOnly) listing.readOnly += 1;
+        if (inUse) listing.inUse += 1;
+        remember();
+        CountCached(report, cacheLocation, entry.size);
+        context.observer.Entry({EntryStatus::Listed,
+                                directory,
+                                entry.name,
+                                &entry.stat,
+                                inUse ? make_error_code(Refusal::InUse) : std::error_code{},
+                                {},
+                                cacheLocation});
+        return;
+    }
+
     const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
-    if (error) {
+    const std::uint32_t lift = LiftedAt(level);
+    if (entry.stat.readOnly && !isDirectory && (lift & kAttrReadOnly) == 0) return;
+    // As a removal the system refuses: the program would lose what it goes on writing.
+    if (inUse) {
+        remember();
+        NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
+                    Refusal::InUse, &entry.stat);
+        return;
+    }
+    if (context.trash != nullptr && pass != Pass::TrashFolder) {
+        MoveToTrash(context, directory, entry, cacheLocation);
+        return;
+    }
+    if (const std::error_code error = RemoveUnprotected(context.fs, entry, lift)) {
         if (!Expected(error, isDirectory)) {
-            Remember(context, pass, entry.stat);
+            remember();
             NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
                         error, &entry.stat);
         }
@@ -153,80 +188,6 @@ void RecordRemoval(RunContext& context, std::string_view directory, const FoundE
     report.counts.cleanedFiles += 1;
     report.counts.bytesFreed = SaturatingAdd(report.counts.bytesFreed, entry.size);
     CountCached(report, cacheLocation, entry.size);
-}
-
-// A listing run lists; the others unprotect as far as the level allows, try to
-// remove, and log only what went. Levels 1 and 3 lift read-only, level 2 keeps
-// read-only files; the hidden, system and archive bits count only where the system
-// keeps them (Windows), and on POSIX read-only is the owner's write bit.
-//
-// MayAct makes every check and the listing; Act removes or moves what it lets go, and
-// RecordRemoval and RecordTrashed tell what became of it. The main pass may have the
-// act done beside the walk, and tells its outcome before anything that comes after.
-bool MayAct(RunContext& context, std::string_view directory, const FoundEntry& entry, Pass pass,
-            std::string_view cacheLocation = {}) {
-    RunReport& report = context.report;
-    if (context.log.Is(entry.stat) || context.observer.Keeps(entry.stat)) return false;
-    if (context.said.contains({entry.stat.device, entry.stat.inode})) return false;
-    // An entry the run's report cannot hold is not acted on: the report never misses
-    // what the run did.
-    if (!context.observer.CanRecord(directory, entry.name)) {
-        report.leftAlone.unrecorded += 1;
-        return false;
-    }
-    const int level = context.options.Aggressiveness();
-    const bool inUse = context.inUse != nullptr && context.inUse->Holds(entry.stat);
-    if (level <= 0) {
-        context.log.Write(LogStatus::Error, directory, entry.name, entry.size);
-        ListingCounts& listing = report.listing;
-        listing.entries += 1;
-        listing.bytes = SaturatingAdd(listing.bytes, entry.size);
-        if (entry.stat.readOnly) listing.readOnly += 1;
-        if (inUse) listing.inUse += 1;
-        Remember(context, pass, entry.stat);
-        CountCached(report, cacheLocation, entry.size);
-        context.observer.Entry({EntryStatus::Listed,
-                                directory,
-                                entry.name,
-                                &entry.stat,
-                                inUse ? make_error_code(Refusal::InUse) : std::error_code{},
-                                {},
-                                cacheLocation});
-        return false;
-    }
-
-    const bool isDirectory = (entry.attributes & kAttrDirectory) != 0;
-    if (entry.stat.readOnly && !isDirectory && (LiftedAt(level) & kAttrReadOnly) == 0) return false;
-    // As a removal the system refuses: the program would lose what it goes on writing.
-    if (inUse) {
-        Remember(context, pass, entry.stat);
-        NoteFailure(context, FailureKind::Remove, std::string(directory).append(entry.name),
-                    Refusal::InUse, &entry.stat);
-        return false;
-    }
-    return true;
-}
-
-// Whether the entry goes into the trash rather than being removed.
-bool ToTrash(const RunContext& context, Pass pass) {
-    return context.trash != nullptr && pass != Pass::TrashFolder;
-}
-
-void Act(RunContext& context, std::string_view directory, const FoundEntry& entry, Pass pass,
-         std::string_view cacheLocation = {}) {
-    if (ToTrash(context, pass)) {
-        MoveToTrash(context, directory, entry, cacheLocation);
-        return;
-    }
-    const std::error_code error =
-        RemoveUnprotected(context.fs, entry, LiftedAt(context.options.Aggressiveness()));
-    RecordRemoval(context, directory, entry, pass, cacheLocation, error);
-}
-
-void Dispose(RunContext& context, std::string_view directory, const FoundEntry& entry, Pass pass,
-             std::string_view cacheLocation = {}) {
-    if (MayAct(context, directory, entry, pass, cacheLocation))
-        Act(context, directory, entry, pass, cacheLocation);
 }
 
 // `joined`: where the path is put together, one for each thread that asks.
@@ -305,7 +266,6 @@ RunHandler::RunHandler(RunContext& context)
     : context_(context), lastReport_(std::chrono::steady_clock::now()) {}
 
 void RunHandler::Failed(std::string_view path, WalkFailure what, std::error_code cause) {
-    Settle();
     if (what == WalkFailure::Examine) {
         NoteFailure(context_, FailureKind::Examine, std::string(path), cause, nullptr);
         return;
@@ -329,7 +289,6 @@ WalkAnswer RunHandler::UnlessCancelled(WalkAnswer answer) const {
 }
 
 void RunHandler::ReportProgress(std::string_view directory) {
-    Settle();
     // What the log holds survives a kill: at most the lines since the last report
     // are lost.
     context_.log.Flush();
@@ -380,32 +339,7 @@ void RunHandler::CountAndReport(std::string_view directory, std::int64_t size) {
     }
 }
 
-CleanFoundEntry::CleanFoundEntry(RunContext& context, int shownPercent)
-    : RunHandler(context),
-      beside_(SecondThreadAllowed(context.fs, WalkReadAhead(context)) &&
-              context.options.Aggressiveness() > 0 &&
-              (context.trash == nullptr || !context.trash->IsRecycleBin())) {
-    percent_ = shownPercent;
-}
-
-WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& found) {
-    // The walk statted a file with a second name while the removal in hand may have
-    // been taking that name: it is statted again once the removal is done, as it would
-    // have been statted after it.
-    const FoundEntry* handed = &found;
-    FoundEntry again;
-    if (inFlight_ && found.stat.type != EntryType::Directory && found.stat.links > 1) {
-        Settle();
-        again = found;
-        if (!context_.fs.Stat(found.directory, found.name.data(), again.stat)) {
-            again.stat.mountPoint = found.stat.mountPoint;
-            again.size = again.stat.size;
-            again.attributes = AttributesOf(again.stat, found.name);
-            handed = &again;
-        }
-    }
-    const FoundEntry& entry = *handed;
-    ++sinceTaken_;
+WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEntry& entry) {
     CountAndReport(directory, entry.size);
     if (context_.tools != nullptr) context_.tools->Note(directory, entry);
     if (context_.findCacheTags && entry.stat.type == EntryType::File && entry.name == kCacheTagName)
@@ -416,74 +350,16 @@ WalkAnswer CleanFoundEntry::operator()(std::string_view directory, const FoundEn
     if (IsKept(context_, directory, entry.name, entry.stat, joined_) ||
         InSystemFolder(context_, directory, entry))
         return UnlessCancelled(isDirectory ? WalkAnswer::SkipFolder : WalkAnswer::GoOn);
-    if (!IsSelected(context_.options, entry, TailOf(directory, entry.name)))
-        return UnlessCancelled();
-    // What the run decides for this entry comes after the removal in hand, whose
-    // outcome the report, the checks and the tools' records may depend on.
-    Settle();
-    if (!IsRecorded(context_, directory, entry) &&
-        !IsToolsOwn(context_, directory, entry, Reached::ByWalk) &&
-        MayAct(context_, directory, entry, Pass::Main) && !RemoveBesideWalk(directory, entry))
-        Act(context_, directory, entry, Pass::Main);
+    if (IsSelected(context_.options, entry, TailOf(directory, entry.name)) &&
+        !IsRecorded(context_, directory, entry) &&
+        !IsToolsOwn(context_, directory, entry, Reached::ByWalk))
+        Dispose(context_, directory, entry, Pass::Main);
     return UnlessCancelled();
-}
-
-// A file goes on the removal thread, through a handle of its own on its folder, with
-// the very checks and calls the walk's thread would make: the system's check that
-// the name still holds the inode examined comes just before the removal. A folder is
-// removed here: whether it goes decides what the walk finds in it.
-bool CleanFoundEntry::RemoveBesideWalk(std::string_view directory, const FoundEntry& entry) {
-    const bool apart = sinceTaken_ >= kLeastEntriesBetween;
-    sinceTaken_ = 0;
-    if (!beside_ || !apart || (entry.attributes & kAttrDirectory) != 0) return false;
-    DirHandle folder;
-    if (context_.fs.Duplicate(entry.directory, folder)) return false;
-    Removal& removal = removal_;
-    removal.folder = OpenDir(context_.fs, folder);
-    removal.directory.assign(directory);
-    removal.name.assign(entry.name);
-    removal.entry = entry;
-    removal.entry.name = removal.name;
-    removal.entry.directory = folder;
-    removal.lift = LiftedAt(context_.options.Aggressiveness());
-    removal.trashedAs.clear();
-    removal.error.clear();
-    if (!remover_.Start([this] {
-            Removal& r = removal_;
-            try {
-                r.error = ToTrash(context_, Pass::Main)
-                              ? context_.trash->Move(r.folder.Get(), r.directory, r.name,
-                                                     r.entry.stat, r.trashedAs)
-                              : RemoveUnprotected(context_.fs, r.entry, r.lift);
-            } catch (const std::bad_alloc&) {
-                r.error = std::make_error_code(std::errc::not_enough_memory);
-            }
-            r.folder.Reset();
-        })) {
-        removal.folder.Reset();
-        return false;
-    }
-    inFlight_ = true;
-    return true;
-}
-
-void CleanFoundEntry::Settle() {
-    if (!inFlight_) return;
-    remover_.Wait();
-    inFlight_ = false;
-    const Removal& removal = removal_;
-    if (ToTrash(context_, Pass::Main))
-        RecordTrashed(context_, removal.directory, removal.name, removal.entry.stat,
-                      removal.entry.size, {}, removal.error, removal.trashedAs);
-    else
-        RecordRemoval(context_, removal.directory, removal.entry, Pass::Main, {}, removal.error);
 }
 
 // Its folder is judged once the main pass is over: what the tag says, and whose it is,
 // is read then.
 void CleanFoundEntry::NoteCacheTag(std::string_view directory, const FoundEntry& entry) {
-    // The folder as it stands once the removal in hand is done.
-    Settle();
     EntryStat folder;
     if (!context_.fs.Stat(entry.directory, ".", folder))
         context_.taggedFolders.push_back({std::string(directory), folder});
@@ -710,7 +586,6 @@ class CountingHandler final : public WalkHandler {
     void Failed(std::string_view path, WalkFailure what, std::error_code cause) override {
         inner_.Failed(path, what, cause);
     }
-    void WalkEnded() override { inner_.WalkEnded(); }
 
     std::int64_t seen = 0;
 

@@ -30,7 +30,6 @@
 #include "engine/run_options.h"
 #include "engine/selection.h"
 #include "engine/system_files.h"
-#include "engine/task_thread.h"
 #include "engine/tool_records.h"
 #include "engine/trash.h"
 #include "engine/walk.h"
@@ -106,9 +105,6 @@ class RunHandler : public WalkHandler {
     // is always answered.
     void ReportWhenDue(std::string_view directory);
     void ReportProgress(std::string_view directory);
-    // Finishes what the handler left running beside the walk, so that what the run
-    // tells next comes after it, as it came about.
-    virtual void Settle() {}
     // Stop once the user has cancelled, else `answer`.
     WalkAnswer UnlessCancelled(WalkAnswer answer = WalkAnswer::GoOn) const;
 
@@ -126,44 +122,13 @@ class CleanFoundEntry final : public RunHandler {
   public:
     // `shownPercent`: where the observer's progress stands as the pass begins (the
     // default locations' step leaves it at 1).
-    CleanFoundEntry(RunContext& context, int shownPercent);
+    CleanFoundEntry(RunContext& context, int shownPercent) : RunHandler(context) {
+        percent_ = shownPercent;
+    }
     WalkAnswer operator()(std::string_view directory, const FoundEntry& entry) override;
-    void WalkEnded() override { Settle(); }
 
   private:
-    // A file the pass removes or moves into the trash, held while the system does it
-    // on the removal thread: the entry as the walk handed it over, through a handle
-    // of its own on its folder, and the outcome.
-    struct Removal {
-        std::string directory;
-        std::string name;
-        FoundEntry entry;  // its name and folder are the two above, never the walk's
-        OpenDir folder;
-        std::uint32_t lift = 0;
-        std::string trashedAs;
-        std::error_code error;
-    };
-
     void NoteCacheTag(std::string_view directory, const FoundEntry& entry);
-    // Hands the removal of a file the checks let go to the removal thread; false
-    // when it is done here instead.
-    bool RemoveBesideWalk(std::string_view directory, const FoundEntry& entry);
-    void Settle() override;
-
-    // Whether removals may go to a thread of their own: as the walk's read-ahead, never
-    // in server mode, and never into the system's Recycle Bin, which lives on the
-    // thread that opened it.
-    bool beside_ = false;
-    // The entries handed over since the last file the pass took. Handing a removal to
-    // the other thread costs a few microseconds: it pays only where the walk has
-    // entries of its own to go on with meanwhile, so where selected files come closer
-    // together than this, they are removed here.
-    static constexpr std::uint32_t kLeastEntriesBetween = 16;
-    std::uint32_t sinceTaken_ = kLeastEntriesBetween;
-    Removal removal_;
-    bool inFlight_ = false;
-    // Declared last: it ends, with the removal in hand, before what the removal uses.
-    TaskThread remover_;
 };
 
 // The name of the file that tags its folder as a cache.

@@ -181,14 +181,6 @@ class FileSystem {
 
     virtual void Close(DirHandle dir) = 0;
 
-    // A second handle of the open folder `dir`, for work that outlasts the caller's
-    // hold on it (a removal finished on another thread); close it with Close.
-    // errc::operation_not_supported where the system has none to give.
-    virtual std::error_code Duplicate(DirHandle dir, DirHandle& copy) {
-        (void)dir, (void)copy;
-        return std::make_error_code(std::errc::operation_not_supported);
-    }
-
     // Yields the next name of `dir` ("." and ".." included, as the system lists them).
     // The name stays valid until the next call with the same batch. After Failed,
     // batch.error says why.

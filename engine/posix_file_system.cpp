@@ -209,13 +209,6 @@ void PosixFileSystem::Close(DirHandle dir) {
     if (dir.IsOpen()) ::close(Fd(dir));
 }
 
-std::error_code PosixFileSystem::Duplicate(DirHandle dir, DirHandle& copy) {
-    const int fd = ::fcntl(Fd(dir), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return LastError();
-    copy.value = fd;
-    return {};
-}
-
 ListStep PosixFileSystem::NextName(DirHandle dir, DirBatch& batch, std::string_view& name) {
     if (batch.offset >= batch.filled) {
         const long read =

@@ -64,7 +64,6 @@ class PosixFileSystem final : public FileSystem {
     std::error_code OpenRoot(const std::string& path, DirHandle& dir, EntryStat& stat) override;
     std::error_code OpenBeneath(DirHandle root, const char* relative, DirHandle& dir) override;
     void Close(DirHandle dir) override;
-    std::error_code Duplicate(DirHandle dir, DirHandle& copy) override;
     ListStep NextName(DirHandle dir, DirBatch& batch, std::string_view& name) override;
     std::error_code Stat(DirHandle dir, const char* name, EntryStat& stat) override;
     std::error_code RealPathOf(DirHandle dir, std::string& path) override;

@@ -17,6 +17,12 @@
 namespace sweepkin {
 namespace {
 
+// Tests run the engine once more with the read-ahead turned off, to compare.
+bool ReadAheadAllowedHere() {
+    const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
+    return off == nullptr || *off == '\0';
+}
+
 // The open folders on the way from the root to the folder listed last, so that the
 // next folder opens relative to its nearest open ancestor: one component at a time
 // going down, whatever the depth. A bounded cache of open descriptors: never more
@@ -294,28 +300,15 @@ std::uint32_t AttributesOf(const EntryStat& stat, std::string_view name) {
     return attributes;
 }
 
-bool SecondThreadAllowed(const FileSystem& fs, ReadAhead readAhead) {
-    // Tests run the engine once more with the second thread turned off, to compare.
-    const char* off = std::getenv("SWEEPKIN_NO_READAHEAD");
-    return readAhead == ReadAhead::Allowed && fs.UsableFromTwoThreads() &&
-           (off == nullptr || *off == '\0');
-}
-
 WalkResult WalkTree(FileSystem& fs, DirHandle root, std::string_view rootPath, WalkHandler& handler,
                     ReadAhead readAhead) {
-    const bool ahead = SecondThreadAllowed(fs, readAhead);
-    WalkResult result;
+    const bool ahead =
+        readAhead == ReadAhead::Allowed && fs.UsableFromTwoThreads() && ReadAheadAllowedHere();
     try {
-        result = Walk(fs, root, rootPath, handler, ahead);
+        return Walk(fs, root, rootPath, handler, ahead);
     } catch (const std::bad_alloc&) {
-        result = WalkResult::NoMemory;
+        return WalkResult::NoMemory;
     }
-    try {
-        handler.WalkEnded();
-    } catch (const std::bad_alloc&) {
-        result = WalkResult::NoMemory;
-    }
-    return result;
 }
 
 WalkResult WalkTree(FileSystem& fs, std::string_view rootPath, WalkHandler& handler,

@@ -80,11 +80,6 @@ class WalkHandler {
         return false;
     }
 
-    // The walk of an open root is over, however it ended: called once, last, on the
-    // calling thread, so that a handler finishes what it left running beside the walk
-    // (a removal on a thread of its own) before the walk's result is told.
-    virtual void WalkEnded() {}
-
   protected:
     ~WalkHandler() = default;
 };
@@ -94,10 +89,6 @@ class WalkHandler {
 // with the same entries in the same order. It reads ahead only where the file system
 // is usable from two threads and SWEEPKIN_NO_READAHEAD is unset or empty.
 enum class ReadAhead { Allowed, Off };
-
-// Whether a walk over `fs` with `readAhead` has a second thread at hand; a handler
-// may put work of its own on a thread beside the walk on the same terms.
-bool SecondThreadAllowed(const FileSystem& fs, ReadAhead readAhead);
 
 // Walks the directory `rootPath` (it ends in kPathSeparator), opened by the user's path. A root
 // that does not exist is walked like an empty one; one that cannot be opened is

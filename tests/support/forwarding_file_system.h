@@ -69,8 +69,6 @@ class ForwardingFileSystem : public FileSystem {
         Before(FsCall::Close);
         fs_.Close(d);
     }
-    // A second handle of a folder the walk opened is no step of the walk either.
-    std::error_code Duplicate(DirHandle d, DirHandle& c) override { return fs_.Duplicate(d, c); }
     ListStep NextName(DirHandle d, DirBatch& b, std::string_view& n) override {
         Before(FsCall::NextName);
         return fs_.NextName(d, b, n);
