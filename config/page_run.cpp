@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/drive_list.h"
+#include "engine/cleanup.h"
 #include "engine/json_report.h"
 #include "engine/run_history.h"
 
@@ -83,6 +84,16 @@ PageRunEnd RunKeepingReport(const CleanOptions& options, RunObserver& display, R
         end.keptReport = kept->Path();
     }
     return end;
+}
+
+RunOutcome RunListingForReview(const CleanOptions& options, RunObserver& display,
+                               const CancelToken& cancel, RunReport& report, ReviewListing& kept) {
+    OptionValues values = ValuesOf(options);
+    const FixedOptions listingOptions(values);
+    ListingCollector collector(listingOptions, display);
+    const RunOutcome outcome = RunCleanup(options, collector, cancel, report);
+    kept = {std::move(values), collector.Take()};
+    return outcome;
 }
 
 OptionValues ReviewCleanValues(OptionValues listing, int level, bool toTrash) {

@@ -11,6 +11,7 @@
 
 #include "config/choices.h"
 
+#include "engine/listing.h"
 #include "engine/run_observer.h"
 #include "engine/run_options.h"
 #include "engine/run_report.h"
@@ -73,6 +74,18 @@ struct PageRunEnd {
 // none) goes into `report.keptReport`.
 PageRunEnd RunKeepingReport(const CleanOptions& options, RunObserver& display, RunReport& report,
                             const std::function<RunOutcome(RunObserver&)>& run);
+
+// What a listing run keeps for a review: the choices it ran with, fixed, and its
+// entries.
+struct ReviewListing {
+    OptionValues values;
+    Listing listed;
+};
+
+// A listing run with `options`, `display` its observer, that keeps in `kept` what it
+// lists for a review.
+RunOutcome RunListingForReview(const CleanOptions& options, RunObserver& display,
+                               const CancelToken& cancel, RunReport& report, ReviewListing& kept);
 
 // The choices of the run that cleans a review's checked entries: the listing's own, at
 // the level and to the trash as the review chose, with no default location (a plan

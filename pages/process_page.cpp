@@ -133,18 +133,13 @@ void ProcessPage::Clean() {
         return;
     }
     // A listing keeps its entries, and the choices it ran with, for a review.
-    OptionValues values = ValuesOf(run_.options);
-    const FixedOptions listingOptions(values);
-    Listing listed;
+    ReviewListing kept;
     RunAndShow(run_.options, [&](RunObserver& display) {
-        ListingCollector collector(listingOptions, display);
-        const RunOutcome outcome = RunCleanup(run_.options, collector, cancel_, run_.report);
-        listed = collector.Take();
-        return outcome;
+        return RunListingForReview(run_.options, display, cancel_, run_.report, kept);
     });
-    if (stage_ != Stage::Finished || listed.Empty()) return;
-    listingValues_ = std::move(values);
-    listing_ = new ListingModel(std::move(listed), this);
+    if (stage_ != Stage::Finished || kept.listed.Empty()) return;
+    listingValues_ = std::move(kept.values);
+    listing_ = new ListingModel(std::move(kept.listed), this);
     ui.reviewButton->show();
 }
 

@@ -124,18 +124,13 @@ void ProcessPage::Clean() {
         return;
     }
     // A listing keeps its entries, and the choices it ran with, for a review.
-    OptionValues values = ValuesOf(run_.options);
-    const FixedOptions listingOptions(values);
-    Listing listed;
+    ReviewListing kept;
     RunAndShow(run_.options, [&](RunObserver& display) {
-        ListingCollector collector(listingOptions, display);
-        const RunOutcome outcome = RunCleanup(run_.options, collector, cancel_, run_.report);
-        listed = collector.Take();
-        return outcome;
+        return RunListingForReview(run_.options, display, cancel_, run_.report, kept);
     });
-    if (stage_ != ProcessStage::Finished || listed.Empty()) return;
-    listingValues_ = std::move(values);
-    listing_ = std::make_unique<ReviewList>(std::move(listed));
+    if (stage_ != ProcessStage::Finished || kept.listed.Empty()) return;
+    listingValues_ = std::move(kept.values);
+    listing_ = std::make_unique<ReviewList>(std::move(kept.listed));
     ShowControl(IDC_REVIEW, true);
 }
 
